@@ -1,0 +1,46 @@
+# make run  - install what is missing, build, start the program in data/
+# make test - install what is missing, build, run every test
+# make deps - install the Debian packages the build, the program and the tests need
+# make bench - run the benchmarks
+
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Packages: the toolchain, GoogleTest/GoogleMock, Google Benchmark, terminfo,
+# tmux for the end-to-end tests, dialog and whiptail as the benchmark's peers.
+PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
+           libbenchmark-dev libncurses-dev tmux dialog whiptail
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd data && ../$(BUILD)/vectorium
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/menu_frame_bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,8 @@
+#include "platform/host.h"
+
+namespace {
+Host* theHost = nullptr;
+}
+
+void installHost(Host* host) { theHost = host; }
+Host* installedHost() { return theHost; }

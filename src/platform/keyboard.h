@@ -1,0 +1,13 @@
+#pragma once
+// The BIOS keyboard over the installed host's key stream.
+
+// One key without echo: the character, or 0 and then the scan code on the
+// next call for an extended key.
+int getch();
+
+// cmd 1: nonzero when a key waits, which stays waiting; cmd 0: removes the
+// next key and returns scan code * 256 + character (Esc is 0x011B).
+int bioskey(int cmd);
+
+// Drops any waiting key and a half-read extended key.
+void resetKeyboard();

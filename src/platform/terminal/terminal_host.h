@@ -1,0 +1,21 @@
+#pragma once
+// The terminal host: shows the virtual PC on the controlling terminal and
+// turns what the terminal sends into BIOS key events.
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+struct TerminalOptions {
+  std::string captureDir;  // empty: no capture
+};
+
+class TerminalHost : public Host {
+ public:
+  // Takes over /dev/tty (raw mode, alternate screen); nullptr and a message
+  // for the user when that is not possible (no tty, not UTF-8).
+  static std::unique_ptr<TerminalHost> open(const TerminalOptions& options, std::string& error);
+  // Gives the terminal back exactly as it was.
+  ~TerminalHost() override;
+};
