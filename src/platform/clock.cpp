@@ -19,4 +19,6 @@ void getdate(Date* d) {
   d->month = static_cast<uint8_t>(local.tm_mon + 1);
 }
 
-void setFixedDate(std::optional<Date> d) { fixedDate = d; }
+void setFixedDate(std::optional<Date> d) {
+  fixedDate = d;
+}

@@ -15,7 +15,9 @@ struct Window {
 Window win;
 uint8_t attribute = 0x07;
 
-TextScreen& scr() { return textScreen(); }
+TextScreen& scr() {
+  return textScreen();
+}
 
 void blankRow(int row) {
   for (int c = win.left; c <= win.right; ++c) {
@@ -89,12 +91,22 @@ void gotoxy(int x, int y) {
   scr().cursorRow = row;
 }
 
-int wherex() { return scr().cursorCol - win.left + 1; }
-int wherey() { return scr().cursorRow - win.top + 1; }
+int wherex() {
+  return scr().cursorCol - win.left + 1;
+}
+int wherey() {
+  return scr().cursorRow - win.top + 1;
+}
 
-void textattr(int attr) { attribute = static_cast<uint8_t>(attr); }
-void textcolor(int color) { attribute = (attribute & 0x70) | (color & 0x8F); }
-void textbackground(int color) { attribute = (attribute & 0x8F) | ((color & 0x07) << 4); }
+void textattr(int attr) {
+  attribute = static_cast<uint8_t>(attr);
+}
+void textcolor(int color) {
+  attribute = (attribute & 0x70) | (color & 0x8F);
+}
+void textbackground(int color) {
+  attribute = (attribute & 0x8F) | ((color & 0x07) << 4);
+}
 
 void clrscr() {
   for (int r = win.top; r <= win.bottom; ++r) blankRow(r);
@@ -102,7 +114,9 @@ void clrscr() {
   scr().cursorRow = win.top;
 }
 
-void putch(int c) { writeByte(static_cast<uint8_t>(c)); }
+void putch(int c) {
+  writeByte(static_cast<uint8_t>(c));
+}
 
 void cputs(const char* s) {
   while (*s) writeByte(static_cast<uint8_t>(*s++));
@@ -132,7 +146,9 @@ void insline() {
   blankRow(scr().cursorRow);
 }
 
-void delline() { scrollUpFrom(scr().cursorRow); }
+void delline() {
+  scrollUpFrom(scr().cursorRow);
+}
 
 int gettext(int left, int top, int right, int bottom, void* buffer) {
   if (!onScreen(left, top, right, bottom)) return 0;

@@ -4,5 +4,9 @@ namespace {
 Host* theHost = nullptr;
 }
 
-void installHost(Host* host) { theHost = host; }
-Host* installedHost() { return theHost; }
+void installHost(Host* host) {
+  theHost = host;
+}
+Host* installedHost() {
+  return theHost;
+}

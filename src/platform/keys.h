@@ -24,12 +24,18 @@ inline constexpr KeyEvent Del{83, 0};
 // program for these; Enter, Esc, Backspace, Tab and Space keep theirs).
 constexpr KeyEvent character(uint8_t c) {
   switch (c) {
-    case 13: return Enter;
-    case 27: return Esc;
-    case 8: return Backspace;
-    case 9: return Tab;
-    case 32: return Space;
-    default: return KeyEvent{0, c};
+    case 13:
+      return Enter;
+    case 27:
+      return Esc;
+    case 8:
+      return Backspace;
+    case 9:
+      return Tab;
+    case 32:
+      return Space;
+    default:
+      return KeyEvent{0, c};
   }
 }
 }  // namespace keys

@@ -5,7 +5,9 @@ TextScreen theScreen;
 uint8_t crtIndex = 0;
 }  // namespace
 
-TextScreen& textScreen() { return theScreen; }
+TextScreen& textScreen() {
+  return theScreen;
+}
 
 void resetTextScreen() {
   for (int i = 0; i < kScreenBytes; i += 2) {

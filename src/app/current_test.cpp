@@ -1,0 +1,7 @@
+#include "app/current_test.h"
+
+TestRecord CurrentTest{};
+
+void resetCurrentTest() {
+  CurrentTest = TestRecord{};
+}

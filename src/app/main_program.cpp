@@ -1,0 +1,123 @@
+#include "app/main_program.h"
+
+#include <array>
+
+#include "app/current_test.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "print/print_results.h"
+#include "results/result_chart.h"
+#include "store/save_results_dialog.h"
+#include "tui/draw_box.h"
+#include "tui/menu_bar.h"
+
+namespace {
+
+enum MainItem {
+  kTesting = 1,
+  kInterpreter,
+  kReading,
+  kChart,
+  kPrinting,
+  kSaving,
+  kExit,
+};
+
+const char* const kMainItems[] = {
+    " Тестирование "_cp866, " Толкователь "_cp866, " Чтение  "_cp866, " График "_cp866,
+    " Печать "_cp866,       " Запись "_cp866,      " Выход"_cp866,
+};
+
+// 17 lines for the 65x17 window of the title box; none fills a row, so CR LF
+// between them never leaves an empty row and nothing scrolls.
+const char* const kBanner[] = {
+    "          ВЕКТОРИУМ ОПРОСНИК"_cp866,
+    ""_cp866,
+    "      Программа проекта Векториум для профессиональной"_cp866,
+    "      ориентации: опрос, оценка, толкование и архив"_cp866,
+    ""_cp866,
+    "   Данный тест предназначен для оценки профессиональной направ-"_cp866,
+    " ленности на основе анализа предпочтения человеком различных по"_cp866,
+    " характеру видов деятельности."_cp866,
+    "   При опросном тестировании будут представлены различные воз-"_cp866,
+    " можности. Постарайтесь отдать предпочтение одной из них."_cp866,
+    ""_cp866,
+    "   Не теряйте времени на раздумья. Наиболее естественно то реше-"_cp866,
+    " ние, которое придет первым в голову."_cp866,
+    ""_cp866,
+    "   Программа предусматривает печать графика результатов на прин-"_cp866,
+    " тере и запись результатов в файл с возможностью последующего"_cp866,
+    " восстановления и распечатки."_cp866,
+};
+
+// Cells under the title box and its shadow, (6,4)-(76,23).
+constexpr int kSaveLeft = 6, kSaveTop = 4, kSaveRight = 76, kSaveBottom = 23;
+using TitleSaveArea =
+    std::array<uint8_t, (kSaveRight - kSaveLeft + 1) * (kSaveBottom - kSaveTop + 1) * 2>;
+
+void drawBackground() {
+  textattr(0x30);
+  window(1, 1, 80, 25);
+  clrscr();
+  drawBox(1, 2, 80, 25, 0x10, 0x1A, kBoxDouble);
+  gotoxy(4, 24);
+  textattr(0x1F);
+  cprintf("ESC - для выхода   %c %c - для выбора пункта меню   Enter - для продолжения"_cp866, 0x1A,
+          0x1B);
+}
+
+void writeBanner() {
+  window(8, 5, 72, 21);
+  textattr(0x78);
+  for (size_t i = 0; i < std::size(kBanner); ++i) {
+    if (i > 0) cputs("\r\n");
+    cputs(kBanner[i]);
+  }
+  window(1, 1, 80, 25);
+}
+
+void runChoice(int choice) {
+  switch (choice) {
+    case kChart:
+      drawResultChart();
+      break;
+    case kPrinting:
+      printResults();
+      break;
+    case kSaving:
+      saveResultsDialog();
+      break;
+    default:  // testing, the interpreter and reading come later
+      break;
+  }
+}
+
+}  // namespace
+
+void mainProgram() {
+  TextInfo start;
+  gettextinfo(&start);
+  int lastChoice = 1;
+
+  for (;;) {
+    drawBackground();
+    TitleSaveArea saved;
+    gettext(kSaveLeft, kSaveTop, kSaveRight, kSaveBottom, saved.data());
+    drawBox(6, 4, 74, 22, 0x70, 0x74, kBoxShadow);
+    writeBanner();
+    int choice =
+        menuBar(kMainItems, static_cast<int>(std::size(kMainItems)), 1, 0x30, 0x5E, lastChoice, 0);
+    gotoxy(4, 24);
+    textbackground(1);
+    cputs("                                                                         ");
+    puttext(kSaveLeft, kSaveTop, kSaveRight, kSaveBottom, saved.data());
+
+    if (choice == 0 || choice == kExit) break;
+    runChoice(choice);
+    lastChoice = choice;
+  }
+
+  textattr(start.attribute);
+  CurrentTest.personName.reset();
+  clrscr();
+}

@@ -1,0 +1,68 @@
+#include "tui/menu_bar.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "tui/cursor_shape.h"
+
+namespace {
+constexpr int kEnter = 13, kEsc = 27, kScanF1 = 59, kScanLeft = 75, kScanRight = 77;
+}
+
+void showMenuItem(const char* text) {
+  putch(' ');
+  cputs(text);
+  putch(' ');
+}
+
+int16_t menuBar(const char* const* items, int count, int column, uint8_t normalAttr,
+                uint8_t selectedAttr, int initial, int saveUnder) {
+  if (initial < 1 || initial > count) initial = 1;
+  setCursorShape(kCursorHiddenStart, kCursorHiddenEnd);
+
+  const int row = wherey();
+  std::vector<int> starts(count);
+  int width = 0;
+  for (int i = 0; i < count; ++i) {
+    starts[i] = column + width;
+    width += static_cast<int>(std::strlen(items[i])) + 2;
+  }
+
+  std::vector<uint8_t> saved;
+  if (saveUnder) {
+    saved.resize(static_cast<size_t>(width) * 2);
+    gettext(column, row, column + width - 1, row, saved.data());
+  }
+
+  auto show = [&](int item, uint8_t attr) {
+    textattr(attr);
+    gotoxy(starts[item], row);
+    showMenuItem(items[item]);
+  };
+  for (int i = 0; i < count; ++i) show(i, normalAttr);
+  int cur = initial - 1;
+  show(cur, selectedAttr);
+
+  bool endedByF1 = false;
+  int key;
+  for (;;) {
+    key = getch();
+    if (key == kEnter || key == kEsc) break;
+    if (key != 0) continue;
+    int scan = getch();
+    if (scan == kScanF1) {
+      endedByF1 = true;
+      break;
+    }
+    show(cur, normalAttr);
+    if (scan == kScanLeft) cur = cur == 0 ? count - 1 : cur - 1;
+    if (scan == kScanRight) cur = cur == count - 1 ? 0 : cur + 1;
+    show(cur, selectedAttr);
+  }
+
+  if (saveUnder) puttext(column, row, column + width - 1, row, saved.data());
+  if (endedByF1) return -1;
+  return key == kEnter ? static_cast<int16_t>(cur + 1) : 0;
+}

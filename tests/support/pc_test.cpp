@@ -1,0 +1,64 @@
+#include "support/pc_test.h"
+
+#include "app/current_test.h"
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/screen.h"
+#include "platform/virtual_pc.h"
+
+namespace {
+void appendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+}  // namespace
+
+std::string utf8(std::string_view cp866) {
+  std::string out;
+  for (char c : cp866) appendUtf8(out, kCp866ToUnicode[static_cast<uint8_t>(c)]);
+  return out;
+}
+
+void PcTest::SetUp() {
+  resetVirtualPc();
+  resetCurrentTest();
+  setFixedDate(std::nullopt);
+  installHost(&host);
+}
+
+void PcTest::TearDown() {
+  installHost(nullptr);
+  setFixedDate(std::nullopt);
+}
+
+void PcTest::runToWait(const std::function<void()>& f) {
+  EXPECT_THROW(f(), KeysExhausted) << "the operation returned before its key wait";
+}
+
+std::string PcTest::text(int row, int from, int to) {
+  std::string bytes;
+  for (int c = from; c <= to; ++c) bytes += static_cast<char>(textScreen().charAt(c, row));
+  return utf8(bytes);
+}
+
+uint8_t PcTest::attr(int col, int row) {
+  return textScreen().attrAt(col, row);
+}
+uint8_t PcTest::ch(int col, int row) {
+  return textScreen().charAt(col, row);
+}
+
+bool PcTest::allAttr(int left, int top, int right, int bottom, uint8_t a) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      if (textScreen().attrAt(c, r) != a) return false;
+  return true;
+}
