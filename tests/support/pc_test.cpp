@@ -39,6 +39,12 @@ void PcTest::TearDown() {
   setFixedDate(std::nullopt);
 }
 
+void PcTest::restart(const std::vector<KeyEvent>& keys) {
+  resetVirtualPc();
+  host = ScriptedHost{};
+  for (KeyEvent k : keys) host.press(k);
+}
+
 void PcTest::runToWait(const std::function<void()>& f) {
   EXPECT_THROW(f(), KeysExhausted) << "the operation returned before its key wait";
 }

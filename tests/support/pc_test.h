@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/scripted_host.h"
 
@@ -13,6 +14,9 @@ class PcTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // A fresh screen and console with a new script of keys; CurrentTest stays.
+  void restart(const std::vector<KeyEvent>& keys);
 
   // Runs f until the script runs dry at a key wait (a failure if f returns).
   void runToWait(const std::function<void()>& f);

@@ -3,7 +3,6 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "platform/virtual_pc.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -53,20 +52,15 @@ TEST_F(MenuBarTest, KeysAndResults) {
       {"backspace and space ignored", {Backspace, Space, Right, Enter}, 2},
   };
   for (const Case& c : cases) {
-    resetVirtualPc();
-    ScriptedHost script;
-    for (KeyEvent k : c.keys) script.press(k);
-    installHost(&script);
+    restart(c.keys);
     EXPECT_EQ(run(), c.result) << c.name;
-    EXPECT_TRUE(script.done()) << c.name;
+    EXPECT_TRUE(host.done()) << c.name;
   }
-  installHost(&host);
 }
 
 TEST_F(MenuBarTest, InitialOutsideTheItemsStartsOnTheFirst) {
   for (int initial : {0, -1, 4, 3}) {
-    resetVirtualPc();
-    host.press(keys::Enter);
+    restart({keys::Enter});
     EXPECT_EQ(run(initial), initial == 3 ? 3 : 1) << initial;
   }
 }
