@@ -1,0 +1,24 @@
+#pragma once
+// Turns the bytes a terminal sends into BIOS key events. Bytes come in as the
+// terminal delivers them, so a sequence may be split across reads; the caller
+// says when the input has gone silent, which is what tells a lone Esc from the
+// start of a sequence.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+class KeyDecoder {
+ public:
+  void feed(std::string_view bytes);
+  // The next key, if the bytes so far make one. With inputSilent, an unfinished
+  // sequence is settled: a lone Esc is the Esc key, anything else is dropped.
+  std::optional<KeyEvent> next(bool inputSilent);
+  // Bytes are held that may yet become a key once more arrive or time passes.
+  bool hasPending() const { return !buffer_.empty(); }
+
+ private:
+  std::string buffer_;
+};

@@ -1,0 +1,172 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace {
+
+// Keys as text, so a mismatch reads as names.
+std::string describe(const std::vector<KeyEvent>& ks) {
+  std::string s;
+  for (KeyEvent k : ks) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02X:%02X", s.empty() ? "" : " ", k.scan, k.ch);
+    s += buf;
+  }
+  return s;
+}
+
+// Feeds each chunk in turn, taking the keys it completes, then lets the
+// input go silent.
+std::vector<KeyEvent> decode(const std::vector<std::string>& chunks) {
+  KeyDecoder d;
+  std::vector<KeyEvent> out;
+  for (const std::string& chunk : chunks) {
+    d.feed(chunk);
+    while (auto k = d.next(false)) out.push_back(*k);
+  }
+  while (auto k = d.next(true)) out.push_back(*k);
+  EXPECT_FALSE(d.hasPending());
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyEvent> keys;
+};
+
+class TerminalSequences : public testing::TestWithParam<Case> {};
+
+TEST_P(TerminalSequences, DecodeToDosKeys) {
+  EXPECT_EQ(describe(decode({GetParam().bytes})), describe(GetParam().keys));
+}
+
+using namespace keys;
+
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, TerminalSequences,
+    testing::Values(Case{"arrows_csi", "\x1b[A\x1b[B\x1b[C\x1b[D", {Up, Down, Right, Left}},
+                    Case{"arrows_ss3", "\x1bOA\x1bOB\x1bOC\x1bOD", {Up, Down, Right, Left}},
+                    Case{"home_end_csi", "\x1b[H\x1b[F", {Home, End}},
+                    Case{"home_end_ss3", "\x1bOH\x1bOF", {Home, End}},
+                    Case{"paging_delete", "\x1b[5~\x1b[6~\x1b[3~", {PgUp, PgDn, Del}},
+                    Case{"f1", "\x1bOP", {F1}}, Case{"ctrl_right", "\x1b[1;5C", {Right}},
+                    Case{"shift_f1", "\x1b[1;2P", {F1}}, Case{"ctrl_pgdn", "\x1b[6;5~", {PgDn}},
+                    Case{"backspace", "\x7f", {Backspace}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(TmuxScreen, TerminalSequences,
+                         testing::Values(Case{"home_end", "\x1b[1~\x1b[4~", {Home, End}},
+                                         Case{"f1", "\x1bOP", {F1}},
+                                         Case{"keypad_enter", "\x1bOM", {Enter}},
+                                         Case{"insert_swallowed", "\x1b[2~x", {character('x')}},
+                                         Case{"shift_tab_swallowed", "\x1b[Z", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(LinuxConsole, TerminalSequences,
+                         testing::Values(Case{"f1", "\x1b[[A", {F1}},
+                                         Case{"f2_swallowed", "\x1b[[B", {}},
+                                         Case{"home_end", "\x1b[1~\x1b[4~", {Home, End}},
+                                         Case{"arrows", "\x1b[A\x1b[D", {Up, Left}},
+                                         Case{"delete", "\x1b[3~", {Del}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Rxvt, TerminalSequences,
+                         testing::Values(Case{"home_end", "\x1b[7~\x1b[8~", {Home, End}},
+                                         Case{"f1", "\x1b[11~", {F1}},
+                                         Case{"shift_home_end", "\x1b[7$\x1b[8$", {Home, End}},
+                                         Case{"ctrl_pgup", "\x1b[5^", {PgUp}},
+                                         Case{"shift_arrows", "\x1b[a\x1b[d", {Up, Left}},
+                                         Case{"ctrl_arrows", "\x1bOa\x1bOc", {Up, Right}},
+                                         Case{"backspace_ctrl_h", "\x08", {Backspace}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Vte, TerminalSequences,
+                         testing::Values(Case{"home_end", "\x1b[H\x1b[F", {Home, End}},
+                                         Case{"alt_shift_up", "\x1b[1;4A", {Up}},
+                                         Case{"f1", "\x1bOP", {F1}},
+                                         Case{"focus_report_swallowed", "\x1b[I\x1b[O", {}},
+                                         Case{"f5_swallowed", "\x1b[15~", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainBytes, TerminalSequences,
+    testing::Values(Case{"enter_cr_and_lf", "\r\n", {Enter, Enter}}, Case{"tab", "\t", {Tab}},
+                    Case{"ctrl_c_is_a_key", "\x03", {KeyEvent{0, 3}}},
+                    Case{"ctrl_z_byte", "\x1a", {KeyEvent{0, 26}}},
+                    Case{"nul_dropped", std::string("\0a", 2), {character('a')}},
+                    Case{"ascii", "a Z", {character('a'), Space, character('Z')}},
+                    Case{"cyrillic", "яА", {character(0xEF), character(0x80)}},
+                    Case{"box_drawing", "═", {character(0xCD)}},
+                    Case{"no_cp866_code_dropped", "€é😀x", {character('x')}},
+                    Case{"stray_continuation_dropped", "\x80\xbfx", {character('x')}},
+                    Case{"lead_without_continuation", "\xd1x", {character('x')}},
+                    Case{"overlong_dropped", "\xe0\x80\xafx", {character('x')}},
+                    Case{"surrogate_dropped", "\xed\xa0\x80x", {character('x')}},
+                    Case{"c1_csi_dropped",
+                         "\x9b"
+                         "Ax",
+                         {character('A'), character('x')}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeHandling, TerminalSequences,
+    testing::Values(
+        Case{"lone_esc_after_silence", "\x1b", {Esc}}, Case{"esc_esc", "\x1b\x1b", {Esc, Esc}},
+        Case{"esc_before_sequence", "\x1b\x1b[A", {Esc, Up}},
+        Case{"alt_letter_dropped", "\x1bxy", {character('y')}},
+        Case{"alt_cyrillic_dropped", "\x1bяy", {character('y')}},
+        Case{"unknown_csi_swallowed", "\x1b[1;2;3zq", {character('q')}},
+        Case{"mouse_report_swallowed", "\x1b[<0;10;5Mq", {character('q')}},
+        Case{"unknown_ss3_swallowed", "\x1bOxq", {character('q')}},
+        Case{"unfinished_csi_dropped_on_silence", "\x1b[1;5", {}},
+        Case{"control_byte_ends_csi", "\x1b[1\x03", {KeyEvent{0, 3}}},
+        Case{"long_csi_swallowed_whole", "\x1b[" + std::string(40, '1') + "zq", {character('q')}},
+        Case{"private_reply_swallowed", "\x1b[?2026;2$yq", {character('q')}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderSplitInput, SequencesSplitAcrossReadsAreJoined) {
+  struct Split {
+    std::vector<std::string> chunks;
+    std::vector<KeyEvent> keys;
+  };
+  const Split cases[] = {
+      {{"\x1b", "[A"}, {Up}},
+      {{"\x1b[", "1;5", "C"}, {Right}},
+      {{"\x1b", "O", "P"}, {F1}},
+      {{"\x1b[[", "A"}, {F1}},
+      {{"\xd1", "\x8f"}, {character(0xEF)}},
+      {{"a\x1b", "[6~b"}, {character('a'), PgDn, character('b')}},
+  };
+  for (const Split& c : cases) {
+    SCOPED_TRACE(describe(c.keys));
+    EXPECT_EQ(describe(decode(c.chunks)), describe(c.keys));
+  }
+}
+
+TEST(KeyDecoderSplitInput, EscWaitsForSilenceBeforeItCounts) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  EXPECT_FALSE(d.next(false));
+  EXPECT_TRUE(d.hasPending());
+  EXPECT_EQ(d.next(true), Esc);
+  EXPECT_FALSE(d.hasPending());
+}
+
+TEST(KeyDecoderSplitInput, KeysBeforeAnUnfinishedSequenceComeOutAtOnce) {
+  KeyDecoder d;
+  d.feed("ab\x1b[");
+  EXPECT_EQ(d.next(false), character('a'));
+  EXPECT_EQ(d.next(false), character('b'));
+  EXPECT_FALSE(d.next(false));
+  d.feed("B");
+  EXPECT_EQ(d.next(false), Down);
+}
+
+}  // namespace
