@@ -1,0 +1,46 @@
+#pragma once
+// How the PC's 16 text colours are told to the terminal: the depth the
+// terminal can take and the SGR parameters of each attribute at that depth.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class ColourDepth {
+  Ansi8,       // 8 colours; bright foregrounds as bold
+  Ansi16,      // 8 colours and their bright forms
+  Palette256,  // the fixed colour cube and grey ramp (16-255)
+  TrueColour,  // exact 24-bit values
+};
+
+// COLORTERM as the environment has it (empty if unset) and the terminfo
+// "colors" count (negative when unknown).
+ColourDepth chooseColourDepth(std::string_view colorterm, int terminfoColours);
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The VGA text palette.
+inline constexpr Rgb kVgaPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The nearest entry of the 256-colour palette's fixed part (16-255); the first
+// 16 follow the terminal's theme and are never chosen.
+int nearestFixedColour(Rgb c);
+
+// The SGR state one attribute asks for. fg and bg are SGR parameters ("93",
+// "48;5;19", "38;2;255;255;85"); empty means the terminal's default.
+struct CellStyle {
+  std::string fg;
+  std::string bg;
+  bool bold = false;
+  bool blink = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+CellStyle styleFor(uint8_t attr, ColourDepth depth);
