@@ -9,6 +9,7 @@
 #include "results/result_chart.h"
 #include "store/save_results_dialog.h"
 #include "tui/draw_box.h"
+#include "tui/list_picker.h"
 #include "tui/menu_bar.h"
 
 namespace {
@@ -27,6 +28,8 @@ const char* const kMainItems[] = {
     " Тестирование "_cp866, " Толкователь "_cp866, " Чтение  "_cp866, " График "_cp866,
     " Печать "_cp866,       " Запись "_cp866,      " Выход"_cp866,
 };
+
+const char* const kTestingItems[] = {" Опрос "_cp866, " Бланк "_cp866};
 
 // 17 lines for the 65x17 window of the title box; none fills a row, so CR LF
 // between them never leaves an empty row and nothing scrolls.
@@ -76,8 +79,18 @@ void writeBanner() {
   window(1, 1, 80, 25);
 }
 
+void runTestingMenu() {
+  // Under the first menu item; the covered screen is put back.
+  int choice =
+      listPicker(kTestingItems, 2, 4, 2, 5, 0x30, 0x0E, 0x3A, 1, kBoxShadow | kListSaveScreen);
+  (void)choice;  // the survey (1) and the answer sheet (2) come later
+}
+
 void runChoice(int choice) {
   switch (choice) {
+    case kTesting:
+      runTestingMenu();
+      break;
     case kChart:
       drawResultChart();
       break;
@@ -87,7 +100,7 @@ void runChoice(int choice) {
     case kSaving:
       saveResultsDialog();
       break;
-    default:  // testing, the interpreter and reading come later
+    default:  // the interpreter and reading come later
       break;
   }
 }

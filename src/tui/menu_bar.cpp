@@ -19,6 +19,13 @@ void showMenuItem(const char* text) {
 
 int16_t menuBar(const char* const* items, int count, int column, uint8_t normalAttr,
                 uint8_t selectedAttr, int initial, int saveUnder) {
+  int current;
+  return menuBarReportingCurrent(items, count, column, normalAttr, selectedAttr, initial, saveUnder,
+                                 &current);
+}
+
+int16_t menuBarReportingCurrent(const char* const* items, int count, int column, uint8_t normalAttr,
+                                uint8_t selectedAttr, int initial, int saveUnder, int* current) {
   if (initial < 1 || initial > count) initial = 1;
   setCursorShape(kCursorHiddenStart, kCursorHiddenEnd);
 
@@ -63,6 +70,7 @@ int16_t menuBar(const char* const* items, int count, int column, uint8_t normalA
   }
 
   if (saveUnder) puttext(column, row, column + width - 1, row, saved.data());
+  *current = cur + 1;
   if (endedByF1) return -1;
   return key == kEnter ? static_cast<int16_t>(cur + 1) : 0;
 }

@@ -11,3 +11,8 @@ void showMenuItem(const char* text);
 // back before returning.
 int16_t menuBar(const char* const* items, int count, int column, uint8_t normalAttr,
                 uint8_t selectedAttr, int initial, int saveUnder);
+
+// menuBar that also reports the 1-based item current when it returned, so a
+// caller can open the bar again where it stood.
+int16_t menuBarReportingCurrent(const char* const* items, int count, int column, uint8_t normalAttr,
+                                uint8_t selectedAttr, int initial, int saveUnder, int* current);

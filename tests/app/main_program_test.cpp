@@ -188,8 +188,39 @@ TEST_F(MainProgramTest, SavingARestoredResultIsRefusedButTheChartIsNot) {
   expectNoDataNotice();
 }
 
+TEST_F(MainProgramTest, TestingOpensItsSubMenuUnderTheFirstItem) {
+  host.press(keys::Enter);
+  runToWait(mainProgram);
+  // Items of 7 characters: the box spans columns 4..14, the bar 6..12.
+  EXPECT_EQ(text(2, 4, 14), "┌─────────┐");
+  EXPECT_EQ(text(3, 4, 14), "│  Опрос  │");
+  EXPECT_EQ(text(4, 4, 14), "│  Бланк  │");
+  EXPECT_EQ(text(5, 4, 14), "└─────────┘");
+  EXPECT_TRUE(allAttr(4, 2, 14, 2, 0x3A));
+  EXPECT_TRUE(allAttr(6, 3, 12, 3, 0x0E));
+  EXPECT_TRUE(allAttr(6, 4, 12, 4, 0x30));
+  for (int col : {5, 13}) EXPECT_TRUE(allAttr(col, 3, col, 4, 0x33)) << col;
+  EXPECT_TRUE(allAttr(15, 3, 16, 6, 0x07));  // shadow
+  EXPECT_TRUE(allAttr(6, 6, 16, 6, 0x07));
+  EXPECT_EQ(attr(5, 6), 0x10);
+}
+
+TEST_F(MainProgramTest, TestingSubMenuLeavesWithTheMainScreenRestored) {
+  using namespace keys;
+  for (KeyEvent leave : {Esc, F1}) {
+    restart({Enter, Down, leave});
+    runToWait(mainProgram);
+    expectMainScreen(1);
+  }
+  for (KeyEvent choose : {Enter}) {
+    restart({Enter, Down, choose});
+    runToWait(mainProgram);
+    expectMainScreen(1);  // the bar opens on Тестирование, whatever was chosen
+  }
+}
+
 TEST_F(MainProgramTest, OperationsNotYetThereReturnToTheMenuOnTheirItem) {
-  for (int item : {1, 2, 3}) {
+  for (int item : {2, 3}) {
     std::vector<KeyEvent> toItem(item - 1, keys::Right);
     toItem.push_back(keys::Enter);
     restart(toItem);

@@ -1,0 +1,185 @@
+#include "survey/personal_data.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/current_test.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "tui/cursor_shape.h"
+#include "tui/draw_box.h"
+#include "tui/line_editor.h"
+#include "tui/menu_bar.h"
+
+namespace {
+
+constexpr int kDateLength = 8;
+constexpr int kNameLength = 57;
+
+const char* const kSexItems[] = {"Мужской"_cp866, "Женский"_cp866};
+
+void showDatePart(char* out, int value, char separator) {
+  char part[8];
+  std::snprintf(part, sizeof part, "%d", value);
+  std::strcat(out, formatDatePart(part, separator));
+}
+
+// dd.mm.yy of the date in testDate.
+void todayText(char* out) {
+  out[0] = '\0';
+  showDatePart(out, CurrentTest.testDate.day, '.');
+  showDatePart(out, CurrentTest.testDate.month, '.');
+  showDatePart(out, CurrentTest.testDate.year, '\0');
+}
+
+// Reads day.month.year as typed into testDate; true when it is a valid date.
+bool takeDate(const std::string& typed) {
+  const char* text = typed.c_str();
+  const char* firstDot = std::strchr(text, '.');
+  const char* secondDot = firstDot ? std::strchr(firstDot + 1, '.') : nullptr;
+  int day = std::atoi(text);
+  int month = firstDot ? std::atoi(firstDot + 1) : 0;
+  int year = secondDot ? std::atoi(secondDot + 1) : 0;
+  CurrentTest.testDate.day = static_cast<uint8_t>(day);
+  CurrentTest.testDate.month = static_cast<uint8_t>(month);
+  CurrentTest.testDate.year = static_cast<int16_t>(year);
+  return secondDot && day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 0 && year <= 99;
+}
+
+bool askDate() {
+  char today[16];
+  todayText(today);
+  for (;;) {
+    drawBox(33, 6, 46, 8, 0x70, 0x71, kBoxShadow);
+    gotoxy(36, 7);
+    textattr(0x70);
+    setCursorShape(kCursorUnderlineStart, kCursorUnderlineEnd);
+    std::optional<std::string> typed = editLine(today, kDateLength);
+    if (!typed) return false;
+    if (takeDate(*typed)) return true;
+  }
+}
+
+bool askName() {
+  for (;;) {
+    CurrentTest.personName.reset();
+    drawBox(10, 13, 70, 15, 0x5E, 0x50, kBoxDouble | kBoxShadow);
+    textattr(0x5E);
+    gotoxy(12, 14);
+    CurrentTest.personName = editLine("", kNameLength);
+    if (!CurrentTest.personName) return false;
+    normalizeName();
+    if (!CurrentTest.personName->empty()) return true;
+  }
+}
+
+bool askSex() {
+  drawBox(30, 20, 51, 22, 0x30, 0x3C, kBoxShadow);
+  // F1 would leave no sex to store; the bar stays open as if it had not been pressed.
+  int current = 1;
+  int16_t choice;
+  do {
+    gotoxy(32, 21);
+    choice = menuBarReportingCurrent(kSexItems, 2, 32, 0x30, 0x0E, current, 0, &current);
+  } while (choice == -1);
+  CurrentTest.sex = static_cast<uint8_t>(choice);
+  return choice != 0;
+}
+
+}  // namespace
+
+char* formatDatePart(char* text, char separator) {
+  if (std::strlen(text) == 1) {
+    text[1] = text[0];
+    text[0] = '0';
+  }
+  text[2] = separator;
+  text[3] = '\0';
+  return text;
+}
+
+void normalizeName() {
+  std::string& name = *CurrentTest.personName;
+  static constexpr struct {
+    char latin;
+    uint8_t cyrillic;
+  } kLookAlikes[] = {
+      {'A', 0x80}, {'B', 0x82}, {'C', 0x91}, {'E', 0x85}, {'H', 0x8D}, {'K', 0x8A}, {'M', 0x8C},
+      {'O', 0x8E}, {'P', 0x90}, {'T', 0x92}, {'X', 0x95}, {'a', 0xA0}, {'c', 0xE1}, {'e', 0xA5},
+      {'k', 0xAA}, {'o', 0xAE}, {'p', 0xE0}, {'x', 0xE5}, {'y', 0xE3},
+  };
+  for (char& c : name)
+    for (const auto& pair : kLookAlikes)
+      if (c == pair.latin) {
+        c = static_cast<char>(pair.cyrillic);
+        break;
+      }
+
+  bool wordStart = true;
+  for (char& c : name) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b == ' ') {
+      wordStart = true;
+      continue;
+    }
+    if (wordStart) {
+      if (b >= 0xA0 && b <= 0xAF)
+        b -= 0x20;  // а..п
+      else if (b >= 0xE0 && b <= 0xEF)
+        b -= 0x50;  // р..я
+    } else {
+      if (b >= 'A' && b <= 'Z')
+        b += 0x20;
+      else if (b >= 0x80 && b <= 0x8F)
+        b += 0x20;  // А..П
+      else if (b >= 0x90 && b <= 0x9F)
+        b += 0x50;  // Р..Я
+    }
+    c = static_cast<char>(b);
+    wordStart = false;
+  }
+}
+
+namespace {
+
+bool askAll() {
+  textattr(0x1E);
+  gotoxy(8, 23);
+  cputs("ESC - для выхода"_cp866);
+
+  getdate(&CurrentTest.testDate);
+  CurrentTest.testDate.year %= 100;
+
+  gotoxy(20, 4);
+  textcolor(11);
+  cputs("Введите текущую дату и нажмите < Enter >"_cp866);
+  if (!askDate()) return false;
+
+  textattr(0x1B);
+  gotoxy(20, 11);
+  cputs("Введите свои Ф.И.О. и нажмите < Enter >"_cp866);
+  if (!askName()) return false;
+
+  textbackground(1);
+  setCursorShape(kCursorHiddenStart, kCursorHiddenEnd);
+  gotoxy(33, 18);
+  textcolor(11);
+  cputs("Введите ваш пол"_cp866);
+  return askSex();
+}
+
+}  // namespace
+
+const std::string* enterPersonalData() {
+  if (!askAll()) {
+    // The test is abandoned: no name stays in hand, not even an earlier one.
+    CurrentTest.personName.reset();
+    return nullptr;
+  }
+  window(4, 4, 76, 23);
+  textbackground(1);
+  clrscr();
+  window(1, 1, 80, 25);
+  return &*CurrentTest.personName;
+}

@@ -1,0 +1,167 @@
+#include "tui/list_picker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "tui/cursor_shape.h"
+#include "tui/draw_box.h"
+
+namespace {
+
+constexpr int kEnter = 13, kEsc = 27;
+constexpr int kScanF1 = 59, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanEnd = 79,
+              kScanDown = 80, kScanPgDn = 81;
+
+int length(const char* s) {
+  return static_cast<int>(std::strlen(s));
+}
+
+// The item at window row `row`, filled out to width.
+void writeFilledRow(const char* item, int row, int width) {
+  gotoxy(1, row);
+  cputs(item);
+  cputs(makeFilledString(width - length(item), ' ').c_str());
+}
+
+}  // namespace
+
+std::string makeFilledString(int count, char ch) {
+  return std::string(std::max(count, 0), ch);
+}
+
+void redrawListPage(const char* const* items, int rows, int itemNo, int width, uint8_t attr,
+                    int fromBottom) {
+  textattr(attr);
+  for (int i = 1; i <= rows; ++i) {
+    int item = fromBottom ? itemNo - rows + i : itemNo + i - 1;
+    writeFilledRow(items[item - 1], i, width);
+  }
+}
+
+int listPicker(const char* const* items, int count, int left, int top, int bottom,
+               uint8_t normalAttr, uint8_t selectedAttr, uint8_t frameAttr, int initial,
+               uint16_t flags) {
+  // Unsigned comparisons, in this order, as the callers rely on them.
+  if (static_cast<unsigned>(bottom) < static_cast<unsigned>(top + 2)) bottom = top + 2;
+  if (static_cast<unsigned>(bottom) > static_cast<unsigned>(count + top + 1))
+    bottom = count + top + 1;
+  if (bottom > 25) bottom = 25;
+  const int rows = bottom - top - 1;
+  if (initial < 1 || initial > count) initial = 1;
+  int cur = initial;
+  int width = 0;
+  for (int i = 0; i < count; ++i) width = std::max(width, length(items[i]));
+  if (left + width + 3 > 80) return -2;
+
+  const int saveRight = left + width + 5, saveBottom = bottom + 1;
+  std::vector<uint8_t> saved;
+  if (flags & kListSaveScreen) {
+    saved.resize(static_cast<size_t>(width + 6) * (rows + 3) * 2);
+    gettext(left, top, saveRight, saveBottom, saved.data());
+  }
+
+  setCursorShape(kCursorHiddenStart, kCursorHiddenEnd);
+  const uint8_t fillAttr = static_cast<uint8_t>((normalAttr >> 4) * 0x11);
+  drawBox(left, top, left + width + 3, bottom, fillAttr, frameAttr, flags);
+  window(left + 2, top + 1, left + width + 2, bottom - 1);
+  textattr(normalAttr);
+
+  int pageTop = initial <= count - rows ? initial : count - rows + 1;
+  for (int i = 1; i <= rows; ++i) {
+    gotoxy(1, i);
+    cputs(items[pageTop + i - 2]);
+  }
+  int row = initial - pageTop + 1;
+
+  auto drawCurrent = [&](uint8_t attr) {
+    textattr(attr);
+    writeFilledRow(items[cur - 1], row, width);
+  };
+  drawCurrent(selectedAttr);
+
+  int result;
+  for (;;) {
+    int key = getch();
+    if (key == kEnter || key == kEsc) {
+      drawCurrent(selectedAttr);
+      result = key == kEnter ? cur : 0;
+      break;
+    }
+    if (key != 0) continue;
+    int scan = getch();
+    if (scan == kScanF1) {
+      drawCurrent(selectedAttr);
+      result = -1;
+      break;
+    }
+
+    drawCurrent(normalAttr);
+    pageTop = cur - row + 1;
+    const int pageBottom = pageTop + rows - 1;
+    switch (scan) {
+      case kScanUp:
+        if (cur > 1) {
+          --cur;
+          if (row > 1) {
+            --row;
+          } else {
+            // The blank line brought in takes the list's background colour.
+            textcolor(normalAttr >> 4);
+            gotoxy(1, 1);
+            insline();
+          }
+        }
+        break;
+      case kScanDown:
+        if (cur < count) {
+          ++cur;
+          if (row < rows) {
+            ++row;
+          } else {
+            gotoxy(1, 1);
+            textcolor(normalAttr >> 4);
+            delline();
+          }
+        }
+        break;
+      case kScanPgUp:
+        if (cur > 1) {
+          cur = row == 1 ? std::max(pageTop - rows, 1) : pageTop;
+          redrawListPage(items, rows, cur, width, normalAttr, 0);
+          row = 1;
+        }
+        break;
+      case kScanPgDn:
+        if (cur < count) {
+          cur = row == rows ? std::min(pageBottom + rows, count) : pageBottom;
+          redrawListPage(items, rows, cur, width, normalAttr, 1);
+          row = rows;
+        }
+        break;
+      case kScanHome:
+        if (cur > 1) {
+          cur = 1;
+          redrawListPage(items, rows, cur, width, normalAttr, 0);
+          row = 1;
+        }
+        break;
+      case kScanEnd:
+        if (cur < count) {
+          cur = count;
+          redrawListPage(items, rows, cur, width, normalAttr, 1);
+          row = rows;
+        }
+        break;
+      default:
+        break;
+    }
+    drawCurrent(selectedAttr);
+  }
+
+  window(1, 1, 80, 25);
+  if (flags & kListSaveScreen) puttext(left, top, saveRight, saveBottom, saved.data());
+  return result;
+}
