@@ -17,17 +17,29 @@ ScriptedHost& ScriptedHost::type(std::string_view text) {
   return *this;
 }
 
-KeyEvent ScriptedHost::waitKey() {
-  ++waits_;
-  if (keys_.empty()) throw KeysExhausted{};
-  KeyEvent k = keys_.front();
+ScriptedHost& ScriptedHost::then(std::function<void()> action) {
+  keys_.push_back(std::move(action));
+  return *this;
+}
+
+std::optional<KeyEvent> ScriptedHost::next() {
+  while (!keys_.empty() && std::holds_alternative<std::function<void()>>(keys_.front())) {
+    auto action = std::get<std::function<void()>>(keys_.front());
+    keys_.pop_front();
+    action();
+  }
+  if (keys_.empty()) return std::nullopt;
+  KeyEvent k = std::get<KeyEvent>(keys_.front());
   keys_.pop_front();
   return k;
 }
 
+KeyEvent ScriptedHost::waitKey() {
+  ++waits_;
+  if (auto k = next()) return *k;
+  throw KeysExhausted{};
+}
+
 std::optional<KeyEvent> ScriptedHost::pollKey() {
-  if (keys_.empty()) return std::nullopt;
-  KeyEvent k = keys_.front();
-  keys_.pop_front();
-  return k;
+  return next();
 }

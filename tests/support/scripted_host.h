@@ -4,8 +4,10 @@
 // exactly as they stood at that wait.
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <variant>
 
 #include "platform/host.h"
 
@@ -15,6 +17,9 @@ class ScriptedHost : public Host {
  public:
   ScriptedHost& press(KeyEvent k);
   ScriptedHost& press(std::initializer_list<KeyEvent> ks);
+  // Runs action when the script reaches it, just before the next key is
+  // handed out: the place to change the world between two keys.
+  ScriptedHost& then(std::function<void()> action);
   // Types each CP866 byte of text as a key.
   ScriptedHost& type(std::string_view text);
 
@@ -25,6 +30,8 @@ class ScriptedHost : public Host {
   bool done() const { return keys_.empty(); }
 
  private:
-  std::deque<KeyEvent> keys_;
+  std::optional<KeyEvent> next();
+
+  std::deque<std::variant<KeyEvent, std::function<void()>>> keys_;
   int waits_ = 0;
 };
