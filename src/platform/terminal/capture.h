@@ -1,0 +1,34 @@
+#pragma once
+// --capture: each screen the terminal is shown is also kept as files, so a
+// run can be checked afterwards. NNNN.txt holds the characters (25 lines of
+// 80, UTF-8), NNNN.attr the attributes (25 lines of 80 two-digit hex numbers).
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/screen.h"
+
+std::string captureText(const TextScreen& screen);
+std::string captureAttributes(const TextScreen& screen);
+
+class ScreenCapture {
+ public:
+  // Creates dir when missing; nullptr and a message when it cannot be written.
+  static std::unique_ptr<ScreenCapture> open(const std::string& dir, std::string& error);
+
+  // Writes the screen as the next pair of files, numbered from 0001, unless
+  // its cells are those of the last pair written. A failure later on is not
+  // worth stopping the program for: it leaves the capture incomplete.
+  void record(const TextScreen& screen);
+
+  int written() const { return written_; }
+
+ private:
+  explicit ScreenCapture(std::string dir) : dir_(std::move(dir)) {}
+
+  std::string dir_;
+  int written_ = 0;
+  bool haveLast_ = false;
+  TextScreen last_{};
+};
