@@ -1,0 +1,138 @@
+// What a keystroke on a 7-item menu costs at the terminal: our main menu
+// against dialog's and whiptail's menus of the same seven items, each under
+// a pseudo-terminal as a user would run it.
+//
+// Counters, one row per program:
+//   first_frame_bytes  what the program writes until its first screen stands
+//   bytes_per_move     what one move of the selection by one item writes
+//   bytes_per_key      the same, averaged over the keys of the CPU run
+//   cpu_us_per_key     user + system CPU per key over kKeys alternating moves
+//   sched_us_per_key   the same from the scheduler's nanosecond count
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+#ifndef VECTORIUM_PROGRAM
+#define VECTORIUM_PROGRAM "vectorium"
+#endif
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kKeys = 200;
+const char* const kItems[] = {"Тестирование", "Толкователь", "Чтение", "График",
+                              "Печать",       "Запись",      "Выход"};
+
+struct MenuProgram {
+  const char* name;
+  std::vector<std::string> argv;  // argv[0] a name looked up in PATH, or a path
+  char forward, back;             // final bytes of the cursor keys that move the selection
+};
+
+std::vector<std::string> peerMenu(const char* program) {
+  std::vector<std::string> argv = {program, "--menu", "Выберите пункт", "15", "40", "7"};
+  for (int i = 0; i < 7; ++i) argv.insert(argv.end(), {std::to_string(i + 1), kItems[i]});
+  return argv;
+}
+
+std::string findProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return {};
+}
+
+// A cursor key as a terminal sends it: SS3 once the program has switched
+// the cursor keys to application mode, CSI otherwise.
+std::string cursorKey(char final, bool applicationMode) {
+  return std::string(applicationMode ? "\x1bO" : "\x1b[") + final;
+}
+
+void runMenu(benchmark::State& state, const MenuProgram& program) {
+  std::vector<std::string> argv = program.argv;
+  argv[0] = findProgram(argv[0]);
+  if (argv[0].empty()) {
+    state.SkipWithError((std::string(program.name) + " is not installed").c_str());
+    return;
+  }
+  const char* path = std::getenv("PATH");
+  std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                  "TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8"};
+  std::string pattern = (std::filesystem::temp_directory_path() / "menu-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  env.push_back("HOME=" + pattern);
+
+  double firstFrame = 0, perMove = 0, perKey = 0, cpuPerKey = 0, schedPerKey = 0;
+  for (auto _ : state) {
+    PtySession session(argv, env, pattern);
+    if (!session.started()) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    std::string first = session.readUntilQuiet(milliseconds(300));
+    if (first.empty()) {
+      state.SkipWithError("the program drew nothing");
+      break;
+    }
+    firstFrame = static_cast<double>(first.size());
+    bool application = first.find("\x1b[?1h") != std::string::npos;
+    const std::string forward = cursorKey(program.forward, application);
+    const std::string back = cursorKey(program.back, application);
+
+    session.type(forward);
+    perMove = static_cast<double>(session.readUntilQuiet(milliseconds(150)).size());
+    session.type(back);
+    session.readUntilQuiet(milliseconds(150));
+
+    double cpu0 = session.cpuMicros(), sched0 = session.schedulerCpuMicros();
+    size_t bytes = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      session.type(i % 2 == 0 ? forward : back);
+      bytes += session.readUntilQuiet(milliseconds(10), milliseconds(2000)).size();
+    }
+    cpuPerKey = (session.cpuMicros() - cpu0) / kKeys;
+    schedPerKey = sched0 < 0 ? -1 : (session.schedulerCpuMicros() - sched0) / kKeys;
+    perKey = static_cast<double>(bytes) / kKeys;
+    session.type("\x1b");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
+
+  state.counters["first_frame_bytes"] = firstFrame;
+  state.counters["bytes_per_move"] = perMove;
+  state.counters["bytes_per_key"] = perKey;
+  state.counters["cpu_us_per_key"] = cpuPerKey;
+  state.counters["sched_us_per_key"] = schedPerKey;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const MenuProgram programs[] = {
+      {"vectorium", {VECTORIUM_PROGRAM}, 'C', 'D'},
+      {"dialog", peerMenu("dialog"), 'B', 'A'},
+      {"whiptail", peerMenu("whiptail"), 'B', 'A'},
+  };
+  for (const MenuProgram& p : programs)
+    benchmark::RegisterBenchmark((std::string("menu_move/") + p.name).c_str(),
+                                 [&p](benchmark::State& state) { runMenu(state, p); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A program run under a pseudo-terminal of its own, 80x25, as a user's
+// terminal would run it: what it writes is counted, keys are typed into it,
+// and its CPU time is read from /proc.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class PtySession {
+ public:
+  // Starts argv[0] (a path) in `dir` with exactly `env`. started() says
+  // whether it worked.
+  PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::string& dir);
+  ~PtySession();  // ends the program if it is still running
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  void type(const std::string& bytes);
+
+  // Reads until something has come and then nothing more for `quiet`, or
+  // until `limit` has passed. Returns what was read.
+  std::string readUntilQuiet(std::chrono::milliseconds quiet,
+                             std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  // CPU time used by the program so far (user + system), in microseconds,
+  // from /proc/PID/stat (clock-tick resolution).
+  double cpuMicros() const;
+  // The same from the scheduler's own count, in nanosecond resolution;
+  // negative where the kernel keeps none.
+  double schedulerCpuMicros() const;
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+};
