@@ -8,6 +8,8 @@
 #include "print/print_results.h"
 #include "results/result_chart.h"
 #include "store/save_results_dialog.h"
+#include "store/saved_results_list.h"
+#include "store/unsaved_results_guard.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/menu_bar.h"
@@ -97,10 +99,13 @@ void runChoice(int choice) {
     case kPrinting:
       printResults();
       break;
+    case kReading:
+      loadSavedResult();
+      break;
     case kSaving:
       saveResultsDialog();
       break;
-    default:  // the interpreter and reading come later
+    default:  // the interpreter comes later
       break;
   }
 }
@@ -125,7 +130,15 @@ void mainProgram() {
     cputs("                                                                         ");
     puttext(kSaveLeft, kSaveTop, kSaveRight, kSaveBottom, saved.data());
 
-    if (choice == 0 || choice == kExit) break;
+    if (choice == 0 || choice == kExit) {
+      // A result that could not be written keeps the program on the menu;
+      // otherwise it ends whatever the guard was answered.
+      if (CurrentTest.status != ResultStatus::Unsaved ||
+          confirmUnsavedResults() != kGuardSaveFailed)
+        break;
+      lastChoice = choice;
+      continue;
+    }
     runChoice(choice);
     lastChoice = choice;
   }

@@ -2,6 +2,16 @@
 
 #include "app/current_test.h"
 #include "app/no_data_notice.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "store/save_current_result.h"
+#include "survey/questionnaire.h"
+#include "tui/draw_box.h"
+#include "tui/menu_bar.h"
+
+namespace {
+const char* const kYesNo[] = {" Да"_cp866, "Нет"_cp866};
+}
 
 void saveResultsDialog() {
   // A restored result is already in the file and is never written again.
@@ -9,5 +19,21 @@ void saveResultsDialog() {
     showNoDataNotice();
     return;
   }
-  // The results file is not there yet.
+  drawBox(1, 1, 80, 25, 0x10, 0x1A, kBoxDouble);
+  drawBox(20, 6, 53, 18, 0x70, 0x7C, kBoxShadow);
+  gotoxy(28, 6);
+  textattr(0x30);
+  cputs(" Значения стенов "_cp866);
+  textattr(0x70);
+  for (int i = 0; i < kScaleCount; ++i) {
+    gotoxy(23, 8 + 2 * i);
+    cprintf("%2u. %-17s : %3d", static_cast<unsigned>(i + 1), scaleNames[i], CurrentTest.scores[i]);
+  }
+  textattr(0x1E);
+  gotoxy(6, 3);
+  cprintf("Ф.И.О. : %s"_cp866, CurrentTest.personName->c_str());
+  gotoxy(5, 23);
+  textcolor(11);
+  cputs("Сохранить результаты в файле ?"_cp866);
+  if (menuBar(kYesNo, 2, 40, 0x1B, 0x5B, 1, 0) == 1) saveCurrentResult();
 }

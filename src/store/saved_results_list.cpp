@@ -1,0 +1,71 @@
+#include "store/saved_results_list.h"
+
+#include <fcntl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/current_test.h"
+#include "app/notice_box.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "store/posix_file.h"
+#include "store/results_file_format.h"
+#include "store/unsaved_results_guard.h"
+#include "tui/draw_box.h"
+#include "tui/list_picker.h"
+
+namespace {
+constexpr int kListLeft = 10;
+// The widest name the list box can hold at its column.
+constexpr size_t kShownNameLength = 80 - kListLeft - 3;
+}  // namespace
+
+void loadSavedResult() {
+  if (CurrentTest.status == ResultStatus::Unsaved && confirmUnsavedResults() != kGuardGoOn) return;
+
+  textattr(0x1E);
+  gotoxy(25, 4);
+  cputs("Список прошедших тестирование"_cp866);
+  gotoxy(5, 23);
+  cprintf("ESC - для выхода   Enter - для ввода   %c %c - для выбора"_cp866, 0x18, 0x19);
+
+  std::vector<uint8_t> file;
+  {
+    Fd fd(::open(kResultsFileName, O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) return;  // nothing saved yet
+    if (!readWhole(fd.get(), file)) file.clear();
+  }
+  auto layout = checkResultsFile(file);
+  if (!layout) {
+    showNotice("Файл kvtfio.dat повреждён !"_cp866);
+    return;
+  }
+
+  // The list points into the file; only a name too long for the box (which
+  // only another program can write) is shown as a shortened copy.
+  std::vector<std::string> shortened;
+  shortened.reserve(layout->count);
+  std::vector<const char*> names(layout->count);
+  for (unsigned i = 0; i < layout->count; ++i) {
+    const char* name = reinterpret_cast<const char*>(file.data() + layout->nameOffsets[i]);
+    if (std::strlen(name) > kShownNameLength) {
+      shortened.emplace_back(name, kShownNameLength);
+      name = shortened.back().c_str();
+    }
+    names[i] = name;
+  }
+
+  int chosen = listPicker(names.data(), static_cast<int>(layout->count), kListLeft, 6, 20, 0x70,
+                          0x30, 0x70, 1, kBoxShadow);
+  // Esc, F1 and a refused box pick nothing.
+  if (chosen < 1) return;
+
+  const char* name = reinterpret_cast<const char*>(file.data() + layout->nameOffsets[chosen - 1]);
+  const size_t nameLength = std::strlen(name);
+  CurrentTest.personName = std::string(name, nameLength);
+  const uint8_t* scores = reinterpret_cast<const uint8_t*>(name) + nameLength + 5;
+  std::memcpy(CurrentTest.scores.data(), scores, kScaleCount);
+  CurrentTest.status = ResultStatus::Loaded;
+}
