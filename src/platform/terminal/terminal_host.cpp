@@ -1,8 +1,159 @@
 #include "platform/terminal/terminal_host.h"
 
-std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions&, std::string& error) {
-  error = "the terminal host is not built yet";
-  return nullptr;
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "platform/terminal/capture.h"
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminfo_colours.h"
+#include "platform/terminal/tty_session.h"
+
+// Keys typed while the terminal is too small are dropped: nobody can see
+// what they would do.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the input must be quiet before an Esc is the Esc key and not the
+// start of a sequence.
+constexpr auto kEscTimeout = std::chrono::milliseconds(25);
+
+bool localeIsUtf8(std::string& codeset) {
+  std::setlocale(LC_ALL, "");
+  // The program's own number formatting stays the same everywhere.
+  std::setlocale(LC_NUMERIC, "C");
+  codeset = nl_langinfo(CODESET);
+  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+struct TerminalHost::Impl {
+  std::unique_ptr<ScreenCapture> capture;
+  std::unique_ptr<TtySession> tty;
+  FrameWriter writer;
+  KeyDecoder decoder;
+  int cols = 0, rows = 0;
+  bool noticeShown = false;
+  Clock::time_point lastInput;
+
+  Impl(std::unique_ptr<ScreenCapture> c, std::unique_ptr<TtySession> t, const FrameWriterOptions& o)
+      : capture(std::move(c)), tty(std::move(t)), writer(o) {
+    tty->size(cols, rows);
+  }
+
+  bool small() const { return tooSmall(cols, rows); }
+
+  void present() {
+    if (tty->takeWakeups()) {
+      tty->size(cols, rows);
+      writer.invalidate();
+      noticeShown = false;
+    }
+    const TextScreen& screen = textScreen();
+    if (capture) capture->record(screen);
+    if (small()) {
+      if (!noticeShown) tty->write(renderSizeNotice(cols, rows));
+      noticeShown = true;
+      writer.invalidate();  // the screen comes back whole
+      return;
+    }
+    std::string bytes = writer.render(screen);
+    if (!bytes.empty()) tty->write(bytes);
+  }
+
+  bool silent() const { return Clock::now() - lastInput >= kEscTimeout; }
+
+  std::optional<KeyEvent> takeKey() {
+    bool quiet = decoder.hasPending() && silent();
+    std::optional<KeyEvent> k = decoder.next(quiet);
+    if (small()) {
+      while (k) k = decoder.next(quiet);
+    }
+    return k;
+  }
+
+  // Waits up to timeoutMs (-1: for ever) for the terminal or a wake-up, and
+  // takes in what the terminal sent.
+  void readInput(int timeoutMs) {
+    pollfd fds[2] = {{tty->fd(), POLLIN, 0}, {tty->wakeFd(), POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0) return;
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+    char buf[4096];
+    ssize_t n = read(tty->fd(), buf, sizeof buf);
+    if (n > 0) {
+      decoder.feed(std::string_view(buf, static_cast<size_t>(n)));
+      lastInput = Clock::now();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has gone and no key can ever come: end as a hangup would.
+      std::exit(1);
+    }
+  }
+
+  int escWaitMs() const {
+    if (!decoder.hasPending()) return -1;
+    auto left = kEscTimeout - (Clock::now() - lastInput);
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
+};
+
+std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
+                                                 std::string& error) {
+  std::string codeset;
+  if (!localeIsUtf8(codeset)) {
+    error = "the terminal must use UTF-8, but the locale's character set is " + codeset +
+            "; start the program with a UTF-8 locale, for example LANG=C.UTF-8";
+    return nullptr;
+  }
+  std::unique_ptr<ScreenCapture> capture;
+  if (!options.captureDir.empty()) {
+    capture = ScreenCapture::open(options.captureDir, error);
+    if (!capture) return nullptr;
+  }
+  // The Linux console has an underline cursor and no sequence to shape it.
+  bool linuxConsole = env("TERM").starts_with("linux");
+  auto tty = TtySession::open(!linuxConsole, error);
+  if (!tty) return nullptr;
+  FrameWriterOptions frame;
+  frame.depth = chooseColourDepth(env("COLORTERM"), terminfoColourCount(tty->fd()));
+  frame.cursorShape = !linuxConsole;
+  return std::unique_ptr<TerminalHost>(
+      new TerminalHost(std::make_unique<Impl>(std::move(capture), std::move(tty), frame)));
+}
+
+TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
 TerminalHost::~TerminalHost() = default;
+
+KeyEvent TerminalHost::waitKey() {
+  for (;;) {
+    impl_->present();
+    if (auto k = impl_->takeKey()) return *k;
+    impl_->readInput(impl_->escWaitMs());
+  }
+}
+
+std::optional<KeyEvent> TerminalHost::pollKey() {
+  impl_->present();
+  impl_->readInput(0);
+  return impl_->takeKey();
+}
