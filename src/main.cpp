@@ -1,1 +1,80 @@
-int main() { return 0; }
+// Starts the program on the terminal it was run from.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/main_program.h"
+#include "platform/host.h"
+#include "platform/terminal/terminal_host.h"
+#include "platform/virtual_pc.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vectorium [OPTION]...\n"
+    "A vocational-orientation questionnaire, in Russian, on an 80x25 text\n"
+    "screen: a person answers its questions, the answers are scored on five\n"
+    "scales, and the results are shown, printed and kept.\n"
+    "\n"
+    "Options:\n"
+    "  --capture DIR  also write every screen shown to DIR, numbered in order:\n"
+    "                 NNNN.txt (characters) and NNNN.attr (attributes, hex)\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Keys: the arrows move in menus and lists, Enter chooses, Esc leaves the\n"
+    "screen (on the main menu, the program), F1 leaves a menu.\n"
+    "\n"
+    "Files, in the current directory: kvttolk.dat (the interpretation text)\n"
+    "and kvtfio.dat (the results of tested persons, made on the first save).\n"
+    "\n"
+    "The terminal must use UTF-8 and be at least 80 columns by 25 rows.\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "vectorium: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TerminalOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("vectorium " VECTORIUM_VERSION);
+      return 0;
+    }
+    if (arg == "--capture") {
+      if (i + 1 >= argc) return usageError("--capture needs a directory");
+      options.captureDir = argv[++i];
+      continue;
+    }
+    if (arg.starts_with("--capture=")) {
+      options.captureDir = arg.substr(std::strlen("--capture="));
+      if (options.captureDir.empty()) return usageError("--capture needs a directory");
+      continue;
+    }
+    // Later options go here: --printer DEST, --graphics MODE.
+    return usageError("unknown option " + arg);
+  }
+
+  std::string error;
+  auto host = TerminalHost::open(options, error);
+  if (!host) {
+    std::fprintf(stderr, "vectorium: %s\n", error.c_str());
+    return 1;
+  }
+  installHost(host.get());
+  resetVirtualPc();
+  mainProgram();
+  installHost(nullptr);
+  host.reset();  // the terminal back as it was before anything is printed
+  return 0;
+}
