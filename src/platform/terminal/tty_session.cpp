@@ -11,16 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal/raw_mode.h"
+
 // Everything a signal handler touches is set up before the handlers are
 // installed and is only read from them: plain writes and tcsetattr, nothing
 // that allocates or locks.
 
 namespace {
-
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char kRestoreHead[] = "\x1b[0m\x1b[?25h";
-constexpr char kRestoreShape[] = "\x1b[0 q";
-constexpr char kRestoreTail[] = "\x1b[?7h\x1b[?1049l";
 
 int g_fd = -1;
 int g_wakeWrite = -1;
@@ -55,7 +52,7 @@ void writeRaw(int fd, const char* p, size_t n) {
 
 void enterModes() {
   tcsetattr(g_fd, TCSADRAIN, &g_raw);
-  writeRaw(g_fd, kEnter, sizeof kEnter - 1);
+  writeRaw(g_fd, kEnterModes, sizeof kEnterModes - 1);
   g_entered = 1;
 }
 
@@ -156,23 +153,6 @@ void append(const char* s) {
   g_restoreLength += n;
 }
 
-termios rawFrom(const termios& t) {
-  termios r = t;
-  r.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  r.c_oflag &= ~OPOST;
-  r.c_cflag &= ~(CSIZE | PARENB);
-  r.c_cflag |= CS8;
-  r.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
-  // Signals stay on for the suspend key alone: Ctrl+C and Ctrl+\ come in as
-  // keys, and Ctrl+Z stops the program as the terminal means it to.
-  r.c_lflag |= ISIG;
-  r.c_cc[VINTR] = _POSIX_VDISABLE;
-  r.c_cc[VQUIT] = _POSIX_VDISABLE;
-  r.c_cc[VMIN] = 1;
-  r.c_cc[VTIME] = 0;
-  return r;
-}
-
 }  // namespace
 
 std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string& error) {
@@ -202,11 +182,11 @@ std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string&
   g_fd = fd;
   g_wakeWrite = pipeFds[1];
   g_original = original;
-  g_raw = rawFrom(original);
+  g_raw = rawModeFrom(original);
   g_restoreLength = 0;
-  append(kRestoreHead);
-  if (resetCursorShape) append(kRestoreShape);
-  append(kRestoreTail);
+  append(kLeaveModesHead);
+  if (resetCursorShape) append(kLeaveCursorShape);
+  append(kLeaveModesTail);
 
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(restoreAtExit) == 0;
