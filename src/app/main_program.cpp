@@ -6,10 +6,13 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "print/print_results.h"
+#include "results/interpretation_text.h"
+#include "results/interpretation_viewer.h"
 #include "results/result_chart.h"
 #include "store/save_results_dialog.h"
 #include "store/saved_results_list.h"
 #include "store/unsaved_results_guard.h"
+#include "survey/answer_sheet.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/menu_bar.h"
@@ -85,13 +88,17 @@ void runTestingMenu() {
   // Under the first menu item; the covered screen is put back.
   int choice =
       listPicker(kTestingItems, 2, 4, 2, 5, 0x30, 0x0E, 0x3A, 1, kBoxShadow | kListSaveScreen);
-  (void)choice;  // the survey (1) and the answer sheet (2) come later
+  if (choice == 2) enterAnswerSheet();  // the survey (1) comes later
 }
 
 void runChoice(int choice) {
   switch (choice) {
     case kTesting:
       runTestingMenu();
+      break;
+    case kInterpreter:
+      viewInterpretation();
+      releaseInterpretation();  // nothing to release when no file was read
       break;
     case kChart:
       drawResultChart();
@@ -105,7 +112,7 @@ void runChoice(int choice) {
     case kSaving:
       saveResultsDialog();
       break;
-    default:  // the interpreter comes later
+    default:
       break;
   }
 }
