@@ -1,0 +1,83 @@
+#include "results/interpretation_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "app/current_test.h"
+#include "survey/scoring.h"
+
+InterpretationText Interpretation{};
+
+namespace {
+
+constexpr char kSectionMark = '~';
+
+// The file's bytes, at most kInterpretationMaxBytes of them, and a NUL.
+std::optional<std::vector<char>> readInterpretationFile() {
+  int fd = open("kvttolk.dat", O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  off_t length = lseek(fd, 0, SEEK_END);
+  lseek(fd, 0, SEEK_SET);
+  size_t wanted = static_cast<size_t>(std::clamp<off_t>(length, 0, kInterpretationMaxBytes));
+  std::vector<char> block(wanted + 1);
+  ssize_t got = read(fd, block.data(), wanted);
+  close(fd);
+  block.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)) + 1);
+  block.back() = '\0';
+  return block;
+}
+
+// The next "~" after p, or the NUL at the end of the data.
+size_t nextSectionMark(const std::vector<char>& text, size_t p) {
+  const size_t end = text.size() - 1;
+  while (p < end)
+    if (text[++p] == kSectionMark) break;
+  return p;
+}
+
+}  // namespace
+
+int16_t loadInterpretation() {
+  std::optional<std::vector<char>> block = readInterpretationFile();
+  if (!block) return 0;
+  Interpretation.buffer = std::move(block);
+  std::vector<char>& text = *Interpretation.buffer;
+  const size_t end = text.size() - 1;  // the NUL
+  const bool wholeFile = CurrentTest.status == ResultStatus::None;
+
+  // p ends on the "~" that opens the section of the leading scale.
+  size_t p = 0;
+  if (wholeFile) {
+    CurrentTest.maxScore = 0;
+  } else {
+    findScoreExtremes();
+    for (int s = 0; s < kScaleCount && CurrentTest.scores[s] < CurrentTest.maxScore; ++s)
+      p = nextSectionMark(text, p);
+  }
+
+  // The opening mark is never text. Past the end (a missing section) the
+  // text is empty and starts on the NUL.
+  size_t i = std::min(p + 1, end);
+  int16_t count = 0;
+  Interpretation.lineTable[0] = &text[i];
+  for (; i < end; ++i) {
+    if (text[i] == '\r') {
+      // A table full of lines: the rest lies outside the format.
+      if (count == kInterpretationMaxLines) break;
+      text[i] = '\0';
+      ++count;
+      Interpretation.lineTable[count] = &text[std::min(i + 2, end)];
+      ++i;  // the LF, not looked at
+    } else if (text[i] == kSectionMark) {
+      if (!wholeFile) break;
+      text[i] = ' ';
+    }
+  }
+  return count;
+}
+
+void releaseInterpretation() {
+  Interpretation.buffer.reset();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The interpretation file kvttolk.dat in memory: one section per scale, its
+// lines cut in place and listed in a table.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+inline constexpr int kInterpretationTableSize = 130;
+// Line ends the table can take: each counted line also writes the entry after it.
+inline constexpr int kInterpretationMaxLines = kInterpretationTableSize - 1;
+// Bytes of the file that are read; the rest lies outside the format.
+inline constexpr int kInterpretationMaxBytes = 32767;
+
+struct InterpretationText {
+  // The file's bytes and a NUL; none when nothing is loaded.
+  std::optional<std::vector<char>> buffer;
+  // Entry i is line i, NUL-terminated inside the buffer.
+  std::array<char*, kInterpretationTableSize> lineTable;
+  int16_t lineCount;  // stored by the callers from loadInterpretation()
+};
+
+extern InterpretationText Interpretation;
+
+// Reads kvttolk.dat from the current directory and cuts out the section of
+// the first scale with the highest score, or with no result in hand the whole
+// file as one text. Returns the number of complete lines; 0 and nothing
+// changed when the file cannot be opened.
+int16_t loadInterpretation();
+
+// Frees the loaded text; nothing happens when none is loaded.
+void releaseInterpretation();
