@@ -1,0 +1,108 @@
+#include "results/interpretation_viewer.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "results/interpretation_text.h"
+#include "tui/draw_box.h"
+
+namespace {
+
+constexpr int kRows = 16;
+constexpr int kTopBottomLine = kRows - 1;  // n with the first line on row 1
+
+constexpr int kEsc = 27;
+
+// Extended key codes, the second getch of an extended key.
+enum ExtendedKey {
+  kHome = 0x47,
+  kUp = 0x48,
+  kPgUp = 0x49,
+  kEnd = 0x4F,
+  kDown = 0x50,
+  kPgDn = 0x51,
+};
+
+void writeLine(int row, int line) {
+  gotoxy(1, row);
+  cputs(Interpretation.lineTable[line]);
+}
+
+}  // namespace
+
+void paintInterpretationPage(int n) {
+  clrscr();
+  for (int row = 1; row <= kRows; ++row) {
+    int line = n - kRows + row;
+    if (line >= 0 && line < Interpretation.lineCount) writeLine(row, line);
+  }
+}
+
+void viewInterpretation() {
+  Interpretation.lineCount = loadInterpretation();
+  if (Interpretation.lineCount == 0) return;
+
+  textattr(0x1E);
+  gotoxy(5, 24);
+  cprintf("ESC - для выхода  %c %c PgUp PgDn Home End  -  для перелистывания текста"_cp866, 0x18,
+          0x19);
+  drawBox(5, 4, 75, 21, 0x30, 0x3C, kBoxShadow);
+  window(7, 5, 74, 20);
+  textattr(0x30);
+
+  const int last = Interpretation.lineCount - 1;
+  int n = kTopBottomLine;
+  paintInterpretationPage(n);
+  for (;;) {
+    int key = getch();
+    if (key == kEsc) break;
+    if (key != 0) continue;  // other ordinary keys do nothing
+    switch (getch()) {
+      case kHome:
+        if (n != kTopBottomLine) {
+          n = kTopBottomLine;
+          paintInterpretationPage(n);
+        }
+        break;
+      case kUp:
+        if (n - 1 >= kTopBottomLine) {
+          --n;
+          gotoxy(1, 1);
+          insline();
+          writeLine(1, n - kTopBottomLine);
+        }
+        break;
+      case kPgUp:
+        if (n != kTopBottomLine) {
+          n = std::max(n - kRows, kTopBottomLine);
+          paintInterpretationPage(n);
+        }
+        break;
+      case kEnd:
+        if (n != last) {
+          n = last;
+          paintInterpretationPage(n);
+        }
+        break;
+      case kDown:
+        if (n + 1 < Interpretation.lineCount) {
+          ++n;
+          gotoxy(1, 1);
+          delline();
+          writeLine(kRows, n);
+        }
+        break;
+      case kPgDn:
+        if (n != last) {
+          n = std::min(n + kRows, last);
+          paintInterpretationPage(n);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  window(1, 1, 80, 25);
+}
