@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Packages: the toolchain, GoogleTest/GoogleMock, Google Benchmark, terminfo,
 # tmux for the end-to-end tests, dialog and whiptail as the benchmark's peers.
 PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
-           libbenchmark-dev libncurses-dev tmux dialog whiptail
+           libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,0 +1,96 @@
+#include "e2e_test.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#ifndef VECTORIUM_PROGRAM
+#define VECTORIUM_PROGRAM "vectorium"
+#endif
+
+namespace {
+
+// Generous for a loaded machine; a passing wait ends at the first good poll.
+constexpr auto kDeadline = std::chrono::seconds(10);
+constexpr auto kPollEvery = std::chrono::milliseconds(50);
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+std::string E2eTest::programPath() {
+  return VECTORIUM_PROGRAM;
+}
+
+void E2eTest::SetUp() {
+  std::string tmuxPath = TmuxServer::program();
+  if (tmuxPath.empty()) GTEST_SKIP() << "tmux is not installed";
+  std::string pattern = (std::filesystem::temp_directory_path() / "vectorium-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  captures_ = folder_ / "capture";
+  std::filesystem::create_directory(captures_);
+  tmux = std::make_unique<TmuxServer>(tmuxPath, folder_.string());
+}
+
+void E2eTest::TearDown() {
+  tmux.reset();  // kills the server and whatever runs in it
+  if (!folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+}
+
+void E2eTest::start(const DepthSetup& depth, const PaneSetup& pane) {
+  depth_ = depth;
+  std::string error;
+  ASSERT_TRUE(tmux->start(pane, error)) << error;
+}
+
+void E2eTest::startProgram(const DepthSetup& depth) {
+  start(depth, {depth.terminal, depth.colorterm,
+                "exec " + quoted(programPath()) + " --capture " + quoted(captures_.string())});
+}
+
+void E2eTest::startShell(const DepthSetup& depth) {
+  start(depth, {depth.terminal, depth.colorterm,
+                "exec env " + quoted(std::string("PS1=") + kPrompt) + " /bin/sh"});
+}
+
+::testing::AssertionResult E2eTest::waitUntil(
+    const std::function<std::string(const TermScreen&)>& problem) {
+  auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  std::string last;
+  for (;;) {
+    seen_ = parseCapture(tmux->capture());
+    last = problem(seen_);
+    if (last.empty()) return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(kPollEvery);
+  }
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << "at depth " << depth_.name << ": " << last << "\nthe terminal shows:\n";
+  for (int row = 1; row <= 25; ++row) failure << "  |" << seen_.text(row) << "|\n";
+  return failure;
+}
+
+::testing::AssertionResult E2eTest::waitForScreen(const ModelScreen& want) {
+  return waitUntil([&](const TermScreen& seen) { return differences(seen, want, depth_.depth); });
+}
+
+::testing::AssertionResult E2eTest::waitForOwnCapture() {
+  return waitUntil([&](const TermScreen& seen) -> std::string {
+    std::optional<std::filesystem::path> newest = newestCapture(captures_);
+    if (!newest) return "the program wrote no capture";
+    std::optional<ModelScreen> own = readCapture(*newest);
+    if (!own) return newest->string() + " is not a whole screen";
+    std::string diff = differences(seen, *own, depth_.depth);
+    return diff.empty() ? diff : "against " + newest->filename().string() + ": " + diff;
+  });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Fixture for end-to-end tests: the built program in a private tmux server,
+// in a folder of its own, with helpers that poll the pane until it shows what
+// is expected or a deadline passes. Skips when there is no tmux.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "colour_depths.h"
+#include "terminal_cells.h"
+#include "text_screen_model.h"
+#include "tmux_server.h"
+
+class E2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program itself runs in the pane, writing its captures.
+  void startProgram(const DepthSetup& depth);
+  // A shell runs in the pane, with the prompt kPrompt.
+  void startShell(const DepthSetup& depth);
+  static constexpr const char* kPrompt = "e2e$ ";
+
+  // Polls the pane until `ok` holds for it; on timeout a failure that says
+  // what `ok` last reported.
+  ::testing::AssertionResult waitUntil(
+      const std::function<std::string(const TermScreen&)>& problem);
+  ::testing::AssertionResult waitForScreen(const ModelScreen& want);
+  // Until the pane equals the program's own newest capture.
+  ::testing::AssertionResult waitForOwnCapture();
+
+  static std::string programPath();
+
+  std::unique_ptr<TmuxServer> tmux;
+  DepthSetup depth_{};
+  std::filesystem::path folder_;
+  std::filesystem::path captures_;
+  TermScreen seen_;  // the pane as last read
+
+ private:
+  void start(const DepthSetup& depth, const PaneSetup& pane);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// What the main menu's screens must show, cell by cell.
+
+#include "text_screen_model.h"
+
+// The main screen with the bar on item 1-7. The two credit lines of the
+// banner are left free: their wording is not fixed.
+ModelScreen mainScreen(int item);
+
+// The "no data" notice shown over the main screen after Enter on item 4-6.
+ModelScreen noDataNotice(int item);

@@ -1,0 +1,144 @@
+#include "text_screen_model.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    ++i;
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+      c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+void ModelScreen::put(int col, int row, std::string_view text, uint8_t attr) {
+  for (char32_t c : decodeUtf8(text)) at(col++, row) = {c, attr};
+}
+
+void ModelScreen::paint(int left, int top, int right, int bottom, uint8_t attr) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) at(c, r).attr = attr;
+}
+
+void ModelScreen::box(int left, int top, int right, int bottom, uint8_t fill, uint8_t frame,
+                      bool doubled) {
+  const char32_t* g = doubled ? U"╔╗╚╝═║" : U"┌┐└┘─│";
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      bool edgeRow = r == top || r == bottom, edgeCol = c == left || c == right;
+      char32_t ch = U' ';
+      if (edgeRow && edgeCol)
+        ch = g[(r == bottom) * 2 + (c == right)];
+      else if (edgeRow)
+        ch = g[4];
+      else if (edgeCol)
+        ch = g[5];
+      at(c, r) = {ch, edgeRow || edgeCol ? frame : fill};
+    }
+  }
+}
+
+void ModelScreen::leaveFree(int left, int top, int right, int bottom) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) at(c, r).any = true;
+}
+
+std::optional<ModelScreen> readCapture(const std::filesystem::path& txt) {
+  std::vector<std::string> text = readLines(txt);
+  std::filesystem::path attrPath = txt;
+  std::vector<std::string> attrs = readLines(attrPath.replace_extension(".attr"));
+  if (text.size() < 25 || attrs.size() < 25) return std::nullopt;
+  ModelScreen screen;
+  for (int row = 1; row <= 25; ++row) {
+    std::u32string chars = decodeUtf8(text[row - 1]);
+    std::vector<int> bytes;
+    const std::string& line = attrs[row - 1];
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      int hi = hexDigit(line[i]), lo = hexDigit(line[i + 1]);
+      if (hi < 0 || lo < 0) continue;
+      bytes.push_back(hi * 16 + lo);
+      ++i;
+    }
+    if (chars.size() < 80 || bytes.size() < 80) return std::nullopt;
+    for (int col = 1; col <= 80; ++col)
+      screen.at(col, row) = {chars[col - 1], static_cast<uint8_t>(bytes[col - 1])};
+  }
+  return screen;
+}
+
+std::optional<std::filesystem::path> newestCapture(const std::filesystem::path& dir) {
+  std::optional<std::filesystem::path> newest;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".txt" && (!newest || entry.path() > *newest))
+      newest = entry.path();
+  return newest;
+}
+
+std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth) {
+  std::ostringstream out;
+  int count = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const ModelCell& w = want.at(col, row);
+      const TermCell& s = seen.at(col, row);
+      if (w.any) continue;
+      TermStyle style = expectedStyle(w.attr, depth);
+      if (s.ch == w.ch && s.style == style) continue;
+      if (++count <= 8) {
+        char attr[8];
+        std::snprintf(attr, sizeof attr, "%02X", w.attr);
+        out << "  (" << col << "," << row << "): want '" << utf8(w.ch) << "' " << attr << " ("
+            << style.describe() << "), seen '" << utf8(s.ch) << "' (" << s.style.describe()
+            << ")\n";
+      }
+    }
+  }
+  if (count == 0) return {};
+  return std::to_string(count) + " cells differ:\n" + out.str();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A private tmux server with one 80x25 pane, for driving a program in a real
+// terminal. Each server has its own socket in its own folder and clean
+// environment, so tests can run side by side and the caller's terminal
+// settings (TMUX, COLORTERM, TERM) cannot leak in. The server is killed when
+// the object goes, on failure too.
+
+#include <string>
+#include <vector>
+
+struct PaneSetup {
+  std::string terminal;                  // default-terminal, the pane's TERM
+  std::string colorterm;                 // the pane's COLORTERM; empty: unset
+  std::string command;                   // run by the shell in the pane
+  std::vector<std::string> environment;  // more NAME=value for the pane
+};
+
+class TmuxServer {
+ public:
+  // The tmux program to use, or empty when there is none.
+  static std::string program();
+
+  // `folder` holds the socket and is the pane's working directory.
+  TmuxServer(std::string tmux, std::string folder);
+  ~TmuxServer();
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+
+  // Starts the server with the pane; false and a reason when that fails.
+  bool start(const PaneSetup& setup, std::string& error);
+
+  // Keys by tmux's names ("Right", "Escape", "C-a", "x").
+  void sendKeys(const std::vector<std::string>& keys);
+  // Text typed as it is.
+  void sendText(const std::string& text);
+  // Raw bytes, whatever they are.
+  void sendBytes(const std::vector<unsigned char>& bytes);
+
+  // The pane's cells with their SGR codes, one line per row.
+  std::string capture();
+  // A tmux format evaluated for the pane, such as "#{cursor_flag}".
+  std::string query(const std::string& format);
+
+ private:
+  std::vector<std::string> command(std::vector<std::string> args) const;
+  std::string run(std::vector<std::string> args);
+
+  std::string tmux_;
+  std::string folder_;
+  std::vector<std::string> env_;
+  bool started_ = false;
+  int serverPid_ = 0;
+};
