@@ -1,6 +1,6 @@
 // What a keystroke on a 7-item menu costs at the terminal: our main menu
 // against dialog's and whiptail's menus of the same seven items, each under
-// a pseudo-terminal as a user would run it.
+// a pseudo-terminal as a user would run it (xterm-256color, truecolor).
 //
 // Counters, one row per program:
 //   first_frame_bytes  what the program writes until its first screen stands
@@ -36,6 +36,7 @@ struct MenuProgram {
   const char* name;
   std::vector<std::string> argv;  // argv[0] a name looked up in PATH, or a path
   char forward, back;             // final bytes of the cursor keys that move the selection
+  const char* colorterm = "truecolor";
 };
 
 std::vector<std::string> peerMenu(const char* program) {
@@ -68,7 +69,8 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
   }
   const char* path = std::getenv("PATH");
   std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                  "TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8"};
+                                  "TERM=xterm-256color", "LANG=C.UTF-8"};
+  if (*program.colorterm) env.push_back(std::string("COLORTERM=") + program.colorterm);
   std::string pattern = (std::filesystem::temp_directory_path() / "menu-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
@@ -124,6 +126,8 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
 int main(int argc, char** argv) {
   static const MenuProgram programs[] = {
       {"vectorium", {VECTORIUM_PROGRAM}, 'C', 'D'},
+      // The colour depth the peers draw in at most: SGR codes of a few bytes.
+      {"vectorium_256", {VECTORIUM_PROGRAM}, 'C', 'D', ""},
       {"dialog", peerMenu("dialog"), 'B', 'A'},
       {"whiptail", peerMenu("whiptail"), 'B', 'A'},
   };
