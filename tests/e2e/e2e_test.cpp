@@ -16,16 +16,16 @@ namespace {
 constexpr auto kDeadline = std::chrono::seconds(10);
 constexpr auto kPollEvery = std::chrono::milliseconds(50);
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace
 
 std::string E2eTest::programPath() {
   return VECTORIUM_PROGRAM;
+}
+
+std::string E2eTest::shellQuoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
 }
 
 void E2eTest::SetUp() {
@@ -54,13 +54,14 @@ void E2eTest::start(const DepthSetup& depth, const PaneSetup& pane) {
 }
 
 void E2eTest::startProgram(const DepthSetup& depth) {
-  start(depth, {depth.terminal, depth.colorterm,
-                "exec " + quoted(programPath()) + " --capture " + quoted(captures_.string())});
+  start(depth,
+        {depth.terminal, depth.colorterm,
+         "exec " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string())});
 }
 
 void E2eTest::startShell(const DepthSetup& depth) {
   start(depth, {depth.terminal, depth.colorterm,
-                "exec env " + quoted(std::string("PS1=") + kPrompt) + " /bin/sh"});
+                "exec env " + shellQuoted(std::string("PS1=") + kPrompt) + " /bin/sh"});
 }
 
 ::testing::AssertionResult E2eTest::waitUntil(

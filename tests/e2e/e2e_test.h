@@ -26,8 +26,8 @@ class E2eTest : public ::testing::Test {
   void startShell(const DepthSetup& depth);
   static constexpr const char* kPrompt = "e2e$ ";
 
-  // Polls the pane until `ok` holds for it; on timeout a failure that says
-  // what `ok` last reported.
+  // Polls the pane until `problem` finds nothing wrong with it (returns
+  // empty); past the deadline, a failure with what it last found.
   ::testing::AssertionResult waitUntil(
       const std::function<std::string(const TermScreen&)>& problem);
   ::testing::AssertionResult waitForScreen(const ModelScreen& want);
@@ -35,6 +35,7 @@ class E2eTest : public ::testing::Test {
   ::testing::AssertionResult waitForOwnCapture();
 
   static std::string programPath();
+  static std::string shellQuoted(const std::string& s);
 
   std::unique_ptr<TmuxServer> tmux;
   DepthSetup depth_{};

@@ -52,7 +52,7 @@ TEST_P(Exit, RestoresTheShellsTerminal) {
   ASSERT_TRUE(
       waitUntil([](const TermScreen& s) { return rowOf(s, trimmed(kPrompt)) ? "" : "no prompt"; }));
   const std::string marker = "marker-42";
-  tmux->sendText("printf 'marker-%s\\n' 42; " + programPath() + " --capture capture");
+  tmux->sendText("printf 'marker-%s\\n' 42; " + shellQuoted(programPath()));
   tmux->sendKeys({"Enter"});
   ASSERT_TRUE(waitForScreen(mainScreen(1)));
   EXPECT_EQ(tmux->query("#{alternate_on} #{cursor_flag}"), "1 0") << "the menu hides the cursor";

@@ -9,10 +9,9 @@
 #include <vector>
 
 struct PaneSetup {
-  std::string terminal;                  // default-terminal, the pane's TERM
-  std::string colorterm;                 // the pane's COLORTERM; empty: unset
-  std::string command;                   // run by the shell in the pane
-  std::vector<std::string> environment;  // more NAME=value for the pane
+  std::string terminal;   // default-terminal, the pane's TERM
+  std::string colorterm;  // the pane's COLORTERM; empty: unset
+  std::string command;    // run by the shell in the pane
 };
 
 class TmuxServer {
