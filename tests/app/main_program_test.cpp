@@ -212,11 +212,10 @@ TEST_F(MainProgramTest, TestingSubMenuLeavesWithTheMainScreenRestored) {
     runToWait(mainProgram);
     expectMainScreen(1);
   }
-  for (KeyEvent choose : {Enter}) {
-    restart({Enter, Down, choose});
-    runToWait(mainProgram);
-    expectMainScreen(1);  // the bar opens on Тестирование, whatever was chosen
-  }
+  // Бланк, left at its first question: the bar opens on Тестирование.
+  restart({Enter, Down, Enter, Esc});
+  runToWait(mainProgram);
+  expectMainScreen(1);
 }
 
 TEST_F(MainProgramTest, OperationsNotYetThereReturnToTheMenuOnTheirItem) {
