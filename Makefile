@@ -2,6 +2,7 @@
 # make test - install what is missing, build, run every test
 # make deps - install the Debian packages the build, the program and the tests need
 # make bench - run the benchmarks
+# make fuzz  - fuzz the results file reader for a minute (clang, libFuzzer)
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -41,6 +42,21 @@ test: build
 
 bench: build
 	$(BUILD)/bench/menu_frame_bench
+
+# A build of its own with clang: libFuzzer and AddressSanitizer on every
+# target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+fuzz: PACKAGES += clang libclang-rt-dev
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVECTORIUM_FUZZ=ON -DBUILD_TESTING=OFF -DVECTORIUM_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target results_file_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus/results_file
+	$(FUZZ_BUILD)/fuzz/results_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	  $(FUZZ_BUILD)/corpus/results_file fuzz/corpus/results_file
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,72 @@
+// Fuzz target for the results file reader. Whatever checkResultsFile accepts
+// must be safe to walk by its offsets, and must stay acceptable once the
+// writer has appended a record to it.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "app/current_test.h"
+#include "store/results_file_format.h"
+
+namespace {
+
+void require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "results file fuzzer: %s\n", what);
+  std::abort();
+}
+
+// Walks the records by the layout's offsets alone, never past the count.
+void walkRecords(std::span<const uint8_t> file, const ResultsFileLayout& layout) {
+  const size_t end = file.size() - kResultsCountSize;
+  require(layout.count == (file[end] | file[end + 1] << 8), "count differs from the file's");
+  require(layout.nameOffsets.size() == layout.count, "one offset per record");
+  size_t expected = kResultsHeaderSize;
+  for (size_t offset : layout.nameOffsets) {
+    require(offset == expected, "a record does not start where the last one ended");
+    require(offset < end, "a name starts outside the records");
+    const void* nul = std::memchr(file.data() + offset, 0, end - offset);
+    require(nul, "a name runs into the count");
+    expected = static_cast<const uint8_t*>(nul) - file.data() + 1 + kRecordFixedBytes;
+    require(expected <= end, "a record runs into the count");
+  }
+  require(expected == end, "the records do not end at the count");
+}
+
+// The file as appendResultRecord makes it: the records, one more, the count.
+std::vector<uint8_t> appended(std::span<const uint8_t> file, unsigned count) {
+  std::vector<uint8_t> out(file.begin(), file.end() - kResultsCountSize);
+  std::vector<uint8_t> record = currentResultRecord();
+  out.insert(out.end(), record.begin(), record.end());
+  out.push_back(static_cast<uint8_t>((count + 1) & 0xFF));
+  out.push_back(static_cast<uint8_t>((count + 1) >> 8));
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::span<const uint8_t> file(data, size);
+  auto layout = checkResultsFile(file);
+  if (!layout) return 0;
+  walkRecords(file, *layout);
+  if (layout->count >= kMaxRecordCount) return 0;  // the writer refuses these
+
+  // The new record takes its name from the file's first, so names of any
+  // bytes and length reach the check.
+  CurrentTest.personName = reinterpret_cast<const char*>(data + layout->nameOffsets[0]);
+  CurrentTest.scores = {1, 2, 3, 4, 5};
+  std::vector<uint8_t> next = appended(file, layout->count);
+  auto nextLayout = checkResultsFile(next);
+  require(nextLayout.has_value(), "the appended file is refused");
+  walkRecords(next, *nextLayout);
+  require(std::equal(layout->nameOffsets.begin(), layout->nameOffsets.end(),
+                     nextLayout->nameOffsets.begin()),
+          "appending moved an old record");
+  return 0;
+}
