@@ -6,6 +6,7 @@
 
 #include "app/main_program.h"
 #include "platform/host.h"
+#include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
 #include "version.h"
@@ -21,6 +22,10 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --capture DIR  also write every screen shown to DIR, numbered in order:\n"
     "                 NNNN.txt (characters) and NNNN.attr (attributes, hex)\n"
+    "  --printer DEST where printing goes: a file the jobs are appended to\n"
+    "                 (lpt1.prn in the current directory unless told), a printer\n"
+    "                 device such as /dev/usb/lp0 or /dev/lp0, or |COMMAND to\n"
+    "                 pipe each job to a command, e.g. '|lp -d NAME -o raw'\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -41,6 +46,7 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   TerminalOptions options;
+  std::string printerDest = kDefaultPrinterFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help") {
@@ -61,7 +67,18 @@ int main(int argc, char** argv) {
       if (options.captureDir.empty()) return usageError("--capture needs a directory");
       continue;
     }
-    // Later options go here: --printer DEST, --graphics MODE.
+    if (arg == "--printer" || arg.starts_with("--printer=")) {
+      if (arg == "--printer") {
+        if (i + 1 >= argc) return usageError("--printer needs a destination");
+        printerDest = argv[++i];
+      } else {
+        printerDest = arg.substr(std::strlen("--printer="));
+      }
+      if (printerDest.empty() || printerDest == "|")
+        return usageError("--printer needs a destination");
+      continue;
+    }
+    // Later options go here: --graphics MODE.
     return usageError("unknown option " + arg);
   }
 
@@ -72,8 +89,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   installHost(host.get());
+  installPrinterSink(openPrinterSink(printerDest));
   resetVirtualPc();
   mainProgram();
+  installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);
   host.reset();  // the terminal back as it was before anything is printed
   return 0;

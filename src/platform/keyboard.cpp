@@ -3,12 +3,14 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/printer.h"
 
 namespace {
 std::deque<KeyEvent> waiting;  // keys seen by bioskey(1), not yet taken
 int pendingScan = -1;          // second half of an extended key for getch
 
 KeyEvent takeKey() {
+  closePrintJob();  // a key wait ends the print job, as the paper comes out
   if (!waiting.empty()) {
     KeyEvent k = waiting.front();
     waiting.pop_front();
@@ -35,6 +37,7 @@ int getch() {
 int bioskey(int cmd) {
   if (cmd == 1) {
     if (waiting.empty()) {
+      closePrintJob();
       if (auto k = installedHost()->pollKey()) waiting.push_back(*k);
     }
     if (waiting.empty()) return 0;

@@ -1,0 +1,61 @@
+#include "platform/printer.h"
+
+#include <sys/stat.h>
+
+#include "platform/printer_device_sink.h"
+#include "platform/printer_file_sink.h"
+#include "platform/printer_pipe_sink.h"
+
+namespace {
+std::unique_ptr<PrinterSink> theSink;
+bool jobOpen = false;    // bytes were sent since the last key wait
+bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
+bool jobHeld = false;
+
+PrinterSink& sink() {
+  if (!theSink) theSink = std::make_unique<FileSink>(kDefaultPrinterFile);
+  return *theSink;
+}
+}  // namespace
+
+int biosprint(int cmd, int byte, int port) {
+  if (port != 0) return kPrinterOffLine;
+  if (cmd == 2) return sink().status();
+  if (cmd != 0) return sink().status();  // initialise: nothing to reset
+  if (jobFailed) return kPrinterOffLine;
+  jobOpen = true;
+  if (!sink().write(static_cast<uint8_t>(byte))) {
+    jobFailed = true;
+    sink().abandonJob();
+    return kPrinterOffLine;
+  }
+  return sink().status() | kPrinterAcknowledge;
+}
+
+std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest) {
+  if (dest.starts_with("|")) return std::make_unique<PipeSink>(dest.substr(1));
+  struct stat st {};
+  bool isDevice = stat(dest.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : dest.starts_with("/dev/");
+  if (isDevice) return std::make_unique<DeviceSink>(dest);
+  return std::make_unique<FileSink>(dest.empty() ? kDefaultPrinterFile : dest);
+}
+
+void installPrinterSink(std::unique_ptr<PrinterSink> sink) {
+  theSink = std::move(sink);
+  jobOpen = jobFailed = jobHeld = false;
+}
+
+void closePrintJob() {
+  if (jobHeld) return;
+  if (jobOpen && !jobFailed) sink().closeJob();
+  jobOpen = jobFailed = false;
+}
+
+void holdPrintJob(bool hold) {
+  jobHeld = hold;
+}
+
+void abandonPrintJob() {
+  if (jobOpen && !jobFailed) sink().abandonJob();
+  jobOpen = jobFailed = false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The BIOS printer service of the first parallel port over a printer sink: a
+// file, a printer device or a command the bytes are piped to.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Status bits as the BIOS reports them.
+inline constexpr int kPrinterNotBusy = 0x80;
+inline constexpr int kPrinterAcknowledge = 0x40;
+inline constexpr int kPrinterOutOfPaper = 0x20;
+inline constexpr int kPrinterSelected = 0x10;
+inline constexpr int kPrinterIoError = 0x08;
+inline constexpr int kPrinterTimeOut = 0x01;
+// No printer can be reached: busy, I/O error, time-out.
+inline constexpr int kPrinterOffLine = kPrinterIoError | kPrinterTimeOut;
+
+// Where the printed bytes go. A job is the bytes sent between two key waits.
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  // The BIOS status byte as things stand now.
+  virtual uint8_t status() = 0;
+  // Takes the next byte of the job; false when the sink has failed.
+  virtual bool write(uint8_t byte) = 0;
+  // Ends the job: what was written reaches the printer.
+  virtual void closeJob() = 0;
+  // Ends the job, dropping what has not gone out yet.
+  virtual void abandonJob() = 0;
+};
+
+// cmd 0 prints byte and returns the status, with the acknowledge bit when the
+// byte was taken and time-out and I/O error when it was not; cmd 2 returns
+// the status. Only port 0 has a printer. After a failed byte the rest of the
+// job is refused.
+int biosprint(int cmd, int byte, int port);
+
+// The default file name, in the current directory.
+inline constexpr const char* kDefaultPrinterFile = "lpt1.prn";
+
+// "|COMMAND" pipes each job to the command; a character device (or a path
+// under /dev/) is written raw; anything else is a file the jobs are appended to.
+std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest);
+
+// nullptr goes back to the default file sink.
+void installPrinterSink(std::unique_ptr<PrinterSink> sink);
+
+// The keyboard calls this before every key wait: a job with bytes in it ends.
+void closePrintJob();
+// Keeps the job open across the key polls of a wait for a busy printer.
+void holdPrintJob(bool hold);
+// Gives the job up: what has not reached the printer is dropped.
+void abandonPrintJob();

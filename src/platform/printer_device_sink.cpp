@@ -1,0 +1,91 @@
+#include "platform/printer_device_sink.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/printer_port_status.h"
+
+namespace {
+constexpr unsigned kParallelMajor = 6;
+constexpr unsigned kUsbMiscMajor = 180;
+// A printer that takes nothing for this long at the end of a job has gone.
+constexpr unsigned kCloseStallMs = 5000;
+}  // namespace
+
+DeviceSink::Port devicePort(const std::string& path, unsigned major) {
+  if (major == kUsbMiscMajor) return DeviceSink::Port::Usb;
+  if (major == kParallelMajor) return DeviceSink::Port::Parallel;
+  return path.find("usb") != std::string::npos ? DeviceSink::Port::Usb : DeviceSink::Port::Parallel;
+}
+
+DeviceSink::~DeviceSink() {
+  closeJob();
+}
+
+bool DeviceSink::openDevice() {
+  if (fd_ >= 0) return true;
+  // Non-blocking: the parallel driver then opens an off-line printer for its
+  // status, and writes return at once instead of waiting for the paper.
+  fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  unsigned major = fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode) ? ::major(st.st_rdev) : 0;
+  port_ = devicePort(path_, major);
+  lastWriteWentThrough_ = true;
+  return true;
+}
+
+void DeviceSink::closeDevice() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  inJob_ = false;
+  output_.clear();
+}
+
+uint8_t DeviceSink::status() {
+  if (!openDevice()) return kPrinterOffLine;
+  if (output_.full()) {
+    auto r = output_.flush(fd_);
+    if (r == PrinterOutput::Result::Failed) {
+      closeDevice();
+      return kPrinterOffLine;
+    }
+    lastWriteWentThrough_ = r == PrinterOutput::Result::Done;
+  }
+  int raw = 0;
+  uint8_t s;
+  if (ioctl(fd_, LPGETSTATUS, &raw) == 0) {
+    s = port_ == Port::Usb ? biosStatusFromUsb(static_cast<uint8_t>(raw), lastWriteWentThrough_)
+                           : biosStatusFromParallel(static_cast<uint8_t>(raw));
+  } else {
+    // No status from this driver: only the writes tell.
+    s = static_cast<uint8_t>(kPrinterSelected | (lastWriteWentThrough_ ? kPrinterNotBusy : 0));
+  }
+  if (output_.full()) s &= ~kPrinterNotBusy;
+  if (!inJob_) closeDevice();  // a status look does not keep the device
+  return s;
+}
+
+bool DeviceSink::write(uint8_t byte) {
+  if (!openDevice()) return false;
+  inJob_ = true;
+  output_.add(byte);
+  if (!output_.full()) return true;
+  auto r = output_.flush(fd_);
+  lastWriteWentThrough_ = r == PrinterOutput::Result::Done;
+  if (r == PrinterOutput::Result::Failed) closeDevice();
+  return r != PrinterOutput::Result::Failed;
+}
+
+void DeviceSink::closeJob() {
+  if (fd_ >= 0 && inJob_) output_.drain(fd_, kCloseStallMs);
+  closeDevice();
+}
+
+void DeviceSink::abandonJob() {
+  closeDevice();
+}

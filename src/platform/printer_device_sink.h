@@ -1,0 +1,37 @@
+#pragma once
+// A printer device: a parallel port (/dev/lp0) or a USB printer
+// (/dev/usb/lp0), written raw.
+
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/printer_output.h"
+
+class DeviceSink : public PrinterSink {
+ public:
+  enum class Port { Parallel, Usb };
+
+  explicit DeviceSink(std::string path) : path_(std::move(path)) {}
+  ~DeviceSink() override;
+
+  // From the driver's status, not ready while the device cannot be opened;
+  // busy while the printer does not take the bytes held for it.
+  uint8_t status() override;
+  bool write(uint8_t byte) override;
+  void closeJob() override;
+  void abandonJob() override;
+
+ private:
+  bool openDevice();
+  void closeDevice();
+
+  std::string path_;
+  int fd_ = -1;
+  Port port_ = Port::Parallel;
+  bool inJob_ = false;
+  bool lastWriteWentThrough_ = true;
+  PrinterOutput output_;
+};
+
+// The USB printer driver's major number, else the path, tells the two apart.
+DeviceSink::Port devicePort(const std::string& path, unsigned major);
