@@ -24,7 +24,8 @@ void require(bool ok, const char* what) {
 // Walks the records by the layout's offsets alone, never past the count.
 void walkRecords(std::span<const uint8_t> file, const ResultsFileLayout& layout) {
   const size_t end = file.size() - kResultsCountSize;
-  require(layout.count == (file[end] | file[end + 1] << 8), "count differs from the file's");
+  require(layout.count == static_cast<unsigned>(file[end] | file[end + 1] << 8),
+          "count differs from the file's");
   require(layout.nameOffsets.size() == layout.count, "one offset per record");
   size_t expected = kResultsHeaderSize;
   for (size_t offset : layout.nameOffsets) {

@@ -38,7 +38,9 @@ class SaveFailureTest : public ::testing::Test {
     setSaverResult("New", 1);
     EXPECT_FALSE(appendResultRecord());
     EXPECT_EQ(fs::exists(kResultsFileName), existed);
-    if (existed) EXPECT_TRUE(readFile(kResultsFileName) == before) << "the file changed";
+    if (existed) {
+      EXPECT_TRUE(readFile(kResultsFileName) == before) << "the file changed";
+    }
     EXPECT_EQ(otherEntries("."), othersBefore);
   }
 
