@@ -8,9 +8,12 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Packages: the toolchain, GoogleTest/GoogleMock, Google Benchmark, terminfo,
-# tmux for the end-to-end tests, dialog and whiptail as the benchmark's peers.
+# tmux for the end-to-end tests, dialog and whiptail as the benchmark's peers;
+# console fonts and zlib for the graphics fonts, libpng and libchafa (glib)
+# for showing and capturing the graphics screen.
 PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
-           libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail
+           libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail \
+           console-setup-linux zlib1g-dev libpng-dev libchafa-dev libglib2.0-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

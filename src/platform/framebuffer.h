@@ -1,0 +1,31 @@
+#pragma once
+// The graphics screen of the virtual PC: 640x480 pixels of colour numbers
+// 0-15, shown in place of the text screen while graphics mode is on.
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kGraphicsWidth = 640;
+inline constexpr int kGraphicsHeight = 480;
+
+struct Framebuffer {
+  std::array<uint8_t, kGraphicsWidth * kGraphicsHeight> pixels;  // row by row
+  bool active;                                                   // graphics mode is on
+  uint8_t background;  // the colour that pixel value 0 shows as
+  // Counts the calls that may have changed what the screen shows, so a host
+  // can tell when to present it again.
+  uint64_t changes;
+
+  uint8_t at(int x, int y) const { return pixels[y * kGraphicsWidth + x]; }
+  // The colour a pixel shows: background pixels follow setbkcolor.
+  uint8_t shownAt(int x, int y) const {
+    uint8_t v = at(x, y);
+    return v ? v : background;
+  }
+};
+
+const Framebuffer& framebuffer();
+
+// Text mode, graphics off, the framebuffer cleared, drawing state as after
+// initgraph.
+void resetGraphics();
