@@ -1,5 +1,6 @@
 #include "store/append_result_record.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,12 +8,35 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "store/posix_file.h"
 #include "store/results_file_format.h"
 
 namespace {
+
+constexpr std::string_view kTempPrefix = "kvtfio.dat.";
+constexpr size_t kTempSuffixLength = 6;  // mkostemp's XXXXXX
+
+// Under the lock no other save is under way, so a temp file found here is
+// what a save killed part-way left behind.
+void removeStrayTemps(int dir) {
+  int listed = ::dup(dir);
+  if (listed < 0) return;
+  DIR* d = fdopendir(listed);
+  if (!d) {
+    ::close(listed);
+    return;
+  }
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() == kTempPrefix.size() + kTempSuffixLength && name.starts_with(kTempPrefix))
+      unlinkat(dir, e->d_name, 0);
+  }
+  closedir(d);
+}
 
 mode_t newFileMode() {
   mode_t mask = umask(0);
@@ -47,6 +71,7 @@ bool appendResultRecord() {
   if (!dir.ok()) return false;
   while (flock(dir.get(), LOCK_EX) != 0)
     if (errno != EINTR) return false;
+  removeStrayTemps(dir.get());
 
   std::vector<uint8_t> old;
   bool exists = false;

@@ -89,18 +89,18 @@ TEST(CrashSafetyTest, KilledSaveLeavesTheOldFileOrAWholeNewOne) {
     }
   }
 
-  // Saves go on beside the strays and leave them alone.
+  // The next save goes on and clears away what the killed ones left.
   writeFile(kResultsFileName, old);
   SaverProcess saver(dir.path(), "After", 3);
   EXPECT_TRUE(exitedWith(saver.wait(), 0));
   EXPECT_EQ(readFile(kResultsFileName), withSaverRecords(old, "After", 1, 3));
-  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>(strays.begin(), strays.end()));
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
 
   std::printf("one save: %.3f ms median; %d kills over 0..%.3f ms after ready\n",
               std::chrono::duration<double, std::milli>(median).count(), kKills,
               2 * std::chrono::duration<double, std::milli>(median).count());
   for (auto [n, kills] : addedRecords) std::printf("  %d kills left %d new records\n", kills, n);
-  std::printf("  %zu stray temp files left behind\n", strays.size());
+  std::printf("  %zu temp files left by killed saves, cleared by the next\n", strays.size());
 }
 
 }  // namespace
