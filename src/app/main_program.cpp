@@ -5,6 +5,8 @@
 #include "app/current_test.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "print/print_results.h"
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"
@@ -101,7 +103,8 @@ void runChoice(int choice) {
       releaseInterpretation();  // nothing to release when no file was read
       break;
     case kChart:
-      drawResultChart();
+      if (drawResultChart()) getch();
+      closegraph();
       break;
     case kPrinting:
       printResults();
