@@ -55,10 +55,15 @@ ModelScreen mainScreen(int item) {
   return s;
 }
 
-ModelScreen noDataNotice(int item) {
+ModelScreen menuCleared(int item) {
   ModelScreen s = background(item);
   // The hint is blanked in blue under the foreground the bar left set.
   s.put(4, 24, std::string(73, ' '), 0x1E);
+  return s;
+}
+
+ModelScreen noDataNotice(int item) {
+  ModelScreen s = menuCleared(item);
   s.put(5, 23, "Нажмите любую клавишу ...", 0x1E);
   s.box(25, 11, 51, 15, 0x40, 0x4E, false);
   s.paint(52, 12, 53, 16, 0x07);

@@ -7,5 +7,9 @@
 // banner are left free: their wording is not fixed.
 ModelScreen mainScreen(int item);
 
+// What a choice on the menu draws over: the bar on item 1-7, the banner
+// gone and the hint blanked in blue.
+ModelScreen menuCleared(int item);
+
 // The "no data" notice shown over the main screen after Enter on item 4-6.
 ModelScreen noDataNotice(int item);

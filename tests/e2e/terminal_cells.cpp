@@ -157,6 +157,12 @@ std::string TermScreen::text(int row) const {
   return out;
 }
 
+std::string TermScreen::text(int col, int row, int count) const {
+  std::string out;
+  for (int c = col; c < col + count && c <= 80; ++c) appendUtf8(out, at(c, row).ch);
+  return out;
+}
+
 TermScreen parseCapture(std::string_view capture) {
   TermScreen screen;
   TermStyle style;  // tmux carries the SGR state from one line to the next

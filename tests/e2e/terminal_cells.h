@@ -45,6 +45,8 @@ struct TermScreen {
   const TermCell& at(int col, int row) const { return cells[row - 1][col - 1]; }
   // Row r as UTF-8 text.
   std::string text(int row) const;
+  // `count` cells from (col, row) as UTF-8 text.
+  std::string text(int col, int row, int count) const;
 };
 
 // Reads `capture-pane -p -e` output. Cells it does not mention stay blank.

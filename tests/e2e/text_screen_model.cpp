@@ -60,6 +60,15 @@ void ModelScreen::put(int col, int row, std::string_view text, uint8_t attr) {
   for (char32_t c : decodeUtf8(text)) at(col++, row) = {c, attr};
 }
 
+void ModelScreen::putChars(int col, int row, std::string_view text) {
+  for (char32_t c : decodeUtf8(text)) {
+    ModelCell& cell = at(col++, row);
+    cell.ch = c;
+    cell.any = false;
+    cell.anyAttr = true;
+  }
+}
+
 void ModelScreen::paint(int left, int top, int right, int bottom, uint8_t attr) {
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) at(c, r).attr = attr;
@@ -86,6 +95,12 @@ void ModelScreen::box(int left, int top, int right, int bottom, uint8_t fill, ui
 void ModelScreen::leaveFree(int left, int top, int right, int bottom) {
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) at(c, r).any = true;
+}
+
+ModelScreen partialScreen() {
+  ModelScreen s;
+  s.leaveFree(1, 1, 80, 25);
+  return s;
 }
 
 std::optional<ModelScreen> readCapture(const std::filesystem::path& txt) {
@@ -129,13 +144,14 @@ std::string differences(const TermScreen& seen, const ModelScreen& want, Depth d
       const TermCell& s = seen.at(col, row);
       if (w.any) continue;
       TermStyle style = expectedStyle(w.attr, depth);
-      if (s.ch == w.ch && s.style == style) continue;
+      if (s.ch == w.ch && (w.anyAttr || s.style == style)) continue;
       if (++count <= 8) {
         char attr[8];
         std::snprintf(attr, sizeof attr, "%02X", w.attr);
-        out << "  (" << col << "," << row << "): want '" << utf8(w.ch) << "' " << attr << " ("
-            << style.describe() << "), seen '" << utf8(s.ch) << "' (" << s.style.describe()
-            << ")\n";
+        std::string wanted = w.anyAttr ? std::string("in any colour")
+                                       : std::string(attr) + " (" + style.describe() + ")";
+        out << "  (" << col << "," << row << "): want '" << utf8(w.ch) << "' " << wanted
+            << ", seen '" << utf8(s.ch) << "' (" << s.style.describe() << ")\n";
       }
     }
   }

@@ -15,7 +15,8 @@
 struct ModelCell {
   char32_t ch = U' ';
   uint8_t attr = 0x07;
-  bool any = false;  // left free: any character in any attribute matches
+  bool any = false;      // left free: any character in any attribute matches
+  bool anyAttr = false;  // the character must match, in any attribute
 };
 
 struct ModelScreen {
@@ -26,12 +27,17 @@ struct ModelScreen {
 
   // Writes UTF-8 text from (col, row) on, in one attribute.
   void put(int col, int row, std::string_view text, uint8_t attr);
+  // Writes UTF-8 text from (col, row) on, whatever its attribute.
+  void putChars(int col, int row, std::string_view text);
   // Sets the attribute of a rectangle and leaves the characters.
   void paint(int left, int top, int right, int bottom, uint8_t attr);
   // A frame with a blank interior: single or double lines.
   void box(int left, int top, int right, int bottom, uint8_t fill, uint8_t frame, bool doubled);
   void leaveFree(int left, int top, int right, int bottom);
 };
+
+// A screen of free cells, for checking only what is put on it.
+ModelScreen partialScreen();
 
 // The capture NNNN.txt / NNNN.attr pair at `txt`; nothing while it is not
 // complete (still being written).

@@ -1,0 +1,33 @@
+#pragma once
+// What the screens of a test entry must show: Тестирование's list whole, the
+// later screens in the parts a step depends on (the rest left free).
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "text_screen_model.h"
+
+// The list under Тестирование with item 1 (Опрос) or 2 (Бланк) current.
+ModelScreen testingMenu(int current);
+
+// The date question with `date` (dd.mm.yy) in its field.
+ModelScreen dateField(const std::string& date);
+// The name question with the field showing `name`; the date stays above.
+ModelScreen nameField(const std::string& date, const std::string& name);
+// The sex bar with item 1 (Мужской) or 2 (Женский) current.
+ModelScreen sexBar(int current);
+
+// The answer sheet with these answers ('A' or 'B' each, 20 of them) and the
+// cursor on question `cursor` (1-20).
+ModelScreen answerSheet(const std::string& answers, int cursor);
+
+// Запись's dialog for `name` with the scores of the five scales, on Да.
+ModelScreen saveDialog(const std::string& name, const std::array<int, 5>& scores);
+
+// Чтение's list of these names, at most a page of 13, the first current.
+ModelScreen savedList(const std::vector<std::string>& names);
+
+// The box that stops the program leaving with a result not yet saved, on
+// Не записывать.
+ModelScreen unsavedGuard();
