@@ -1,0 +1,42 @@
+// The personal data of Тестирование → Бланк on a UTF-8 terminal: today's
+// date offered, Cyrillic typed into the name as the same letters, characters
+// with no CP866 code dropped without harm.
+
+#include <string>
+
+#include "survey_test.h"
+
+namespace {
+
+struct NameCase {
+  const char* name;
+  const char* typed;  // sent as text, UTF-8
+  const char* shown;  // what the field must show
+};
+
+const NameCase kNameCases[] = {
+    {"LowerCaseCyrillic", "иванов иван", "иванов иван"},
+    // Ё and ё lie outside the runs of the other letters in CP866.
+    {"CapitalsAndYo", "Пётр Ёжиков", "Пётр Ёжиков"},
+    // A two-, a three- and a four-byte character with no code, among letters.
+    {"NoCp866CodeIsDropped", "ив€ан😀ов ǅиван", "иванов иван"},
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PersonalData : public SurveyTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(PersonalData, TodayThenTheNameAsTypedThenTheSexBar) {
+  std::string date;
+  ASSERT_TRUE(openPersonalData(date));
+  ASSERT_TRUE(acceptDate(date));
+  ASSERT_TRUE(enterName(date, GetParam().typed, GetParam().shown));
+  ASSERT_TRUE(chooseSex(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PersonalData, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
