@@ -15,6 +15,7 @@
 #include "store/saved_results_list.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/answer_sheet.h"
+#include "survey/run_survey.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/menu_bar.h"
@@ -90,7 +91,8 @@ void runTestingMenu() {
   // Under the first menu item; the covered screen is put back.
   int choice =
       listPicker(kTestingItems, 2, 4, 2, 5, 0x30, 0x0E, 0x3A, 1, kBoxShadow | kListSaveScreen);
-  if (choice == 2) enterAnswerSheet();  // the survey (1) comes later
+  if (choice == 1) runSurvey();
+  if (choice == 2) enterAnswerSheet();
 }
 
 void runChoice(int choice) {

@@ -1,0 +1,188 @@
+#include "survey/run_survey.h"
+
+#include "app/current_test.h"
+#include "platform/clock.h"
+#include "platform/framebuffer.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "support/pc_test.h"
+
+namespace {
+
+using namespace keys;
+using Scores = std::array<uint8_t, kScaleCount>;
+
+class RunSurveyTest : public PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    setFixedDate(Date{1995, 5, 6});
+  }
+  // Date, name and sex, then the survey keys.
+  void start(const std::vector<KeyEvent>& survey) {
+    restart({Enter});
+    host.type("\x9F\xAD").press({Enter, Enter});
+    for (KeyEvent k : survey) host.press(k);
+  }
+  // Keys answering all 20 questions by rule(q): 0 statement A, 1 statement B.
+  static std::vector<KeyEvent> answers(uint8_t (*rule)(int q)) {
+    std::vector<KeyEvent> keys;
+    for (int q = 1; q <= 20; ++q) {
+      if (rule(q)) keys.push_back(Down);
+      keys.push_back(Enter);
+    }
+    return keys;
+  }
+};
+
+TEST_F(RunSurveyTest, SurveyScreenAndTheFirstQuestion) {
+  start({});
+  runToWait(runSurvey);
+  EXPECT_EQ(text(12, 34, 35), "╔═");
+  EXPECT_EQ(attr(34, 12), 0x7A);
+  EXPECT_EQ(text(13, 36, 51), " Векториум тест ");
+  EXPECT_EQ(attr(36, 13), 0x78);
+  EXPECT_EQ(text(19, 36, 65), "Используйте следующие клавиши:");
+  EXPECT_EQ(text(20, 36, 63), "↑ ↓ - для выбора пункта меню");
+  EXPECT_EQ(text(21, 36, 59), "Enter - для ввода ответа");
+  EXPECT_EQ(text(3, 21, 57), "Какую из возможностей вы бы выбрали ?");
+  EXPECT_EQ(attr(21, 3), 0x1E);
+  EXPECT_EQ(text(15, 7, 27), "Вам осталось ответить");
+  EXPECT_EQ(attr(7, 15), 0x1F);
+  EXPECT_EQ(attr(6, 19), 0x14);
+  // The question's number and the remaining count.
+  EXPECT_EQ(text(6, 6, 8), " 1.");
+  EXPECT_EQ(text(16, 7, 20), "на 20 вопросов");
+  // Its two statements in the picker, the first current.
+  EXPECT_EQ(text(6, 10, 11), "╔═");
+  EXPECT_EQ(attr(10, 6), 0x3C);
+  EXPECT_EQ(text(7, 12, 33), "Ухаживать за животными");
+  EXPECT_EQ(text(8, 12, 38), "Обслуживать машины, приборы");
+  EXPECT_EQ(attr(12, 7), 0x0E);
+  EXPECT_EQ(attr(12, 8), 0x30);
+}
+
+TEST_F(RunSurveyTest, RemainingCountLine) {
+  struct Case {
+    int question;
+    const char* number;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, " 1.", "на 20 вопросов"},  {16, "16.", "на  5 вопросов"}, {17, "17.", "на  4 вопроса "},
+      {19, "19.", "на  2 вопроса "}, {20, "20.", "на  1 вопрос  "},
+  };
+  for (const Case& c : cases) {
+    // Answer B before, so each question must open on its first statement again.
+    std::vector<KeyEvent> keys;
+    for (int q = 1; q < c.question; ++q) keys.insert(keys.end(), {Down, Enter});
+    start(keys);
+    runToWait(runSurvey);
+    EXPECT_EQ(text(6, 6, 8), c.number);
+    EXPECT_EQ(text(16, 7, 20), c.line);
+    EXPECT_EQ(attr(12, 7), 0x0E) << c.question;
+  }
+}
+
+TEST_F(RunSurveyTest, AnswersAreScoredAndTheChartFollowsAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    Scores scores;
+  };
+  const Case cases[] = {
+      {"all A", answers([](int) -> uint8_t { return 0; }), {6, 4, 4, 2, 4}},
+      {"all B", answers([](int) -> uint8_t { return 1; }), {2, 4, 4, 6, 4}},
+      {"A then B", answers([](int q) -> uint8_t { return q > 10; }), {4, 4, 4, 4, 4}},
+      {"alternating", answers([](int q) -> uint8_t { return q % 2 == 0; }), {2, 2, 4, 6, 6}},
+  };
+  for (const Case& c : cases) {
+    resetCurrentTest();
+    start(c.keys);
+    runToWait(runSurvey);
+    EXPECT_EQ(CurrentTest.scores, c.scores) << c.name;
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved) << c.name;
+    EXPECT_TRUE(framebuffer().active) << c.name << ": the chart is shown without a further key";
+
+    // One key closes the chart and the survey returns.
+    resetCurrentTest();
+    start(c.keys);
+    host.press(Space);
+    runSurvey();
+    EXPECT_TRUE(host.done()) << c.name;
+    EXPECT_FALSE(framebuffer().active) << c.name;
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved) << c.name;
+  }
+}
+
+TEST_F(RunSurveyTest, ChoosingWithinAQuestion) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    uint8_t answer;
+  };
+  const Case cases[] = {
+      {"Enter on the first", {Enter}, 0},
+      {"Enter on the second", {Down, Enter}, 1},
+      {"down and up again", {Down, Up, Enter}, 0},
+      {"F1 puts the question again", {Down, F1, Enter}, 0},
+      {"F1 then the second", {F1, Down, Enter}, 1},
+  };
+  for (const Case& c : cases) {
+    resetCurrentTest();
+    CurrentTest.answers.fill(7);
+    start(c.keys);
+    runToWait(runSurvey);
+    EXPECT_EQ(CurrentTest.answers[0], c.answer) << c.name;
+    EXPECT_EQ(text(6, 6, 8), " 2.") << c.name;
+  }
+}
+
+TEST_F(RunSurveyTest, WhatEscLeavesBehind) {
+  auto earlier = [] {
+    resetCurrentTest();
+    CurrentTest.personName = "Old";
+    CurrentTest.answers.fill(1);
+    CurrentTest.scores = {2, 4, 4, 6, 4};
+    CurrentTest.status = ResultStatus::Unsaved;
+  };
+
+  // In the guard: everything as it was, and the survey does not start.
+  earlier();
+  restart({Esc});
+  runSurvey();
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  EXPECT_EQ(*CurrentTest.personName, "Old");
+  EXPECT_EQ(CurrentTest.scores, (Scores{2, 4, 4, 6, 4}));
+
+  // In the personal data entry: no result and no name.
+  earlier();
+  restart({Enter, Esc});  // Не записывать, then Esc at the date
+  runSurvey();
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  EXPECT_FALSE(CurrentTest.personName.has_value());
+  EXPECT_EQ(CurrentTest.scores, (Scores{2, 4, 4, 6, 4}));
+
+  // At question 4: the new name, three new answers, the rest as they were.
+  earlier();
+  restart({Enter, Enter});
+  host.type("\x9F\xAD").press({Enter, Enter, Enter, Enter, Enter, Esc});
+  runSurvey();
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  EXPECT_EQ(*CurrentTest.personName, "\x9F\xAD");
+  EXPECT_EQ(CurrentTest.answers[2], 0);
+  EXPECT_EQ(CurrentTest.answers[3], 1);
+  EXPECT_EQ(CurrentTest.scores, (Scores{0, 0, 0, 0, 0}));
+  EXPECT_FALSE(framebuffer().active);
+}
+
+TEST_F(RunSurveyTest, ARestoredResultIsNotGuardedButIsGoneOnceTheEntryStarts) {
+  CurrentTest.status = ResultStatus::Loaded;
+  CurrentTest.personName = "Restored";
+  restart({});
+  runToWait(runSurvey);
+  EXPECT_EQ(text(4, 20, 59), "Введите текущую дату и нажмите < Enter >");
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+}
+
+}  // namespace
