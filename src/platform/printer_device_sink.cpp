@@ -14,6 +14,7 @@ constexpr unsigned kParallelMajor = 6;
 constexpr unsigned kUsbMiscMajor = 180;
 // A printer that takes nothing for this long at the end of a job has gone.
 constexpr unsigned kCloseStallMs = 5000;
+constexpr auto kDriverStatusAge = std::chrono::milliseconds(50);
 }  // namespace
 
 DeviceSink::Port devicePort(const std::string& path, unsigned major) {
@@ -56,16 +57,26 @@ uint8_t DeviceSink::status() {
     }
     lastWriteWentThrough_ = r == PrinterOutput::Result::Done;
   }
-  int raw = 0;
+  auto now = std::chrono::steady_clock::now();
+  if (!inJob_ || now - driverStatusRead_ >= kDriverStatusAge) {
+    int raw = 0;
+    driverStatus_ = ioctl(fd_, LPGETSTATUS, &raw) == 0 ? (raw & 0xFF) : -1;
+    driverStatusRead_ = now;
+  }
   uint8_t s;
-  if (ioctl(fd_, LPGETSTATUS, &raw) == 0) {
-    s = port_ == Port::Usb ? biosStatusFromUsb(static_cast<uint8_t>(raw), lastWriteWentThrough_)
-                           : biosStatusFromParallel(static_cast<uint8_t>(raw));
+  if (driverStatus_ >= 0) {
+    auto raw = static_cast<uint8_t>(driverStatus_);
+    s = port_ == Port::Usb ? biosStatusFromUsb(raw, lastWriteWentThrough_)
+                           : biosStatusFromParallel(raw);
   } else {
     // No status from this driver: only the writes tell.
     s = static_cast<uint8_t>(kPrinterSelected | (lastWriteWentThrough_ ? kPrinterNotBusy : 0));
   }
-  if (output_.full()) s &= ~kPrinterNotBusy;
+  // Within a job the driver paces the bytes itself, and the printer's busy
+  // line comes and goes with every one of them: busy is then a printer that
+  // has not taken what is held for it.
+  if (inJob_)
+    s = static_cast<uint8_t>((s & ~kPrinterNotBusy) | (output_.full() ? 0 : kPrinterNotBusy));
   if (!inJob_) closeDevice();  // a status look does not keep the device
   return s;
 }

@@ -2,6 +2,7 @@
 // A printer device: a parallel port (/dev/lp0) or a USB printer
 // (/dev/usb/lp0), written raw.
 
+#include <chrono>
 #include <string>
 
 #include "platform/printer.h"
@@ -30,6 +31,10 @@ class DeviceSink : public PrinterSink {
   Port port_ = Port::Parallel;
   bool inJob_ = false;
   bool lastWriteWentThrough_ = true;
+  // The driver's status, read again only after a while within a job: a USB
+  // printer answers each read over the bus.
+  int driverStatus_ = -1;  // -1: the driver has none
+  std::chrono::steady_clock::time_point driverStatusRead_;
   PrinterOutput output_;
 };
 

@@ -30,7 +30,7 @@ constexpr int kReady = kPrinterNotBusy | kPrinterSelected;  // and no other bit
 constexpr int kEscKey = 0x011B;
 constexpr unsigned kPollMs = 15;
 // A printer busy this long mid-job is shown as not ready, so it can be given up.
-constexpr unsigned kBusyBoxAfterMs = 3000;
+constexpr unsigned kBusyBoxAfterMs = 5000;
 
 // The chart: 43 bands of 8 rows, rows 0..343, one byte per column.
 constexpr int kChartColumns = 640;
