@@ -23,6 +23,10 @@ class PtySession {
 
   void type(const std::string& bytes);
 
+  // Resizes the terminal as a user's window would be; the program hears of
+  // it by SIGWINCH.
+  void resize(int cols, int rows);
+
   // Reads until something has come and then nothing more for `quiet`, or
   // until `limit` has passed. Returns what was read.
   std::string readUntilQuiet(std::chrono::milliseconds quiet,
