@@ -1,0 +1,220 @@
+// What a key in a 13-row list costs at the terminal: the bar moved within
+// the page, the page scrolled by one line, the page rewritten (End, Home),
+// beside a whole frame (sent after a resize). The list is Чтение's, over a
+// results file of 20 persons, under a pseudo-terminal (xterm-256color,
+// truecolor) as a user would run it.
+//
+// Counters, one row per kind of key:
+//   bytes_per_key   what the program writes for one key
+//   rows_per_key    the screen rows that output writes on
+//   sched_us_per_key  CPU per key from the scheduler's nanosecond count
+//   keys            how many keys were measured
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "output_rows.h"
+#include "platform/cp866.h"
+#include "pty_session.h"
+#include "results_file_fixture.h"
+
+#ifndef VECTORIUM_PROGRAM
+#define VECTORIUM_PROGRAM "vectorium"
+#endif
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kRounds = 10;
+constexpr int kPageRows = 13;
+
+// Names unlike one another, so that a line moved up differs from the one it
+// replaces in most of its cells, as in a real list.
+const char* const kNames[] = {
+    "Абрамова Ольга Петровна"_cp866,
+    "Белов Игорь"_cp866,
+    "Воронцов Дмитрий Сергеевич"_cp866,
+    "Гусева Анна"_cp866,
+    "Дьячков Лев Юрьевич"_cp866,
+    "Ефимова Яна"_cp866,
+    "Жуков Тимофей Андреевич"_cp866,
+    "Зайцева Мария Ильинична"_cp866,
+    "Исаев Ким"_cp866,
+    "Калинина Светлана Олеговна"_cp866,
+    "Ломов Пётр"_cp866,
+    "Мухина Вера Степановна"_cp866,
+    "Носов Егор Фёдорович"_cp866,
+    "Орлова Ульяна"_cp866,
+    "Пахомов Артём Витальевич"_cp866,
+    "Рябова Нина"_cp866,
+    "Соболев Глеб Романович"_cp866,
+    "Тихонова Юлия Борисовна"_cp866,
+    "Уваров Фёдор"_cp866,
+    "Чернова Эмма Денисовна"_cp866,
+};
+constexpr int kCount = static_cast<int>(std::size(kNames));
+
+struct Keys {
+  std::string down, home, end;
+};
+
+// The session with Чтение's list open, the bar on the first name.
+struct OpenList {
+  std::filesystem::path dir;
+  std::unique_ptr<PtySession> session;
+  Keys keys;
+  size_t firstFrame = 0;
+  std::string error;
+  OutputRows rows;  // follows the cursor through everything read
+
+  OpenList() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "list-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      error = "no temporary folder";
+      return;
+    }
+    dir = pattern;
+    std::vector<FixtureRecord> records;
+    for (int i = 0; i < kCount; ++i)
+      records.push_back({kNames[i], static_cast<uint8_t>(1 + i % 2), 22, 12, 26, {5, 5, 4, 2, 4}});
+    if (!writeResultsFile(dir, records)) {
+      error = "cannot write kvtfio.dat";
+      return;
+    }
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                    "TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8",
+                                    "HOME=" + dir.string()};
+    session = std::make_unique<PtySession>(std::vector<std::string>{VECTORIUM_PROGRAM}, env,
+                                           dir.string());
+    if (!session->started()) {
+      error = "cannot start the program";
+      return;
+    }
+    std::string first = read(milliseconds(300), milliseconds(10000));
+    firstFrame = first.size();
+    if (first.empty()) {
+      error = "the program drew nothing";
+      return;
+    }
+    // SS3 once the program has put the cursor keys in application mode.
+    const std::string p = first.find("\x1b[?1h") != std::string::npos ? "\x1bO" : "\x1b[";
+    keys = {p + "B", p + "H", p + "F"};
+    session->type(p + "C");
+    read(milliseconds(150));
+    session->type(p + "C");
+    read(milliseconds(150));
+    session->type("\r");
+    if (read(milliseconds(300)).empty()) error = "Чтение drew nothing";
+  }
+
+  ~OpenList() {
+    session.reset();
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+
+  // What the program writes until it is quiet for `quiet`.
+  std::string read(milliseconds quiet, milliseconds limit = milliseconds(2000)) {
+    std::string out = session->readUntilQuiet(quiet, limit);
+    rows.rowsWritten(out);
+    return out;
+  }
+
+  // Sends `key` unmeasured.
+  void press(const std::string& key) {
+    session->type(key);
+    read(milliseconds(10));
+  }
+};
+
+struct Tally {
+  double bytes = 0, rows = 0, sched = 0;
+  int keys = 0;
+
+  // Does `act` and counts what the program writes and spends for it.
+  void measure(OpenList& list, const std::function<void()>& act) {
+    double before = list.session->schedulerCpuMicros();
+    act();
+    std::string out = list.session->readUntilQuiet(milliseconds(10), milliseconds(2000));
+    sched += list.session->schedulerCpuMicros() - before;
+    bytes += static_cast<double>(out.size());
+    rows += list.rows.rowsWritten(out);
+    ++keys;
+  }
+};
+
+// One round of a kind: what it measures, from the first name on the first row.
+using Round = std::function<void(OpenList&, Tally&)>;
+
+void moveRound(OpenList& list, Tally& t) {
+  for (int i = 1; i < kPageRows; ++i) t.measure(list, [&] { list.session->type(list.keys.down); });
+  list.press(list.keys.home);
+}
+
+void scrollRound(OpenList& list, Tally& t) {
+  for (int i = 1; i < kPageRows; ++i) list.press(list.keys.down);
+  for (int i = kPageRows; i < kCount; ++i)
+    t.measure(list, [&] { list.session->type(list.keys.down); });
+  list.press(list.keys.home);
+}
+
+void pageRound(OpenList& list, Tally& t) {
+  t.measure(list, [&] { list.session->type(list.keys.end); });
+  t.measure(list, [&] { list.session->type(list.keys.home); });
+}
+
+void fullFrameRound(OpenList& list, Tally& t) {
+  t.measure(list, [&] { list.session->resize(81, 25); });
+  t.measure(list, [&] { list.session->resize(80, 25); });
+}
+
+void runKind(benchmark::State& state, const Round& round) {
+  Tally t;
+  size_t firstFrame = 0;
+  for (auto _ : state) {
+    OpenList list;
+    if (!list.error.empty()) {
+      state.SkipWithError(list.error.c_str());
+      return;
+    }
+    firstFrame = list.firstFrame;
+    for (int i = 0; i < kRounds; ++i) round(list, t);
+    list.session->type("\x1b");
+  }
+  if (t.keys == 0) return;
+  state.counters["bytes_per_key"] = t.bytes / t.keys;
+  state.counters["rows_per_key"] = t.rows / t.keys;
+  state.counters["sched_us_per_key"] = t.sched / t.keys;
+  state.counters["keys"] = t.keys;
+  state.counters["first_frame_bytes"] = static_cast<double>(firstFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const struct {
+    const char* name;
+    Round round;
+  } kinds[] = {
+      {"full_frame", fullFrameRound},
+      {"page_rewrite", pageRound},
+      {"bar_move", moveRound},
+      {"scroll_one_line", scrollRound},
+  };
+  for (const auto& k : kinds)
+    benchmark::RegisterBenchmark((std::string("list_key/") + k.name).c_str(),
+                                 [&k](benchmark::State& state) { runKind(state, k.round); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
