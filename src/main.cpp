@@ -21,11 +21,15 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  --capture DIR  also write every screen shown to DIR, numbered in order:\n"
-    "                 NNNN.txt (characters) and NNNN.attr (attributes, hex)\n"
+    "                 NNNN.txt (characters) and NNNN.attr (attributes, hex),\n"
+    "                 NNNN.png for the chart\n"
     "  --printer DEST where printing goes: a file the jobs are appended to\n"
     "                 (lpt1.prn in the current directory unless told), a printer\n"
     "                 device such as /dev/usb/lp0 or /dev/lp0, or |COMMAND to\n"
     "                 pipe each job to a command, e.g. '|lp -d NAME -o raw'\n"
+    "  --graphics MODE how the chart is drawn: symbols (Unicode blocks, any\n"
+    "                 terminal), sixel or kitty (images); by default what the\n"
+    "                 terminal is known to show, and always symbols inside tmux\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -78,7 +82,18 @@ int main(int argc, char** argv) {
         return usageError("--printer needs a destination");
       continue;
     }
-    // Later options go here: --graphics MODE.
+    if (arg == "--graphics" || arg.starts_with("--graphics=")) {
+      std::string value;
+      if (arg == "--graphics") {
+        if (i + 1 >= argc) return usageError("--graphics needs symbols, sixel or kitty");
+        value = argv[++i];
+      } else {
+        value = arg.substr(std::strlen("--graphics="));
+      }
+      options.graphics = parseTerminalGraphics(value);
+      if (!options.graphics) return usageError("--graphics takes symbols, sixel or kitty");
+      continue;
+    }
     return usageError("unknown option " + arg);
   }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/cp866.h"
+#include "platform/terminal/png_capture.h"
 #include "platform/terminal/utf8.h"
 
 std::string captureText(const TextScreen& screen) {
@@ -58,14 +59,28 @@ bool writeFile(const std::string& path, const std::string& content) {
 }
 }  // namespace
 
+std::string ScreenCapture::nextBase() const {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d", written_ + 1);
+  return dir_ + "/" + name;
+}
+
 void ScreenCapture::record(const TextScreen& screen) {
   if (haveLast_ && screen.memory == last_.memory) return;
   last_ = screen;
   haveLast_ = true;
-  char name[16];
-  std::snprintf(name, sizeof name, "%04d", written_ + 1);
-  std::string base = dir_ + "/" + name;
+  haveLastGraphics_ = false;
+  std::string base = nextBase();
   if (writeFile(base + ".txt", captureText(screen)) &&
       writeFile(base + ".attr", captureAttributes(screen)))
     ++written_;
+}
+
+void ScreenCapture::recordGraphics(const Framebuffer& fb) {
+  if (haveLastGraphics_ && fb.changes == lastGraphicsChanges_) return;
+  haveLastGraphics_ = true;
+  lastGraphicsChanges_ = fb.changes;
+  haveLast_ = false;  // the text screen after it is a new screen again
+  std::string error;
+  if (writeFramebufferPng(fb, nextBase() + ".png", error)) ++written_;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // --capture: each screen the terminal is shown is also kept as files, so a
 // run can be checked afterwards. NNNN.txt holds the characters (25 lines of
-// 80, UTF-8), NNNN.attr the attributes (25 lines of 80 two-digit hex numbers).
+// 80, UTF-8), NNNN.attr the attributes (25 lines of 80 two-digit hex numbers),
+// NNNN.png a graphics screen (640x480 in the 16 colours).
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/framebuffer.h"
 #include "platform/screen.h"
 
 std::string captureText(const TextScreen& screen);
@@ -21,14 +23,21 @@ class ScreenCapture {
   // its cells are those of the last pair written. A failure later on is not
   // worth stopping the program for: it leaves the capture incomplete.
   void record(const TextScreen& screen);
+  // Writes the graphics screen as the next NNNN.png, unless it has not
+  // changed since the last one written.
+  void recordGraphics(const Framebuffer& fb);
 
   int written() const { return written_; }
 
  private:
   explicit ScreenCapture(std::string dir) : dir_(std::move(dir)) {}
 
+  std::string nextBase() const;
+
   std::string dir_;
   int written_ = 0;
   bool haveLast_ = false;
   TextScreen last_{};
+  bool haveLastGraphics_ = false;
+  uint64_t lastGraphicsChanges_ = 0;
 };

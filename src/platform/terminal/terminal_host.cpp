@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "platform/terminal/capture.h"
 #include "platform/terminal/colour_mode.h"
@@ -26,6 +27,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Clears the screen and leaves the cursor hidden at the top-left, where a
+// picture starts.
+constexpr std::string_view kClearForPicture = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+// Removes every image a kitty terminal holds.
+constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 
 // How long the input must be quiet before an Esc is the Esc key and not the
 // start of a sequence.
@@ -51,13 +58,39 @@ struct TerminalHost::Impl {
   std::unique_ptr<TtySession> tty;
   FrameWriter writer;
   KeyDecoder decoder;
+  ColourDepth depth;
+  TerminalGraphics graphicsMode;
   int cols = 0, rows = 0;
   bool noticeShown = false;
+  // The picture on the terminal, if one is: the framebuffer's change count
+  // when it was drawn.
+  std::optional<uint64_t> pictureShown;
   Clock::time_point lastInput;
 
-  Impl(std::unique_ptr<ScreenCapture> c, std::unique_ptr<TtySession> t, const FrameWriterOptions& o)
-      : capture(std::move(c)), tty(std::move(t)), writer(o) {
+  Impl(std::unique_ptr<ScreenCapture> c, std::unique_ptr<TtySession> t, const FrameWriterOptions& o,
+       TerminalGraphics g)
+      : capture(std::move(c)), tty(std::move(t)), writer(o), depth(o.depth), graphicsMode(g) {
     tty->size(cols, rows);
+  }
+
+  // The graphics screen fitted to the terminal, the bottom row left free.
+  void presentPicture(const Framebuffer& fb) {
+    if (capture) capture->recordGraphics(fb);
+    if (pictureShown == fb.changes) return;
+    GraphicsArea area{cols, rows - 1};
+    tty->cellPixels(area.cellWidth, area.cellHeight);
+    std::string bytes(kClearForPicture);
+    if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
+    bytes += renderGraphics(fb, graphicsMode, area, depth);
+    tty->write(bytes);
+    pictureShown = fb.changes;
+  }
+
+  // The text screen comes back whole (over a cleared screen), images gone.
+  void leavePicture() {
+    if (graphicsMode == TerminalGraphics::Kitty) tty->write(kDeleteKittyImages);
+    pictureShown.reset();
+    writer.invalidate();
   }
 
   bool small() const { return tooSmall(cols, rows); }
@@ -67,9 +100,16 @@ struct TerminalHost::Impl {
       tty->size(cols, rows);
       writer.invalidate();
       noticeShown = false;
+      pictureShown.reset();
     }
+    const Framebuffer& fb = framebuffer();
+    if (fb.active && !small()) {
+      presentPicture(fb);
+      return;
+    }
+    if (pictureShown) leavePicture();
     const TextScreen& screen = textScreen();
-    if (capture) capture->record(screen);
+    if (capture && !fb.active) capture->record(screen);
     if (small()) {
       if (!noticeShown) tty->write(renderSizeNotice(cols, rows));
       noticeShown = true;
@@ -136,8 +176,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   FrameWriterOptions frame;
   frame.depth = chooseColourDepth(env("COLORTERM"), terminfoColourCount(tty->fd()));
   frame.cursorShape = !linuxConsole;
-  return std::unique_ptr<TerminalHost>(
-      new TerminalHost(std::make_unique<Impl>(std::move(capture), std::move(tty), frame)));
+  TerminalGraphics graphics =
+      options.graphics ? *options.graphics : detectTerminalGraphics(environ);
+  return std::unique_ptr<TerminalHost>(new TerminalHost(
+      std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics)));
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/terminal/graphics_renderer.h"
 
 struct TerminalOptions {
   std::string captureDir;  // empty: no capture
+  // How the graphics screen is drawn; unset: what the environment says the
+  // terminal can show.
+  std::optional<TerminalGraphics> graphics;
 };
 
 class TerminalHost : public Host {

@@ -225,3 +225,10 @@ void TtySession::size(int& cols, int& rows) const {
   cols = ws.ws_col;
   rows = ws.ws_row;
 }
+
+void TtySession::cellPixels(int& width, int& height) const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) ws = {};
+  width = ws.ws_col ? ws.ws_xpixel / ws.ws_col : 0;
+  height = ws.ws_row ? ws.ws_ypixel / ws.ws_row : 0;
+}

@@ -30,6 +30,8 @@ class TtySession {
   void write(std::string_view bytes);
   // The window size, 0 where the terminal does not tell.
   void size(int& cols, int& rows) const;
+  // One cell's size in pixels, 0 where the terminal does not tell.
+  void cellPixels(int& width, int& height) const;
 
  private:
   TtySession(int fd, int wakeRead) : fd_(fd), wakeRead_(wakeRead) {}

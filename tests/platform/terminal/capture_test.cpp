@@ -87,6 +87,24 @@ TEST_F(CaptureFiles, NumberedInOrderSkippingUnchangedScreens) {
   EXPECT_FALSE(std::filesystem::exists(dir / "0003.txt"));
 }
 
+TEST_F(CaptureFiles, GraphicsScreensShareTheNumbering) {
+  std::string error;
+  auto capture = ScreenCapture::open(root.string(), error);
+  ASSERT_TRUE(capture) << error;
+  TextScreen s = sampleScreen();
+  capture->record(s);
+  Framebuffer fb{};
+  fb.active = true;
+  fb.changes = 7;
+  capture->recordGraphics(fb);
+  capture->recordGraphics(fb);  // unchanged: no new file
+  capture->record(s);           // the same text again, but after a picture
+  EXPECT_EQ(capture->written(), 3);
+  EXPECT_TRUE(std::filesystem::exists(root / "0001.txt"));
+  EXPECT_TRUE(std::filesystem::exists(root / "0002.png"));
+  EXPECT_EQ(read(root / "0003.txt"), captureText(s));
+}
+
 TEST_F(CaptureFiles, ADirectoryThatCannotBeMadeIsAnErrorAtOpen) {
   std::filesystem::create_directories(root);
   std::ofstream(root / "file") << "x";
