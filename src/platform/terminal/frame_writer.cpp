@@ -1,6 +1,7 @@
 #include "platform/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp866.h"
 #include "platform/terminal/utf8.h"
@@ -33,6 +34,19 @@ std::string sgrChange(const CellStyle& from, const CellStyle& to) {
 bool sameCell(const TextScreen& a, const TextScreen& b, int col, int row) {
   return a.charAt(col, row) == b.charAt(col, row) && a.attrAt(col, row) == b.attrAt(col, row);
 }
+
+bool sameRow(const TextScreen& a, int rowA, const TextScreen& b, int rowB) {
+  return std::memcmp(&a.memory[TextScreen::offset(1, rowA)], &b.memory[TextScreen::offset(1, rowB)],
+                     kScreenCols * 2) == 0;
+}
+
+void copyRow(TextScreen& s, int from, int to) {
+  std::memcpy(&s.memory[TextScreen::offset(1, to)], &s.memory[TextScreen::offset(1, from)],
+              kScreenCols * 2);
+}
+
+// A scroll pays when it saves rewriting at least this many changed rows.
+constexpr int kMinScrolledRows = 3;
 
 }  // namespace
 
@@ -87,6 +101,60 @@ void FrameWriter::putCell(std::string& out, const TextScreen& next, int col, int
     colKnown_ = false;
 }
 
+// Rows that moved one up or one down since the last frame, as a list
+// scrolls, are shifted by the terminal inside a scroll region; then only the
+// row that came in needs writing.
+void FrameWriter::scrollMovedRows(std::string& out, const TextScreen& next) {
+  struct Run {
+    int first = 0, last = 0, shift = 0, changed = 0;
+  } best;
+  for (int shift : {1, -1}) {  // new row r shows old row r + shift
+    for (int r = 1; r <= kScreenRows;) {
+      auto moved = [&](int row) {
+        int from = row + shift;
+        return from >= 1 && from <= kScreenRows && sameRow(next, row, *last_, from);
+      };
+      if (!moved(r)) {
+        ++r;
+        continue;
+      }
+      Run run{r, r, shift, 0};
+      for (; r <= kScreenRows && moved(r); ++r) {
+        run.last = r;
+        if (!sameRow(next, r, *last_, r)) ++run.changed;
+      }
+      // Rows alike before and after (blank ones) gain nothing from the
+      // shift; at the run's ends they would only widen the region.
+      auto unchanged = [&](int row) { return sameRow(next, row, *last_, row); };
+      while (run.first < run.last && unchanged(run.first)) ++run.first;
+      while (run.last > run.first && unchanged(run.last)) --run.last;
+      if (run.changed > best.changed) best = run;
+    }
+  }
+  if (best.changed < kMinScrolledRows) return;
+
+  const bool up = best.shift > 0;
+  const int top = up ? best.first : best.first - 1;
+  const int bottom = up ? best.last + 1 : best.last;
+  if (cursorShown_) {
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  // Setting the region homes the cursor; LF at its bottom or RI at its top
+  // scrolls it; the full-screen region comes back at the end.
+  out += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
+  out += up ? cup(1, bottom) + "\n" : cup(1, top) + "\x1bM";
+  out += "\x1b[r";
+  colKnown_ = rowKnown_ = false;
+
+  if (up) {
+    for (int r = top; r < bottom; ++r) copyRow(*last_, r + 1, r);
+  } else {
+    for (int r = bottom; r > top; --r) copyRow(*last_, r - 1, r);
+  }
+  rowUnknown_[up ? bottom : top] = true;
+}
+
 std::string FrameWriter::render(const TextScreen& next) {
   std::string out;
   bool whole = !last_;
@@ -97,10 +165,12 @@ std::string FrameWriter::render(const TextScreen& next) {
     colKnown_ = rowKnown_ = false;
     cursorShown_ = false;
     shapeSet_ = false;
+  } else {
+    scrollMovedRows(out, next);
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      if (!whole && sameCell(*last_, next, col, row)) continue;
+      if (!whole && !rowUnknown_[row] && sameCell(*last_, next, col, row)) continue;
       // The cursor would be seen running over the cells.
       if (cursorShown_) {
         out += "\x1b[?25l";
@@ -124,5 +194,6 @@ std::string FrameWriter::render(const TextScreen& next) {
     cursorShown_ = false;
   }
   last_ = next;
+  rowUnknown_.fill(false);
   return out;
 }

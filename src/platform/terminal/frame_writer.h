@@ -32,6 +32,7 @@ class FrameWriter {
   void invalidate() { last_.reset(); }
 
  private:
+  void scrollMovedRows(std::string& out, const TextScreen& next);
   void moveTo(std::string& out, const TextScreen& next, int col, int row);
   void setStyle(std::string& out, const CellStyle& style);
   void putCell(std::string& out, const TextScreen& next, int col, int row);
@@ -40,6 +41,9 @@ class FrameWriter {
   std::array<CellStyle, 256> styles_;    // per attribute
   std::array<std::string, 256> glyphs_;  // UTF-8 per character code
   std::optional<TextScreen> last_;
+  // Rows whose cells the terminal holds no longer match last_ (the row a
+  // scroll brought in): written whole.
+  std::array<bool, kScreenRows + 1> rowUnknown_{};
   CellStyle style_;  // the terminal's current SGR state
   // Where the terminal's cursor stands, when known.
   bool colKnown_ = false, rowKnown_ = false;
