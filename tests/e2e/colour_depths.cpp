@@ -19,6 +19,10 @@ uint32_t ansi(int dos) {
 
 }  // namespace
 
+uint32_t vgaRgb(int colour) {
+  return kVga[colour & 0x0F];
+}
+
 TermStyle expectedStyle(uint8_t attr, Depth depth) {
   int fg = attr & 0x0F, bg = attr >> 4 & 0x07;
   TermStyle s;

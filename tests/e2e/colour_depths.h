@@ -29,5 +29,8 @@ inline void PrintTo(const DepthSetup& d, std::ostream* os) {
   *os << d.name;
 }
 
+// The VGA colour 0-15 as 0xRRGGBB.
+uint32_t vgaRgb(int colour);
+
 // The style a cell of attribute `attr` must have at `depth`.
 TermStyle expectedStyle(uint8_t attr, Depth depth);

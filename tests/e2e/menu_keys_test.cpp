@@ -20,9 +20,14 @@ struct KeysCase {
   std::vector<Step> steps;
 };
 
+// One key after the notice gives the menu back, and the menu itself takes
+// the next: nothing else is left waiting for a key.
 std::vector<Step> noticeFrom(int item) {
   std::vector<std::string> moves(item - 1, "Right");
-  return {{moves, mainScreen(item)}, {{"Enter"}, noDataNotice(item)}, {{"q"}, mainScreen(item)}};
+  return {{moves, mainScreen(item)},
+          {{"Enter"}, noDataNotice(item)},
+          {{"q"}, mainScreen(item)},
+          {{"Right"}, mainScreen(item + 1)}};
 }
 
 const KeysCase kKeysCases[] = {
