@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "main_menu_screens.h"
+#include "question_pairs.h"
 
 namespace {
 
@@ -56,6 +57,35 @@ ModelScreen sexBar(int current) {
   s.putChars(33, 18, "Введите ваш пол");
   s.put(32, 21, " Мужской ", current == 1 ? kCurrent : 0x30);
   s.put(41, 21, " Женский ", current == 2 ? kCurrent : 0x30);
+  return s;
+}
+
+std::string remainingLine(int remaining) {
+  char count[8];
+  std::snprintf(count, sizeof count, "%2d", remaining);
+  const char* ending = remaining >= 5 ? "ов" : remaining >= 2 ? "а " : "  ";
+  return std::string("на ") + count + " вопрос" + ending;
+}
+
+ModelScreen question(int number, int current) {
+  const QuestionPair& pair = kQuestionPairs[number - 1];
+  const size_t width = std::max(letters(pair.a), letters(pair.b));
+  auto filled = [&](const std::string& s) { return s + std::string(width - letters(s), ' '); };
+  ModelScreen s = partialScreen();
+  s.put(21, 3, "Какую из возможностей вы бы выбрали ?", 0x1E);
+  char numberText[8];
+  std::snprintf(numberText, sizeof numberText, "%2d.", number);
+  s.put(6, 6, numberText, 0x1F);
+  s.put(7, 15, "Вам осталось ответить", 0x1F);
+  s.put(7, 16, remainingLine(kQuestions + 1 - number), 0x1F);
+  s.box(10, 6, 13 + static_cast<int>(width), 9, 0x33, 0x3C, true);
+  // The bar leaves each item it passes filled out; B, not yet passed, is
+  // only its text on the box's own fill.
+  s.put(12, 7, filled(pair.a), current == 1 ? kCurrent : 0x30);
+  if (current == 2)
+    s.put(12, 8, filled(pair.b), kCurrent);
+  else
+    s.put(12, 8, pair.b, 0x30);
   return s;
 }
 

@@ -18,6 +18,12 @@ ModelScreen nameField(const std::string& date, const std::string& name);
 // The sex bar with item 1 (Мужской) or 2 (Женский) current.
 ModelScreen sexBar(int current);
 
+// Question `number` (1-20) of the survey with statement 1 (A) or 2 (B)
+// current; B reached by Down from A.
+ModelScreen question(int number, int current);
+// The line under "Вам осталось ответить" while `remaining` questions are left.
+std::string remainingLine(int remaining);
+
 // The answer sheet with these answers ('A' or 'B' each, 20 of them) and the
 // cursor on question `cursor` (1-20).
 ModelScreen answerSheet(const std::string& answers, int cursor);

@@ -23,14 +23,19 @@ std::string localDate() {
 
 }  // namespace
 
-SurveyTest::Result SurveyTest::openPersonalData(std::string& date) {
-  // Read on both sides of the start, so that a midnight between is no fault.
-  const std::string before = localDate();
+SurveyTest::Result SurveyTest::openPersonalData(std::string& date, Entry entry) {
   startProgram(kDepth);
   if (Result r = waitForScreen(mainScreen(1)); !r) return r;
+  return openFromMenu(date, entry);
+}
+
+SurveyTest::Result SurveyTest::openFromMenu(std::string& date, Entry entry) {
+  // Read on both sides of the choice, so that a midnight between is no fault.
+  const std::string before = localDate();
   tmux->sendKeys({"Enter"});
   if (Result r = waitForScreen(testingMenu(1)); !r) return r;
-  tmux->sendKeys({"Down", "Enter"});
+  if (entry == Entry::Sheet) tmux->sendKeys({"Down"});
+  tmux->sendKeys({"Enter"});
   Result shown = waitUntil([&](const TermScreen& s) -> std::string {
     std::string d = s.text(36, 7, 8);
     if (d != before && d != localDate()) return "the date field shows '" + d + "', not today";
@@ -60,17 +65,39 @@ SurveyTest::Result SurveyTest::enterName(const std::string& date, const std::str
 }
 
 SurveyTest::Result SurveyTest::chooseSex(int sex) {
+  return chooseSex(sex, answerSheet(std::string(20, 'A'), 1));
+}
+
+SurveyTest::Result SurveyTest::chooseSex(int sex, const ModelScreen& next) {
   if (sex == 2) {
     tmux->sendKeys({"Right"});
     if (Result r = waitForScreen(sexBar(2)); !r) return r;
   }
   tmux->sendKeys({"Enter"});
-  return waitForScreen(answerSheet(std::string(20, 'A'), 1));
+  return waitForScreen(next);
 }
 
 SurveyTest::Result SurveyTest::flipFirstAnswerAndLeave() {
   tmux->sendKeys({"Space"});
   if (Result r = waitForScreen(answerSheet("B" + std::string(19, 'A'), 1)); !r) return r;
+  tmux->sendKeys({"Escape"});
+  return waitForScreen(mainScreen(1));
+}
+
+SurveyTest::Result SurveyTest::fillAnswerSheet(const std::string& answers) {
+  std::string shown(20, 'A');
+  for (int q = 1; q <= 20; ++q) {
+    std::vector<std::string> keys;
+    if (answers[q - 1] == 'B') {
+      keys.push_back("Space");
+      shown[q - 1] = 'B';
+    }
+    if (q < 20) keys.push_back("Right");
+    if (keys.empty()) continue;
+    tmux->sendKeys(keys);
+    if (Result r = waitForScreen(answerSheet(shown, q < 20 ? q + 1 : 20)); !r)
+      return r << "on question " << q;
+  }
   tmux->sendKeys({"Escape"});
   return waitForScreen(mainScreen(1));
 }

@@ -13,19 +13,29 @@ class SurveyTest : public E2eTest {
  protected:
   using Result = ::testing::AssertionResult;
 
+  // Тестирование's two ways in: the questions one by one, or the sheet.
+  enum class Entry { Survey = 1, Sheet = 2 };
+
   // From the program's start to the date field, which must offer today.
   // `date` gets the date as shown, dd.mm.yy.
-  Result openPersonalData(std::string& date);
+  Result openPersonalData(std::string& date, Entry entry = Entry::Sheet);
+  // The same from the main screen with the bar on Тестирование.
+  Result openFromMenu(std::string& date, Entry entry);
   // Enter on the date shown; the name question opens.
   Result acceptDate(const std::string& date);
   // Types `typed` as text; the field must then show `shown`. Enter.
   Result enterName(const std::string& date, const std::string& typed, const std::string& shown);
-  // Item 1 (Мужской) or 2 (Женский) on the sex bar; the answer sheet opens.
+  // Item 1 (Мужской) or 2 (Женский) on the sex bar; the answer sheet opens,
+  // or the screen given.
   Result chooseSex(int sex);
+  Result chooseSex(int sex, const ModelScreen& next);
   // Space on question 1, then Esc: back on the main menu with a result.
   Result flipFirstAnswerAndLeave();
   // All of the above: an unsaved result, answers all A bar question 1.
   Result makeResult(const std::string& typedName, int sex, std::string& date);
+  // From question 1 of a fresh sheet: these answers ('A' or 'B', 20 of
+  // them), Space on each B and Right between; Esc, back on the main menu.
+  Result fillAnswerSheet(const std::string& answers);
 
   // Until the cursor is shown at (col, row).
   Result waitForCursor(int col, int row);
