@@ -47,6 +47,9 @@ test: build
 
 bench: build
 	$(BUILD)/bench/menu_frame_bench
+	$(BUILD)/bench/list_scroll_bench
+	$(BUILD)/bench/chart_bench
+	$(BUILD)/bench/results_list_bench
 
 # A build of its own with clang: libFuzzer and AddressSanitizer on every
 # target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.
