@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "support/main_screen_text.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -21,40 +22,19 @@ class ExpectedScreen {
 
   explicit ExpectedScreen(int selectedItem) {
     fill(1, 1, 80, 25, " ", 0x30);
-    const char* items[] = {" Тестирование ", " Толкователь ", " Чтение  ", " График ",
-                           " Печать ",       " Запись ",      " Выход"};
     int col = 1;
     for (int i = 0; i < 7; ++i) {
-      int len =
-          write(col, 1, std::string(" ") + items[i] + " ", i + 1 == selectedItem ? 0x5E : 0x30);
+      int len = write(col, 1, std::string(" ") + kMainMenuItemTexts[i] + " ",
+                      i + 1 == selectedItem ? 0x5E : 0x30);
       col += len;
     }
     frame(1, 2, 80, 25, "╔", "╗", "╚", "╝", "═", "║", 0x1A);
     fill(2, 3, 79, 24, " ", 0x10);
-    write(4, 24, "ESC - для выхода   → ← - для выбора пункта меню   Enter - для продолжения", 0x1F);
+    write(4, 24, kMainHintText, 0x1F);
     frame(6, 4, 74, 22, "┌", "┐", "└", "┘", "─", "│", 0x74);
     fill(7, 5, 73, 21, " ", 0x70);
-    const char* banner[] = {
-        "          ВЕКТОРИУМ ОПРОСНИК",
-        "",
-        nullptr,  // credit lines: their wording is ours, checked for room only
-        nullptr,
-        "",
-        "   Данный тест предназначен для оценки профессиональной направ-",
-        " ленности на основе анализа предпочтения человеком различных по",
-        " характеру видов деятельности.",
-        "   При опросном тестировании будут представлены различные воз-",
-        " можности. Постарайтесь отдать предпочтение одной из них.",
-        "",
-        "   Не теряйте времени на раздумья. Наиболее естественно то реше-",
-        " ние, которое придет первым в голову.",
-        "",
-        "   Программа предусматривает печать графика результатов на прин-",
-        " тере и запись результатов в файл с возможностью последующего",
-        " восстановления и распечатки.",
-    };
     for (int i = 0; i < 17; ++i)
-      if (banner[i]) write(8, 5 + i, banner[i], 0x78);
+      if (kBannerTexts[i]) write(8, 5 + i, kBannerTexts[i], 0x78);
     for (int r = 5; r <= 23; ++r) cells_[r][75].attr = cells_[r][76].attr = 0x07;
     for (int c = 8; c <= 75; ++c) cells_[23][c].attr = 0x07;
   }

@@ -2,38 +2,19 @@
 
 #include <string>
 
+#include "../support/main_screen_text.h"
+
 namespace {
 
-constexpr const char* kItems[] = {" Тестирование ", " Толкователь ", " Чтение  ", " График ",
-                                  " Печать ",       " Запись ",      " Выход"};
 constexpr int kItemStart[] = {1, 17, 32, 43, 53, 63, 73};
-
-constexpr const char* kBanner[] = {
-    "          ВЕКТОРИУМ ОПРОСНИК",
-    "",
-    nullptr,  // the credit: any wording
-    nullptr,
-    "",
-    "   Данный тест предназначен для оценки профессиональной направ-",
-    " ленности на основе анализа предпочтения человеком различных по",
-    " характеру видов деятельности.",
-    "   При опросном тестировании будут представлены различные воз-",
-    " можности. Постарайтесь отдать предпочтение одной из них.",
-    "",
-    "   Не теряйте времени на раздумья. Наиболее естественно то реше-",
-    " ние, которое придет первым в голову.",
-    "",
-    "   Программа предусматривает печать графика результатов на прин-",
-    " тере и запись результатов в файл с возможностью последующего",
-    " восстановления и распечатки.",
-};
 
 // The bar on row 1 over the framed blue background; each item is drawn with
 // a space either side.
 ModelScreen background(int item) {
   ModelScreen s;
   for (int i = 0; i < 7; ++i)
-    s.put(kItemStart[i], 1, " " + std::string(kItems[i]) + " ", i + 1 == item ? 0x5E : 0x30);
+    s.put(kItemStart[i], 1, " " + std::string(kMainMenuItemTexts[i]) + " ",
+          i + 1 == item ? 0x5E : 0x30);
   s.box(1, 2, 80, 25, 0x10, 0x1A, true);
   return s;
 }
@@ -42,13 +23,13 @@ ModelScreen background(int item) {
 
 ModelScreen mainScreen(int item) {
   ModelScreen s = background(item);
-  s.put(4, 24, "ESC - для выхода   → ← - для выбора пункта меню   Enter - для продолжения", 0x1F);
+  s.put(4, 24, kMainHintText, 0x1F);
   s.box(6, 4, 74, 22, 0x70, 0x74, false);
   s.paint(75, 5, 76, 23, 0x07);  // the shadow
   s.paint(8, 23, 75, 23, 0x07);
   for (int line = 0; line < 17; ++line) {
-    if (kBanner[line])
-      s.put(8, 5 + line, kBanner[line], 0x78);
+    if (kBannerTexts[line])
+      s.put(8, 5 + line, kBannerTexts[line], 0x78);
     else
       s.leaveFree(8, 5 + line, 72, 5 + line);
   }
