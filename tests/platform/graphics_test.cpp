@@ -8,18 +8,10 @@
 #include "platform/pc_fonts.h"
 #include "platform/screen.h"
 #include "platform/virtual_pc.h"
-
+#include "support/graphics_mode_test.h"
 namespace {
 
-class GraphicsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    resetVirtualPc();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-  }
-  void TearDown() override { resetVirtualPc(); }
-};
+class GraphicsTest : public GraphicsModeTest {};
 
 bool patternBit(const uint8_t (&rows)[8], int x, int y) {
   return rows[y % 8] & (0x80 >> (x % 8));

@@ -7,19 +7,16 @@
 
 #include "platform/graphics.h"
 #include "platform/virtual_pc.h"
-
+#include "support/graphics_mode_test.h"
 namespace {
 
-class GraphicsRendererTest : public ::testing::Test {
+class GraphicsRendererTest : public GraphicsModeTest {
  protected:
   void SetUp() override {
-    resetVirtualPc();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
+    GraphicsModeTest::SetUp();
     setfillstyle(SOLID_FILL, LIGHTRED);
     bar(0, 0, 319, 479);  // the left half light red, the right half background
   }
-  void TearDown() override { resetVirtualPc(); }
 };
 
 // Symbol output split into rows of visible characters, failing on any byte

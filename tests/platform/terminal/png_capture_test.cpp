@@ -9,8 +9,8 @@
 #include "platform/graphics.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/virtual_pc.h"
+#include "support/graphics_mode_test.h"
 #include "support/temp_dir.h"
-
 namespace {
 
 struct Image {
@@ -39,14 +39,8 @@ bool operator==(Rgb a, Rgb b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-class PngCaptureTest : public ::testing::Test {
+class PngCaptureTest : public GraphicsModeTest {
  protected:
-  void SetUp() override {
-    resetVirtualPc();
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-  }
-  void TearDown() override { resetVirtualPc(); }
   TempDir dir;
 };
 
