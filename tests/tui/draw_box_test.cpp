@@ -82,7 +82,9 @@ TEST_F(DrawBoxTest, ShadowIsDrawnWholeOrNotAtAll) {
       for (int col = 1; col <= 80; ++col) textScreen().attrAt(col, r) = 0x5E;
     drawBox(60, 10, c.r, c.b, 0x70, 0x74, kBoxShadow);
     EXPECT_TRUE(allAttr(1, 1, 59, 25, 0x5E)) << c.r << "," << c.b;
-    if (c.r < 80) EXPECT_TRUE(allAttr(c.r + 1, 1, 80, 25, 0x5E));
+    if (c.r < 80) {
+      EXPECT_TRUE(allAttr(c.r + 1, 1, 80, 25, 0x5E));
+    }
   }
 }
 
