@@ -62,8 +62,9 @@ TEST_P(WholeSurvey, ScoresTheAnswersAsTheSheetDoes) {
   for (int q = 1; q <= 20; ++q) {
     // Each question starts on its first statement, whatever the last answer.
     ASSERT_TRUE(waitForScreen(question(q, 1))) << "question " << q;
-    if (auto line = kRemainingLines.find(q); line != kRemainingLines.end())
+    if (auto line = kRemainingLines.find(q); line != kRemainingLines.end()) {
       EXPECT_EQ(seen_.text(7, 16, 14), line->second) << "question " << q;
+    }
     if (c.answers[q - 1] == 'B') {
       tmux->sendKeys({"Down"});
       ASSERT_TRUE(waitForScreen(question(q, 2))) << "question " << q;
