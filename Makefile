@@ -2,7 +2,7 @@
 # make test - install what is missing, build, run every test
 # make deps - install the Debian packages the build, the program and the tests need
 # make bench - run the benchmarks
-# make fuzz  - fuzz the results file reader for a minute (clang, libFuzzer)
+# make fuzz  - fuzz the readers of both data files, a minute each (clang, libFuzzer)
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -61,10 +61,12 @@ fuzz: PACKAGES += clang libclang-rt-dev
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVECTORIUM_FUZZ=ON -DBUILD_TESTING=OFF -DVECTORIUM_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target results_file_fuzzer
-	mkdir -p $(FUZZ_BUILD)/corpus/results_file
-	$(FUZZ_BUILD)/fuzz/results_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-	  $(FUZZ_BUILD)/corpus/results_file fuzz/corpus/results_file
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target results_file_fuzzer interpretation_fuzzer
+	for t in results_file interpretation; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  $(FUZZ_BUILD)/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

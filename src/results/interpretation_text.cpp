@@ -14,18 +14,17 @@ namespace {
 
 constexpr char kSectionMark = '~';
 
-// The file's bytes, at most kInterpretationMaxBytes of them, and a NUL.
+// The file's bytes, at most kInterpretationMaxBytes of them.
 std::optional<std::vector<char>> readInterpretationFile() {
   int fd = open("kvttolk.dat", O_RDONLY);
   if (fd < 0) return std::nullopt;
   off_t length = lseek(fd, 0, SEEK_END);
   lseek(fd, 0, SEEK_SET);
   size_t wanted = static_cast<size_t>(std::clamp<off_t>(length, 0, kInterpretationMaxBytes));
-  std::vector<char> block(wanted + 1);
+  std::vector<char> block(wanted);
   ssize_t got = read(fd, block.data(), wanted);
   close(fd);
-  block.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)) + 1);
-  block.back() = '\0';
+  block.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
   return block;
 }
 
@@ -42,7 +41,14 @@ size_t nextSectionMark(const std::vector<char>& text, size_t p) {
 int16_t loadInterpretation() {
   std::optional<std::vector<char>> block = readInterpretationFile();
   if (!block) return 0;
-  Interpretation.buffer = std::move(block);
+  return takeInterpretation(std::move(*block));
+}
+
+int16_t takeInterpretation(std::vector<char> bytes) {
+  if (bytes.size() > static_cast<size_t>(kInterpretationMaxBytes))
+    bytes.resize(kInterpretationMaxBytes);
+  bytes.push_back('\0');
+  Interpretation.buffer = std::move(bytes);
   std::vector<char>& text = *Interpretation.buffer;
   const size_t end = text.size() - 1;  // the NUL
   const bool wholeFile = CurrentTest.status == ResultStatus::None;

@@ -29,5 +29,9 @@ extern InterpretationText Interpretation;
 // changed when the file cannot be opened.
 int16_t loadInterpretation();
 
+// loadInterpretation's work on bytes already read (at most
+// kInterpretationMaxBytes of them): they become the buffer, with a NUL added.
+int16_t takeInterpretation(std::vector<char> bytes);
+
 // Frees the loaded text; nothing happens when none is loaded.
 void releaseInterpretation();
