@@ -37,7 +37,8 @@ struct FinalKey {
   KeyEvent key;
 };
 
-constexpr FinalKey kCsiFinals[] = {
+// The final byte of "\e[X" and "\eOX" (SS3 also has "\eOM", keypad Enter).
+constexpr FinalKey kArrowFinals[] = {
     {'A', keys::Up},
     {'B', keys::Down},
     {'C', keys::Right},
@@ -45,23 +46,7 @@ constexpr FinalKey kCsiFinals[] = {
     {'H', keys::Home},
     {'F', keys::End},
     {'P', keys::F1},
-    // rxvt's shifted arrows
-    {'a', keys::Up},
-    {'b', keys::Down},
-    {'c', keys::Right},
-    {'d', keys::Left},
-};
-
-constexpr FinalKey kSs3Finals[] = {
-    {'A', keys::Up},
-    {'B', keys::Down},
-    {'C', keys::Right},
-    {'D', keys::Left},
-    {'H', keys::Home},
-    {'F', keys::End},
-    {'P', keys::F1},
-    {'M', keys::Enter},
-    // rxvt's control arrows
+    // rxvt's shifted (CSI) and controlled (SS3) arrows
     {'a', keys::Up},
     {'b', keys::Down},
     {'c', keys::Right},
@@ -124,7 +109,7 @@ Parsed parseCsi(std::string_view s) {
       if (k.number == number) return key(length, k.key);
     return dropped(length);
   }
-  if (auto k = lookupFinal(kCsiFinals, final)) return key(length, *k);
+  if (auto k = lookupFinal(kArrowFinals, final)) return key(length, *k);
   return dropped(length);
 }
 
@@ -135,7 +120,8 @@ Parsed parseSs3(std::string_view s) {
   if (i == s.size()) return incomplete();
   uint8_t b = at(s, i);
   if (b < 0x40 || b > 0x7E) return dropped(i);
-  if (auto k = lookupFinal(kSs3Finals, s[i])) return key(i + 1, *k);
+  if (s[i] == 'M') return key(i + 1, keys::Enter);
+  if (auto k = lookupFinal(kArrowFinals, s[i])) return key(i + 1, *k);
   return dropped(i + 1);
 }
 
