@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/terminal/graphics_renderer.h"

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/posix_file.h"
 #include "platform/screen.h"
 #include "platform/virtual_pc.h"
-#include "store/posix_file.h"
-#include "store/results_file_format.h"
 #include "store/saved_results_list.h"
 
 namespace {
@@ -49,11 +49,9 @@ void writeLargestFile() {
     CurrentTest.sex = 2;
     CurrentTest.testDate = Date{96, 14, 3};
     CurrentTest.scores = {1, 2, 3, 4, 5};
-    std::vector<uint8_t> record = currentResultRecord();
-    file.insert(file.end(), record.begin(), record.end());
+    appendRecord(file, currentResultRecord());
   }
-  file.push_back(kMaxRecordCount & 0xFF);
-  file.push_back(kMaxRecordCount >> 8);
+  appendRecordCount(file, kMaxRecordCount);
   std::ofstream(kResultsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }

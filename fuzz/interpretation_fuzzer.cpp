@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "results/interpretation_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "app/current_test.h"
-#include "store/results_file_format.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
 
 namespace {
 
@@ -42,10 +42,8 @@ void walkRecords(std::span<const uint8_t> file, const ResultsFileLayout& layout)
 // The file as appendResultRecord makes it: the records, one more, the count.
 std::vector<uint8_t> appended(std::span<const uint8_t> file, unsigned count) {
   std::vector<uint8_t> out(file.begin(), file.end() - kResultsCountSize);
-  std::vector<uint8_t> record = currentResultRecord();
-  out.insert(out.end(), record.begin(), record.end());
-  out.push_back(static_cast<uint8_t>((count + 1) & 0xFF));
-  out.push_back(static_cast<uint8_t>((count + 1) >> 8));
+  appendRecord(out, currentResultRecord());
+  appendRecordCount(out, count + 1);
   return out;
 }
 

@@ -1,7 +1,9 @@
 // Starts the program on the terminal it was run from.
 
+#include <getopt.h>
+
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/main_program.h"
@@ -39,72 +41,108 @@ constexpr const char* kUsage =
     "Files, in the current directory: kvttolk.dat (the interpretation text)\n"
     "and kvtfio.dat (the results of tested persons, made on the first save).\n"
     "\n"
-    "The terminal must use UTF-8 and be at least 80 columns by 25 rows.\n";
+    "The terminal must use UTF-8 and be at least 80 columns by 25 rows.\n"
+    "\n"
+    "Запуск: vectorium в окне терминала 80x25 (UTF-8), в папке с kvttolk.dat.\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "vectorium: %s\n\n%s", message.c_str(), kUsage);
   return 2;
 }
 
+enum Option { kCapture = 256, kPrinter, kGraphics, kHelp, kVersion };
+
+constexpr option kOptions[] = {
+    {"capture", required_argument, nullptr, kCapture},
+    {"printer", required_argument, nullptr, kPrinter},
+    {"graphics", required_argument, nullptr, kGraphics},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char* valueNeeded(int opt) {
+  switch (opt) {
+    case kCapture:
+      return "a directory";
+    case kPrinter:
+      return "a destination";
+    case kGraphics:
+      return "symbols, sixel or kitty";
+    default:
+      return "a value";
+  }
+}
+
+// What the command line asks for; a value of `exit` ends the program there.
+struct Settings {
+  TerminalOptions terminal;
+  std::string printerDest = kDefaultPrinterFile;
+  std::optional<int> exit;
+};
+
+Settings parseOptions(int argc, char** argv) {
+  Settings settings;
+  opterr = 0;  // the messages below say more than getopt's
+  optind = 1;
+  for (;;) {
+    int previous = optind;
+    int opt = getopt_long(argc, argv, ":hV", kOptions, nullptr);
+    if (opt == -1) break;
+    std::string value = optarg ? optarg : "";
+    switch (opt) {
+      case 'h':
+      case kHelp:
+        std::fputs(kUsage, stdout);
+        settings.exit = 0;
+        return settings;
+      case 'V':
+      case kVersion:
+        std::puts("vectorium " VECTORIUM_VERSION);
+        settings.exit = 0;
+        return settings;
+      case kCapture:
+        if (value.empty())
+          return settings.exit = usageError("--capture needs a directory"), settings;
+        settings.terminal.captureDir = value;
+        break;
+      case kPrinter:
+        if (value.empty() || value == "|")
+          return settings.exit = usageError("--printer needs a destination"), settings;
+        settings.printerDest = value;
+        break;
+      case kGraphics:
+        settings.terminal.graphics = parseTerminalGraphics(value);
+        if (!settings.terminal.graphics)
+          return settings.exit = usageError("--graphics takes symbols, sixel or kitty"), settings;
+        break;
+      case ':':
+        return settings.exit =
+                   usageError(std::string(argv[previous]) + " needs " + valueNeeded(optopt)),
+               settings;
+      default:
+        return settings.exit = usageError(std::string("unknown option ") + argv[previous]),
+               settings;
+    }
+  }
+  if (optind < argc) settings.exit = usageError(std::string("unexpected argument ") + argv[optind]);
+  return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  TerminalOptions options;
-  std::string printerDest = kDefaultPrinterFile;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::puts("vectorium " VECTORIUM_VERSION);
-      return 0;
-    }
-    if (arg == "--capture") {
-      if (i + 1 >= argc) return usageError("--capture needs a directory");
-      options.captureDir = argv[++i];
-      continue;
-    }
-    if (arg.starts_with("--capture=")) {
-      options.captureDir = arg.substr(std::strlen("--capture="));
-      if (options.captureDir.empty()) return usageError("--capture needs a directory");
-      continue;
-    }
-    if (arg == "--printer" || arg.starts_with("--printer=")) {
-      if (arg == "--printer") {
-        if (i + 1 >= argc) return usageError("--printer needs a destination");
-        printerDest = argv[++i];
-      } else {
-        printerDest = arg.substr(std::strlen("--printer="));
-      }
-      if (printerDest.empty() || printerDest == "|")
-        return usageError("--printer needs a destination");
-      continue;
-    }
-    if (arg == "--graphics" || arg.starts_with("--graphics=")) {
-      std::string value;
-      if (arg == "--graphics") {
-        if (i + 1 >= argc) return usageError("--graphics needs symbols, sixel or kitty");
-        value = argv[++i];
-      } else {
-        value = arg.substr(std::strlen("--graphics="));
-      }
-      options.graphics = parseTerminalGraphics(value);
-      if (!options.graphics) return usageError("--graphics takes symbols, sixel or kitty");
-      continue;
-    }
-    return usageError("unknown option " + arg);
-  }
+  Settings settings = parseOptions(argc, argv);
+  if (settings.exit) return *settings.exit;
 
   std::string error;
-  auto host = TerminalHost::open(options, error);
+  auto host = TerminalHost::open(settings.terminal, error);
   if (!host) {
     std::fprintf(stderr, "vectorium: %s\n", error.c_str());
     return 1;
   }
   installHost(host.get());
-  installPrinterSink(openPrinterSink(printerDest));
+  installPrinterSink(openPrinterSink(settings.printerDest));
   resetVirtualPc();
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back

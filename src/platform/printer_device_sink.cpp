@@ -7,13 +7,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "platform/printer_port_status.h"
 
 namespace {
 constexpr unsigned kParallelMajor = 6;
 constexpr unsigned kUsbMiscMajor = 180;
 // A printer that takes nothing for this long at the end of a job has gone.
-constexpr unsigned kCloseStallMs = 5000;
 constexpr auto kDriverStatusAge = std::chrono::milliseconds(50);
 }  // namespace
 
@@ -93,7 +94,7 @@ bool DeviceSink::write(uint8_t byte) {
 }
 
 void DeviceSink::closeJob() {
-  if (fd_ >= 0 && inJob_) output_.drain(fd_, kCloseStallMs);
+  if (fd_ >= 0 && inJob_) output_.drain(fd_, PrinterOutput::kCloseStallMs);
   closeDevice();
 }
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/posix_file.h"
+
 namespace {
 constexpr size_t kBufferBytes = 64 * 1024;
 
@@ -37,23 +39,14 @@ bool FileSink::write(uint8_t byte) {
     fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return false;
   }
-  buffer_.push_back(static_cast<char>(byte));
+  buffer_.push_back(byte);
   return buffer_.size() < kBufferBytes || flush();
 }
 
 bool FileSink::flush() {
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t w = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      buffer_.clear();
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
+  bool written = writeWhole(fd_, buffer_);
   buffer_.clear();
-  return true;
+  return written;
 }
 
 void FileSink::closeJob() {

@@ -23,5 +23,5 @@ class FileSink : public PrinterSink {
 
   std::string path_;
   int fd_ = -1;
-  std::vector<char> buffer_;
+  std::vector<uint8_t> buffer_;
 };

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
+
+#include "platform/delay.h"
 
 namespace {
 
@@ -55,15 +55,14 @@ PrinterOutput::Result PrinterOutput::flush(int fd) {
 }
 
 PrinterOutput::Result PrinterOutput::drain(int fd, unsigned stallMs) {
-  using Clock = std::chrono::steady_clock;
-  auto lastProgress = Clock::now();
+  unsigned stalled = 0;  // ms without progress, counted in pauses
   while (!pending_.empty()) {
     size_t before = pending_.size();
     Result r = flush(fd);
     if (r != Result::Blocked) return r;
-    if (pending_.size() < before) lastProgress = Clock::now();
-    if (Clock::now() - lastProgress >= std::chrono::milliseconds(stallMs)) return Result::Failed;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kDrainPollMs));
+    stalled = pending_.size() < before ? 0 : stalled + kDrainPollMs;
+    if (stalled >= stallMs) return Result::Failed;
+    delay(kDrainPollMs);
   }
   return Result::Done;
 }

@@ -11,6 +11,10 @@ class PrinterOutput {
  public:
   enum class Result { Done, Blocked, Failed };
 
+  // A printer or command that takes nothing for this long at the end of a
+  // job has hung.
+  static constexpr unsigned kCloseStallMs = 5000;
+
   // Bytes held before the printer counts as busy.
   static constexpr size_t kLimit = 4096;
 

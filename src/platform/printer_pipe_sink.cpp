@@ -8,18 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
+
+#include "platform/delay.h"
 
 extern char** environ;
 
 namespace {
 constexpr const char* kShell = "/bin/sh";
 constexpr unsigned kPollMs = 10;
-// A command that reads nothing for this long at the end of a job has hung.
-constexpr unsigned kCloseStallMs = 5000;
 // How long the end of a job waits for the command to finish.
 constexpr unsigned kExitWaitMs = 10000;
 constexpr unsigned kKillWaitMs = 1000;
@@ -33,12 +31,11 @@ bool executable(const std::string& path) {
 
 // Waits up to ms for pid; true once it has ended.
 bool waitFor(pid_t pid, unsigned ms) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
+  for (unsigned waited = 0;; waited += kPollMs) {
     pid_t r = waitpid(pid, nullptr, WNOHANG);
     if (r == pid || (r < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    if (waited >= ms) return false;
+    delay(kPollMs);
   }
 }
 }  // namespace
@@ -135,7 +132,7 @@ void PipeSink::endJob(bool abandon) {
     output_.clear();
     kill(child_, SIGTERM);
   } else {
-    output_.drain(fd_, kCloseStallMs);
+    output_.drain(fd_, PrinterOutput::kCloseStallMs);
   }
   close(fd_);
   fd_ = -1;

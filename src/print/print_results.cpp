@@ -3,8 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/current_test.h"
-#include "app/no_data_notice.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/delay.h"
@@ -15,6 +14,7 @@
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
+#include "tui/no_data_notice.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "app/current_test.h"
-#include "survey/scoring.h"
+#include "model/scoring.h"
+#include "model/test_record.h"
+#include "platform/posix_file.h"
 
 InterpretationText Interpretation{};
 
@@ -16,16 +17,10 @@ constexpr char kSectionMark = '~';
 
 // The file's bytes, at most kInterpretationMaxBytes of them.
 std::optional<std::vector<char>> readInterpretationFile() {
-  int fd = open("kvttolk.dat", O_RDONLY);
-  if (fd < 0) return std::nullopt;
-  off_t length = lseek(fd, 0, SEEK_END);
-  lseek(fd, 0, SEEK_SET);
-  size_t wanted = static_cast<size_t>(std::clamp<off_t>(length, 0, kInterpretationMaxBytes));
-  std::vector<char> block(wanted);
-  ssize_t got = read(fd, block.data(), wanted);
-  close(fd);
-  block.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
-  return block;
+  Fd fd = openRegularFile(AT_FDCWD, kInterpretationFileName);
+  std::vector<uint8_t> bytes;
+  if (!fd.ok() || !readWhole(fd.get(), bytes, kInterpretationMaxBytes)) return std::nullopt;
+  return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 // The next "~" after p, or the NUL at the end of the data.

@@ -12,6 +12,7 @@ inline constexpr int kInterpretationTableSize = 130;
 inline constexpr int kInterpretationMaxLines = kInterpretationTableSize - 1;
 // Bytes of the file that are read; the rest lies outside the format.
 inline constexpr int kInterpretationMaxBytes = 32767;
+inline constexpr const char* kInterpretationFileName = "kvttolk.dat";
 
 struct InterpretationText {
   // The file's bytes and a NUL; none when nothing is loaded.

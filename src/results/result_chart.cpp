@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/current_test.h"
-#include "app/no_data_notice.h"
+#include "model/scoring.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
-#include "survey/scoring.h"
+#include "tui/no_data_notice.h"
 
 namespace {
 

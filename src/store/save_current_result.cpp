@@ -1,9 +1,9 @@
 #include "store/save_current_result.h"
 
-#include "app/current_test.h"
-#include "app/notice_box.h"
+#include "model/append_result_record.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
-#include "store/append_result_record.h"
+#include "tui/notice_box.h"
 
 bool saveCurrentResult() {
   if (!appendResultRecord()) {

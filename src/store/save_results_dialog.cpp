@@ -1,13 +1,13 @@
 #include "store/save_results_dialog.h"
 
-#include "app/current_test.h"
-#include "app/no_data_notice.h"
+#include "model/questionnaire.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "store/save_current_result.h"
-#include "survey/questionnaire.h"
 #include "tui/draw_box.h"
 #include "tui/menu_bar.h"
+#include "tui/no_data_notice.h"
 
 namespace {
 const char* const kYesNo[] = {" Да"_cp866, "Нет"_cp866};

@@ -2,19 +2,20 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
-#include "app/notice_box.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "store/posix_file.h"
-#include "store/results_file_format.h"
+#include "platform/posix_file.h"
 #include "store/unsaved_results_guard.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
+#include "tui/notice_box.h"
 
 namespace {
 constexpr int kListLeft = 10;
@@ -33,9 +34,9 @@ void loadSavedResult() {
 
   std::vector<uint8_t> file;
   {
-    Fd fd(::open(kResultsFileName, O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return;  // nothing saved yet
-    if (!readWhole(fd.get(), file)) file.clear();
+    Fd fd = openRegularFile(AT_FDCWD, kResultsFileName);
+    if (!fd.ok() && errno == ENOENT) return;  // nothing saved yet
+    if (!fd.ok() || !readWhole(fd.get(), file)) file.clear();
   }
   auto layout = checkResultsFile(file);
   if (!layout) {
@@ -62,10 +63,8 @@ void loadSavedResult() {
   // Esc, F1 and a refused box pick nothing.
   if (chosen < 1) return;
 
-  const char* name = reinterpret_cast<const char*>(file.data() + layout->nameOffsets[chosen - 1]);
-  const size_t nameLength = std::strlen(name);
-  CurrentTest.personName = std::string(name, nameLength);
-  const uint8_t* scores = reinterpret_cast<const uint8_t*>(name) + nameLength + 5;
-  std::memcpy(CurrentTest.scores.data(), scores, kScaleCount);
+  ResultRecord record = recordAt(file, layout->nameOffsets[chosen - 1]);
+  CurrentTest.personName = std::string(record.name);
+  CurrentTest.scores = record.scores;
   CurrentTest.status = ResultStatus::Loaded;
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "store/save_current_result.h"

@@ -1,12 +1,12 @@
 #include "survey/answer_sheet.h"
 
-#include "app/current_test.h"
+#include "model/scoring.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
-#include "survey/scoring.h"
 
 namespace {
 

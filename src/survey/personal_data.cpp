@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp866.h"

@@ -1,6 +1,8 @@
 #include "survey/run_survey.h"
 
-#include "app/current_test.h"
+#include "model/questionnaire.h"
+#include "model/scoring.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -8,8 +10,6 @@
 #include "results/result_chart.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
-#include "survey/questionnaire.h"
-#include "survey/scoring.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"

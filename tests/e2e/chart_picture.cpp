@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/current_test.h"
 #include "cp866_bytes.h"
+#include "model/test_record.h"
 #include "platform/virtual_pc.h"
 #include "results/result_chart.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "results/interpretation_dir.h"
 #include "results/interpretation_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "results/interpretation_dir.h"
 
 namespace {

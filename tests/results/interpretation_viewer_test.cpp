@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
 #include "app/main_program.h"
+#include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"

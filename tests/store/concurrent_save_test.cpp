@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "store/results_file_format.h"
+#include "model/results_file_format.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "store/results_file_format.h"
+#include "model/results_file_format.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "store/append_result_record.h"
-#include "store/results_file_format.h"
+#include "model/append_result_record.h"
+#include "model/results_file_format.h"
 #include "store/saved_files.h"
 #include "store/tmpfs_mount.h"
 #include "support/temp_dir.h"

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/results_file_format.h"
+#include "model/results_file_format.h"
 #include "tools/saver_result.h"
 
 std::string saverRecord(const std::string& name, long i) {
   setSaverResult(name, i);
-  std::vector<uint8_t> record = currentResultRecord();
+  std::vector<uint8_t> record;
+  appendRecord(record, currentResultRecord());
   return {record.begin(), record.end()};
 }
 

@@ -1,8 +1,8 @@
 #include "store/saved_results_list.h"
 
-#include "app/current_test.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
 #include "platform/keys.h"
-#include "store/results_file_format.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
 

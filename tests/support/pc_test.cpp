@@ -1,6 +1,6 @@
 #include "support/pc_test.h"
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"

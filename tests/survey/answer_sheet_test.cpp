@@ -1,6 +1,6 @@
 #include "survey/answer_sheet.h"
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "support/pc_test.h"

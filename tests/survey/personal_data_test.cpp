@@ -1,6 +1,6 @@
 #include "survey/personal_data.h"
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp866.h"

@@ -1,6 +1,6 @@
 #include "survey/run_survey.h"
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "store/append_result_record.h"
+#include "model/append_result_record.h"
 #include "tools/saver_result.h"
 
 int main(int argc, char** argv) {

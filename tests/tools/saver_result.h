@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 
 inline void setSaverResult(const std::string& name, long i) {
   resetCurrentTest();

@@ -1,4 +1,4 @@
-#include "app/notice_box.h"
+#include "tui/notice_box.h"
 
 #include <cstring>
 

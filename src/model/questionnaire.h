@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 
 // Scale index order, used everywhere: scores, key, chart columns,
 // interpretation sections, results file header.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
-#include "store/append_result_record.h"
-#include "store/results_file_format.h"
+#include "model/append_result_record.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
 #include "support/temp_dir.h"
 
 namespace {

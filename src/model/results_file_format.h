@@ -3,12 +3,16 @@
 // records one after another (name, NUL, sex, day, month, year, five scores),
 // and the record count in the last two bytes, low byte first.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/test_record.h"
 
 inline constexpr const char* kResultsFileName = "kvtfio.dat";
 inline constexpr size_t kResultsHeaderSize = 59;
@@ -27,8 +31,29 @@ struct ResultsFileLayout {
 // that do not end exactly at the count.
 std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file);
 
+// One record as the file holds it.
+struct ResultRecord {
+  std::string_view name;  // CP866, without its NUL
+  uint8_t sex;            // 1 male, 2 female, 0 none chosen
+  uint8_t day;
+  uint8_t month;
+  uint8_t year;  // the last two digits
+  std::array<uint8_t, kScaleCount> scores;
+};
+
+// The record whose name starts at nameOffset, one of the offsets of a checked
+// layout; its name points into file.
+ResultRecord recordAt(std::span<const uint8_t> file, size_t nameOffset);
+
+// The bytes of record, after what out holds.
+void appendRecord(std::vector<uint8_t>& out, const ResultRecord& record);
+
+// The count that ends a file, after what out holds.
+void appendRecordCount(std::vector<uint8_t>& out, unsigned count);
+
 // The header a new file starts with.
 std::vector<uint8_t> resultsFileHeader();
 
-// The record of CurrentTest: its name, sex, date and scores.
-std::vector<uint8_t> currentResultRecord();
+// The record of CurrentTest: its name, sex, date and scores; the name points
+// into CurrentTest.
+ResultRecord currentResultRecord();

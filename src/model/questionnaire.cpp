@@ -1,4 +1,4 @@
-#include "survey/questionnaire.h"
+#include "model/questionnaire.h"
 
 #include "platform/cp866.h"
 

@@ -1,7 +1,7 @@
-#include "app/no_data_notice.h"
+#include "tui/no_data_notice.h"
 
-#include "app/notice_box.h"
 #include "platform/cp866.h"
+#include "tui/notice_box.h"
 
 void showNoDataNotice() {
   showNotice("Информация не введена !"_cp866);

@@ -1,12 +1,12 @@
-#include "survey/scoring.h"
+#include "model/scoring.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <numeric>
 
-#include "app/current_test.h"
-#include "survey/questionnaire.h"
+#include "model/questionnaire.h"
+#include "model/test_record.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "survey/scoring.h"
+#include "model/scoring.h"
 
-#include "app/current_test.h"
-#include "survey/questionnaire.h"
+#include "model/questionnaire.h"
+#include "model/test_record.h"
 
 void computeScores() {
   for (int s = 0; s < kScaleCount; ++s) {

@@ -1,4 +1,4 @@
-#include "app/current_test.h"
+#include "model/test_record.h"
 
 TestRecord CurrentTest{};
 

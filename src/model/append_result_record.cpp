@@ -1,0 +1,39 @@
+#include "model/append_result_record.h"
+
+#include <vector>
+
+#include "model/results_file.h"
+#include "model/results_file_format.h"
+
+namespace {
+
+// The whole new file: the old one with the record in place of its count, or
+// a header and the record; then the new count.
+bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out) {
+  unsigned count = 1;
+  if (old) {
+    auto layout = checkResultsFile(*old);
+    if (!layout || layout->count >= kMaxRecordCount) return false;
+    count = layout->count + 1;
+    out.assign(old->begin(), old->end() - kResultsCountSize);
+  } else {
+    out = resultsFileHeader();
+  }
+  appendRecord(out, currentResultRecord());
+  appendRecordCount(out, count);
+  return true;
+}
+
+}  // namespace
+
+bool appendResultRecord() {
+  auto folder = LockedResultsFolder::lock(".");
+  if (!folder) return false;
+  std::vector<uint8_t> old;
+  mode_t mode;
+  ResultsFileRead read = readResultsFile(*folder, kResultsFileName, old, mode);
+  if (read == ResultsFileRead::Failed) return false;
+  std::vector<uint8_t> file;
+  if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, file)) return false;
+  return replaceResultsFile(*folder, kResultsFileName, file, mode);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The results file on disk: every writer takes the folder's lock, reads the
+// file whole and replaces it whole through a synced temporary file, so a crash
+// leaves the old file or the new one and two writers never interleave.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file.h"
+
+// The folder that holds a results file, locked against every other writer
+// for as long as this lives. The folder is the lock, since the file itself is
+// replaced by each write.
+class LockedResultsFolder {
+ public:
+  // Opens folder and waits for its lock; nullopt when it cannot be opened.
+  static std::optional<LockedResultsFolder> lock(const std::string& folder);
+  int dir() const { return dir_.get(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  LockedResultsFolder(Fd dir, std::string path) : dir_(std::move(dir)), path_(std::move(path)) {}
+  Fd dir_;
+  std::string path_;
+};
+
+enum class ResultsFileRead { Read, Missing, Failed };
+
+// The file's bytes and permission bits (for a missing file, those a new one
+// gets).
+ResultsFileRead readResultsFile(const LockedResultsFolder& folder, const char* name,
+                                std::vector<uint8_t>& bytes, mode_t& mode);
+
+// Replaces the file by bytes; false, with the old file untouched, on failure.
+bool replaceResultsFile(const LockedResultsFolder& folder, const char* name,
+                        std::span<const uint8_t> bytes, mode_t mode);
