@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
+
+#include "platform/utf8.h"
 
 // Display form of each code: one printable, single-width character. 0x00 is a
 // blank, 0x01-0x1F and 0x7F are the PC's glyphs, so no byte of a cell can ever
@@ -65,15 +68,10 @@ struct Utf8Text {
 
 // Decodes one UTF-8 sequence at i, advancing i.
 constexpr char32_t decodeUtf8(const char* s, std::size_t& i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char lead = b(i);
-  if (lead < 0x80) return s[i++];
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0) throw "malformed UTF-8 in a _cp866 literal";
-  char32_t u = lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) u = (u << 6) | (b(i + k) & 0x3F);
-  i += extra + 1;
-  return u;
+  Utf8Char d = ::decodeUtf8(std::string_view(s + i));
+  if (d.status != Utf8Status::Ok) throw "malformed UTF-8 in a _cp866 literal";
+  i += d.length;
+  return d.c;
 }
 
 template <std::size_t N>

@@ -1,16 +1,22 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/host.h"
-#include "platform/printer.h"
 
 namespace {
 std::deque<KeyEvent> waiting;  // keys seen by bioskey(1), not yet taken
 int pendingScan = -1;          // second half of an extended key for getch
+std::vector<KeyWaitListener> listeners;
+
+void keyWaitBegins() {
+  for (KeyWaitListener listener : listeners) listener();
+}
 
 KeyEvent takeKey() {
-  closePrintJob();  // a key wait ends the print job, as the paper comes out
+  keyWaitBegins();
   if (!waiting.empty()) {
     KeyEvent k = waiting.front();
     waiting.pop_front();
@@ -37,7 +43,7 @@ int getch() {
 int bioskey(int cmd) {
   if (cmd == 1) {
     if (waiting.empty()) {
-      closePrintJob();
+      keyWaitBegins();
       if (auto k = installedHost()->pollKey()) waiting.push_back(*k);
     }
     if (waiting.empty()) return 0;
@@ -54,4 +60,9 @@ int bioskey(int cmd) {
 void resetKeyboard() {
   waiting.clear();
   pendingScan = -1;
+}
+
+void addKeyWaitListener(KeyWaitListener listener) {
+  if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+    listeners.push_back(listener);
 }

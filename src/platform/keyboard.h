@@ -11,3 +11,8 @@ int bioskey(int cmd);
 
 // Drops any waiting key and a half-read extended key.
 void resetKeyboard();
+
+// Called as each key wait begins (getch, bioskey(0), and bioskey(1) finding
+// nothing waiting), before the host presents the PC.
+using KeyWaitListener = void (*)();
+void addKeyWaitListener(KeyWaitListener listener);

@@ -3,36 +3,69 @@
 
 #include "platform/host.h"
 
+// Scan codes: for an extended key, what the second getch returns.
+namespace scan {
+inline constexpr uint8_t Esc = 0x01;
+inline constexpr uint8_t Backspace = 0x0E;
+inline constexpr uint8_t Tab = 0x0F;
+inline constexpr uint8_t Enter = 0x1C;
+inline constexpr uint8_t Space = 0x39;
+inline constexpr uint8_t F1 = 59;
+inline constexpr uint8_t Home = 71;
+inline constexpr uint8_t Up = 72;
+inline constexpr uint8_t PgUp = 73;
+inline constexpr uint8_t Left = 75;
+inline constexpr uint8_t Right = 77;
+inline constexpr uint8_t End = 79;
+inline constexpr uint8_t Down = 80;
+inline constexpr uint8_t PgDn = 81;
+inline constexpr uint8_t Del = 83;
+}  // namespace scan
+
+// The characters of the keys that type one.
+namespace ascii {
+inline constexpr uint8_t Backspace = 8;
+inline constexpr uint8_t Tab = 9;
+inline constexpr uint8_t Enter = 13;
+inline constexpr uint8_t Esc = 27;
+inline constexpr uint8_t Space = 32;
+}  // namespace ascii
+
 namespace keys {
-inline constexpr KeyEvent Enter{0x1C, 13};
-inline constexpr KeyEvent Esc{0x01, 27};
-inline constexpr KeyEvent Backspace{0x0E, 8};
-inline constexpr KeyEvent Tab{0x0F, 9};
-inline constexpr KeyEvent Space{0x39, 32};
-inline constexpr KeyEvent F1{59, 0};
-inline constexpr KeyEvent Home{71, 0};
-inline constexpr KeyEvent Up{72, 0};
-inline constexpr KeyEvent PgUp{73, 0};
-inline constexpr KeyEvent Left{75, 0};
-inline constexpr KeyEvent Right{77, 0};
-inline constexpr KeyEvent End{79, 0};
-inline constexpr KeyEvent Down{80, 0};
-inline constexpr KeyEvent PgDn{81, 0};
-inline constexpr KeyEvent Del{83, 0};
+inline constexpr KeyEvent Enter{scan::Enter, ascii::Enter};
+inline constexpr KeyEvent Esc{scan::Esc, ascii::Esc};
+inline constexpr KeyEvent Backspace{scan::Backspace, ascii::Backspace};
+inline constexpr KeyEvent Tab{scan::Tab, ascii::Tab};
+inline constexpr KeyEvent Space{scan::Space, ascii::Space};
+inline constexpr KeyEvent F1{scan::F1, 0};
+inline constexpr KeyEvent Home{scan::Home, 0};
+inline constexpr KeyEvent Up{scan::Up, 0};
+inline constexpr KeyEvent PgUp{scan::PgUp, 0};
+inline constexpr KeyEvent Left{scan::Left, 0};
+inline constexpr KeyEvent Right{scan::Right, 0};
+inline constexpr KeyEvent End{scan::End, 0};
+inline constexpr KeyEvent Down{scan::Down, 0};
+inline constexpr KeyEvent PgDn{scan::PgDn, 0};
+inline constexpr KeyEvent Del{scan::Del, 0};
+
+// What bioskey(0) returns for a key: scan code * 256 + character.
+constexpr int biosCode(KeyEvent k) {
+  return k.scan << 8 | k.ch;
+}
 
 // A key that types the CP866 character c (no scan code is needed by the
 // program for these; Enter, Esc, Backspace, Tab and Space keep theirs).
 constexpr KeyEvent character(uint8_t c) {
   switch (c) {
-    case 13:
+    case ascii::Enter:
       return Enter;
-    case 27:
+    case ascii::Esc:
       return Esc;
-    case 8:
+    case ascii::Backspace:
       return Backspace;
-    case 9:
+    case ascii::Tab:
       return Tab;
-    case 32:
+    case ascii::Space:
       return Space;
     default:
       return KeyEvent{0, c};

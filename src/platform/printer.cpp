@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/keyboard.h"
 #include "platform/printer_device_sink.h"
 #include "platform/printer_file_sink.h"
 #include "platform/printer_pipe_sink.h"
@@ -12,7 +13,13 @@ bool jobOpen = false;    // bytes were sent since the last key wait
 bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
 bool jobHeld = false;
 
+// A key wait ends the print job, as the paper comes out.
+void listenForKeyWaits() {
+  addKeyWaitListener(closePrintJob);
+}
+
 PrinterSink& sink() {
+  listenForKeyWaits();
   if (!theSink) theSink = std::make_unique<FileSink>(kDefaultPrinterFile);
   return *theSink;
 }
@@ -41,6 +48,7 @@ std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest) {
 }
 
 void installPrinterSink(std::unique_ptr<PrinterSink> sink) {
+  listenForKeyWaits();
   theSink = std::move(sink);
   jobOpen = jobFailed = jobHeld = false;
 }

@@ -9,6 +9,7 @@
 #include "platform/delay.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
@@ -27,7 +28,6 @@ const char* const kPrintItems[] = {
 };
 
 constexpr int kReady = kPrinterNotBusy | kPrinterSelected;  // and no other bit
-constexpr int kEscKey = 0x011B;
 constexpr unsigned kPollMs = 15;
 // A printer busy this long mid-job is shown as not ready, so it can be given up.
 constexpr unsigned kBusyBoxAfterMs = 5000;
@@ -70,7 +70,7 @@ bool waitForPrinter(bool (*ready)(int)) {
       return true;
     }
     if (bioskey(1)) {
-      if (bioskey(0) == kEscKey) return false;
+      if (bioskey(0) == keys::biosCode(keys::Esc)) return false;
     } else {
       delay(kPollMs);  // the printer and the keyboard are polled, not waited on
     }

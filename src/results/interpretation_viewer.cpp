@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "results/interpretation_text.h"
 #include "tui/draw_box.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int kRows = 16;
 constexpr int kTopBottomLine = kRows - 1;  // n with the first line on row 1
-
-constexpr int kEsc = 27;
-
-// Extended key codes, the second getch of an extended key.
-enum ExtendedKey {
-  kHome = 0x47,
-  kUp = 0x48,
-  kPgUp = 0x49,
-  kEnd = 0x4F,
-  kDown = 0x50,
-  kPgDn = 0x51,
-};
 
 void writeLine(int row, int line) {
   gotoxy(1, row);
@@ -57,16 +46,16 @@ void viewInterpretation() {
   paintInterpretationPage(n);
   for (;;) {
     int key = getch();
-    if (key == kEsc) break;
+    if (key == ascii::Esc) break;
     if (key != 0) continue;  // other ordinary keys do nothing
     switch (getch()) {
-      case kHome:
+      case scan::Home:
         if (n != kTopBottomLine) {
           n = kTopBottomLine;
           paintInterpretationPage(n);
         }
         break;
-      case kUp:
+      case scan::Up:
         if (n - 1 >= kTopBottomLine) {
           --n;
           gotoxy(1, 1);
@@ -74,19 +63,19 @@ void viewInterpretation() {
           writeLine(1, n - kTopBottomLine);
         }
         break;
-      case kPgUp:
+      case scan::PgUp:
         if (n != kTopBottomLine) {
           n = std::max(n - kRows, kTopBottomLine);
           paintInterpretationPage(n);
         }
         break;
-      case kEnd:
+      case scan::End:
         if (n != last) {
           n = last;
           paintInterpretationPage(n);
         }
         break;
-      case kDown:
+      case scan::Down:
         if (n + 1 < Interpretation.lineCount) {
           ++n;
           gotoxy(1, 1);
@@ -94,7 +83,7 @@ void viewInterpretation() {
           writeLine(kRows, n);
         }
         break;
-      case kPgDn:
+      case scan::PgDn:
         if (n != last) {
           n = std::min(n + kRows, last);
           paintInterpretationPage(n);

@@ -5,13 +5,12 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
 
 namespace {
 
-constexpr int kSpace = 32, kEsc = 27;
-constexpr int kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80;
 constexpr uint8_t kCellAttr = 0x1B, kCursorAttr = 0x0E, kGridAttr = 0x1F;
 
 void drawCell(int row, int col, uint8_t attr) {
@@ -60,7 +59,7 @@ void enterAnswerSheet() {
   for (;;) {
     drawCell(r, c, kCursorAttr);
     int code = getch();
-    if (code == kSpace) {
+    if (code == ascii::Space) {
       uint8_t& answer = CurrentTest.answers[10 * r + c];
       answer = answer == 0 ? 1 : 0;
       flipped = true;
@@ -68,19 +67,19 @@ void enterAnswerSheet() {
       drawCell(r, c, kCellAttr);
       code = getch();
       switch (code) {
-        case kScanUp:
+        case scan::Up:
           if (r == 1) r = 0;
           break;
-        case kScanDown:
+        case scan::Down:
           if (r == 0) r = 1;
           break;
-        case kScanLeft:
+        case scan::Left:
           if (c > 0)
             --c;
           else
             c = 9, --r;
           break;
-        case kScanRight:
+        case scan::Right:
           if (c < 9)
             ++c;
           else
@@ -93,7 +92,7 @@ void enterAnswerSheet() {
       if (10 * r + c > 19) r = 1, c = 9;
       if (r < 0 || c < 0) r = 0, c = 0;
     }
-    if (code == kEsc) break;
+    if (code == ascii::Esc) break;
   }
 
   computeScores();

@@ -4,10 +4,9 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace {
-constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
-constexpr int kScanHome = 71, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDel = 83;
 constexpr int kLineRoom = 80;
 }  // namespace
 
@@ -41,29 +40,29 @@ std::optional<std::string> editLine(const char* initialText, int maxLen) {
   for (;;) {
     gotoxy(startCol + pos, startRow);
     int key = getch();
-    if (key == kEnter) return std::string(text, static_cast<size_t>(len));
-    if (key == kEsc) return std::nullopt;
+    if (key == ascii::Enter) return std::string(text, static_cast<size_t>(len));
+    if (key == ascii::Esc) return std::nullopt;
     if (key == 0) {
       switch (getch()) {
-        case kScanHome:
+        case scan::Home:
           pos = 0;
           break;
-        case kScanEnd:
+        case scan::End:
           pos = len;
           break;
-        case kScanLeft:
+        case scan::Left:
           if (pos > 0) --pos;
           break;
-        case kScanRight:
+        case scan::Right:
           if (pos < len) ++pos;
           break;
-        case kScanDel:
+        case scan::Del:
           if (len > 0 && pos < len) removeAt(pos);
           break;
         default:
           break;
       }
-    } else if (key == kBackspace) {
+    } else if (key == ascii::Backspace) {
       if (pos > 0) removeAt(--pos);
     } else if (key >= 32 && key <= 255 && len < maxLen) {
       ++len;

@@ -6,14 +6,11 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "tui/cursor_shape.h"
 #include "tui/draw_box.h"
 
 namespace {
-
-constexpr int kEnter = 13, kEsc = 27;
-constexpr int kScanF1 = 59, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanEnd = 79,
-              kScanDown = 80, kScanPgDn = 81;
 
 int length(const char* s) {
   return static_cast<int>(std::strlen(s));
@@ -85,14 +82,14 @@ int listPicker(const char* const* items, int count, int left, int top, int botto
   int result;
   for (;;) {
     int key = getch();
-    if (key == kEnter || key == kEsc) {
+    if (key == ascii::Enter || key == ascii::Esc) {
       drawCurrent(selectedAttr);
-      result = key == kEnter ? cur : 0;
+      result = key == ascii::Enter ? cur : 0;
       break;
     }
     if (key != 0) continue;
     int scan = getch();
-    if (scan == kScanF1) {
+    if (scan == scan::F1) {
       drawCurrent(selectedAttr);
       result = -1;
       break;
@@ -102,7 +99,7 @@ int listPicker(const char* const* items, int count, int left, int top, int botto
     pageTop = cur - row + 1;
     const int pageBottom = pageTop + rows - 1;
     switch (scan) {
-      case kScanUp:
+      case scan::Up:
         if (cur > 1) {
           --cur;
           if (row > 1) {
@@ -115,7 +112,7 @@ int listPicker(const char* const* items, int count, int left, int top, int botto
           }
         }
         break;
-      case kScanDown:
+      case scan::Down:
         if (cur < count) {
           ++cur;
           if (row < rows) {
@@ -127,28 +124,28 @@ int listPicker(const char* const* items, int count, int left, int top, int botto
           }
         }
         break;
-      case kScanPgUp:
+      case scan::PgUp:
         if (cur > 1) {
           cur = row == 1 ? std::max(pageTop - rows, 1) : pageTop;
           redrawListPage(items, rows, cur, width, normalAttr, 0);
           row = 1;
         }
         break;
-      case kScanPgDn:
+      case scan::PgDn:
         if (cur < count) {
           cur = row == rows ? std::min(pageBottom + rows, count) : pageBottom;
           redrawListPage(items, rows, cur, width, normalAttr, 1);
           row = rows;
         }
         break;
-      case kScanHome:
+      case scan::Home:
         if (cur > 1) {
           cur = 1;
           redrawListPage(items, rows, cur, width, normalAttr, 0);
           row = 1;
         }
         break;
-      case kScanEnd:
+      case scan::End:
         if (cur < count) {
           cur = count;
           redrawListPage(items, rows, cur, width, normalAttr, 1);

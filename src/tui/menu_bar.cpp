@@ -5,11 +5,10 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "tui/cursor_shape.h"
 
-namespace {
-constexpr int kEnter = 13, kEsc = 27, kScanF1 = 59, kScanLeft = 75, kScanRight = 77;
-}
+namespace {}
 
 void showMenuItem(const char* text) {
   putch(' ');
@@ -56,21 +55,21 @@ int16_t menuBarReportingCurrent(const char* const* items, int count, int column,
   int key;
   for (;;) {
     key = getch();
-    if (key == kEnter || key == kEsc) break;
+    if (key == ascii::Enter || key == ascii::Esc) break;
     if (key != 0) continue;
     int scan = getch();
-    if (scan == kScanF1) {
+    if (scan == scan::F1) {
       endedByF1 = true;
       break;
     }
     show(cur, normalAttr);
-    if (scan == kScanLeft) cur = cur == 0 ? count - 1 : cur - 1;
-    if (scan == kScanRight) cur = cur == count - 1 ? 0 : cur + 1;
+    if (scan == scan::Left) cur = cur == 0 ? count - 1 : cur - 1;
+    if (scan == scan::Right) cur = cur == count - 1 ? 0 : cur + 1;
     show(cur, selectedAttr);
   }
 
   if (saveUnder) puttext(column, row, column + width - 1, row, saved.data());
   *current = cur + 1;
   if (endedByF1) return -1;
-  return key == kEnter ? static_cast<int16_t>(cur + 1) : 0;
+  return key == ascii::Enter ? static_cast<int16_t>(cur + 1) : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.h"
+
 namespace {
 
 // А-П 80-8F, Р-Я 90-9F, а-п A0-AF, р-я E0-EF, Ё F0, ё F1.
@@ -20,10 +22,7 @@ int code(char32_t c) {
 std::vector<uint8_t> cp866Bytes(std::string_view utf8) {
   std::vector<uint8_t> out;
   for (size_t i = 0; i < utf8.size();) {
-    unsigned char b = static_cast<unsigned char>(utf8[i++]);
-    char32_t c = b;
-    if ((b & 0xE0) == 0xC0 && i < utf8.size())
-      c = (b & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+    char32_t c = decodeUtf8Lenient(utf8, i);
     int byte = code(c);
     EXPECT_GE(byte, 0) << "no CP866 code here for U+" << std::hex << static_cast<uint32_t>(c);
     if (byte >= 0) out.push_back(static_cast<uint8_t>(byte));

@@ -9,25 +9,13 @@
 
 #include "e2e_test.h"
 #include "main_menu_screens.h"
+#include "platform/utf8.h"
 
 namespace {
 
 constexpr DepthSetup kDepth = kDepthSetups[0];
 // The viewer's text window: columns 7..74 of rows 5..20.
 constexpr int kWinLeft = 7, kWinRight = 74, kWinTop = 5, kRows = 16;
-
-std::u32string decodeUtf8(const std::string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char lead = static_cast<unsigned char>(s[i]);
-    int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t u = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
-    out += u;
-    i += extra + 1;
-  }
-  return out;
-}
 
 // The first lines of the whole-file text, from the file's UTF-8 source: the
 // opening mark is not shown, every later one shows as a space.
@@ -38,7 +26,7 @@ std::vector<std::u32string> firstLines(int count) {
   while (static_cast<int>(lines.size()) < count && std::getline(in, line)) {
     if (!line.empty() && line[0] == '~')
       line = lines.empty() ? line.substr(1) : " " + line.substr(1);
-    lines.push_back(decodeUtf8(line));
+    lines.push_back(utf8ToU32(line));
   }
   return lines;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "main_menu_screens.h"
+#include "platform/utf8.h"
 #include "question_pairs.h"
 
 namespace {
@@ -16,10 +17,8 @@ std::string repeated(const char* s, size_t n) {
   return out;
 }
 
-size_t letters(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
+size_t letters(const std::string& text) {
+  return utf8ToU32(text).size();
 }
 
 }  // namespace

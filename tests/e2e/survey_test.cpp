@@ -6,6 +6,7 @@
 
 #include "cp866_bytes.h"
 #include "main_menu_screens.h"
+#include "platform/utf8.h"
 #include "survey_screens.h"
 
 namespace {
@@ -57,8 +58,7 @@ SurveyTest::Result SurveyTest::enterName(const std::string& date, const std::str
   tmux->sendText(typed);
   if (Result r = waitForScreen(nameField(date, shown)); !r) return r;
   // The cursor after the last letter: nothing dropped took a cell.
-  int letters = 0;
-  for (unsigned char c : shown) letters += (c & 0xC0) != 0x80;
+  int letters = static_cast<int>(utf8ToU32(shown).size());
   if (Result r = waitForCursor(12 + letters, 14); !r) return r;
   tmux->sendKeys({"Enter"});
   return waitForScreen(sexBar(1));

@@ -3,42 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// One character from s at i; a malformed byte stands for U+FFFD.
-char32_t nextChar(std::string_view s, size_t& i) {
-  unsigned char b = static_cast<unsigned char>(s[i++]);
-  int extra = b < 0x80             ? 0
-              : (b & 0xE0) == 0xC0 ? 1
-              : (b & 0xF0) == 0xE0 ? 2
-              : (b & 0xF8) == 0xF0 ? 3
-                                   : -1;
-  if (extra < 0) return U'\uFFFD';
-  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
-    c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return c;
-}
 
 std::vector<int> sgrParams(std::string_view body) {
   std::vector<int> params;
@@ -185,7 +152,7 @@ TermScreen parseCapture(std::string_view capture) {
         ++i;  // a two-byte escape; nothing of the cells
       }
     } else {
-      char32_t ch = nextChar(capture, i);
+      char32_t ch = decodeUtf8Lenient(capture, i);
       if (col < 80) screen.cells[row][col++] = {ch, style};
     }
   }

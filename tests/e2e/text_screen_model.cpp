@@ -6,21 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/utf8.h"
 
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-      c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
-    out += c;
-  }
-  return out;
-}
+namespace {
 
 std::vector<std::string> readLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,27 +29,18 @@ int hexDigit(char c) {
 
 std::string utf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  appendUtf8(out, c);
   return out;
 }
 
 }  // namespace
 
 void ModelScreen::put(int col, int row, std::string_view text, uint8_t attr) {
-  for (char32_t c : decodeUtf8(text)) at(col++, row) = {c, attr};
+  for (char32_t c : utf8ToU32(text)) at(col++, row) = {c, attr};
 }
 
 void ModelScreen::putChars(int col, int row, std::string_view text) {
-  for (char32_t c : decodeUtf8(text)) {
+  for (char32_t c : utf8ToU32(text)) {
     ModelCell& cell = at(col++, row);
     cell.ch = c;
     cell.any = false;
@@ -110,7 +89,7 @@ std::optional<ModelScreen> readCapture(const std::filesystem::path& txt) {
   if (text.size() < 25 || attrs.size() < 25) return std::nullopt;
   ModelScreen screen;
   for (int row = 1; row <= 25; ++row) {
-    std::u32string chars = decodeUtf8(text[row - 1]);
+    std::u32string chars = utf8ToU32(text[row - 1]);
     std::vector<int> bytes;
     const std::string& line = attrs[row - 1];
     for (size_t i = 0; i + 1 < line.size(); ++i) {

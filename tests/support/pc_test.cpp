@@ -4,22 +4,8 @@
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "platform/virtual_pc.h"
-
-namespace {
-void appendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-}  // namespace
 
 std::string utf8(std::string_view cp866) {
   std::string out;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -30,17 +31,10 @@ std::optional<std::string> readFile(const char* path) {
 
 // One UTF-8 sequence at i, advancing i; -1 for a malformed one.
 long decodeUtf8(const std::string& s, size_t& i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char lead = b(i);
-  int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || i + extra >= s.size()) return -1;
-  long u = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return -1;
-    u = (u << 6) | (b(i + k) & 0x3F);
-  }
-  i += extra + 1;
-  return u;
+  Utf8Char d = ::decodeUtf8(std::string_view(s).substr(i));
+  if (d.status != Utf8Status::Ok) return -1;
+  i += d.length;
+  return static_cast<long>(d.c);
 }
 
 bool fail(const char* source, int line, const std::string& what) {

@@ -9,7 +9,7 @@
 
 #include "platform/cp866.h"
 #include "platform/terminal/png_capture.h"
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
 
 std::string captureText(const TextScreen& screen) {
   std::string out;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
 
 namespace {
 

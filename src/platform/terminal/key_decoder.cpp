@@ -4,6 +4,7 @@
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 // Keys the program does not know (Insert, F2-F12, keypad 5, Shift+Tab, mouse
 // and report sequences) are swallowed whole. Alt+key, which terminals send as
@@ -125,30 +126,14 @@ Parsed parseSs3(std::string_view s) {
   return dropped(i + 1);
 }
 
-// The length of the UTF-8 sequence a lead byte starts, 0 if it starts none.
-std::size_t utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // s starts with a byte of 0x80 or more.
 Parsed parseUtf8(std::string_view s) {
-  std::size_t n = utf8Length(at(s, 0));
-  if (n == 0) return dropped(1);
-  char32_t c = at(s, 0) & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if (k == s.size()) return incomplete();
-    if ((at(s, k) & 0xC0) != 0x80) return dropped(k);  // the stray byte is read afresh
-    c = c << 6 | (at(s, k) & 0x3F);
-  }
-  bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
-  bool outside = (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
-  if (overlong || outside) return dropped(n);
-  int code = unicodeToCp866(c);
-  if (code < 0) return dropped(n);
-  return key(n, keys::character(static_cast<uint8_t>(code)));
+  Utf8Char d = decodeUtf8(s);
+  if (d.status == Utf8Status::Incomplete) return incomplete();
+  if (d.status == Utf8Status::Invalid) return dropped(d.length);
+  int code = unicodeToCp866(d.c);
+  if (code < 0) return dropped(d.length);
+  return key(d.length, keys::character(static_cast<uint8_t>(code)));
 }
 
 Parsed parsePlain(std::string_view s) {

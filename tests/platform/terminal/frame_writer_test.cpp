@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cp866.h"
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
 
 namespace {
 

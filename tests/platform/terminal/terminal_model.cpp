@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
 
 namespace {
 std::vector<std::string> split(std::string_view params) {
@@ -135,7 +135,7 @@ void TerminalModel::feed(std::string_view bytes) {
       lineFeed();
       ++i;
     } else {
-      size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      size_t len = std::max<size_t>(utf8SequenceLength(b), 1);
       cells_[row_ - 1][col_ - 1] = ModelCell{std::string(bytes.substr(i, len)), style_};
       if (col_ < kScreenCols) ++col_;  // autowrap off: the last column holds
       i += len;
