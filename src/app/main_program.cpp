@@ -19,6 +19,7 @@
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/menu_bar.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -89,8 +90,14 @@ void writeBanner() {
 
 void runTestingMenu() {
   // Under the first menu item; the covered screen is put back.
-  int choice =
-      listPicker(kTestingItems, 2, 4, 2, 5, 0x30, 0x0E, 0x3A, 1, kBoxShadow | kListSaveScreen);
+  int choice = listPicker(kTestingItems, 2,
+                          {.left = 4,
+                           .top = 2,
+                           .bottom = 5,
+                           .normalAttr = kMenuListAttr,
+                           .selectedAttr = kMenuListBarAttr,
+                           .frameAttr = 0x3A,
+                           .flags = kBoxShadow | kListSaveScreen});
   if (choice == 1) runSurvey();
   if (choice == 2) enterAnswerSheet();
 }

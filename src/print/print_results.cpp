@@ -16,6 +16,7 @@
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/no_data_notice.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -198,11 +199,18 @@ void printResults() {
   givenUp = false;
   if (!exactlyReady(biosprint(2, 0, 0)) && !waitForPrinter(exactlyReady)) return;
 
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(5, 24);
   cprintf("ESC - для выхода   %c %c - для выбора пункта меню   Enter - для продолжения"_cp866, 0x18,
           0x19);
-  int choice = listPicker(kPrintItems, 3, 45, 2, 6, 0x30, 0x0E, 0x3A, 1, 6);
+  int choice = listPicker(kPrintItems, 3,
+                          {.left = 45,
+                           .top = 2,
+                           .bottom = 6,
+                           .normalAttr = kMenuListAttr,
+                           .selectedAttr = kMenuListBarAttr,
+                           .frameAttr = 0x3A,
+                           .flags = kBoxShadow | kListSaveScreen});
   if (choice != kChartItem && choice != kTextItem && choice != kBothItems) return;
 
   if (choice != kChartItem) printText();

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "results/interpretation_text.h"
 #include "tui/draw_box.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void viewInterpretation() {
   Interpretation.lineCount = loadInterpretation();
   if (Interpretation.lineCount == 0) return;
 
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(5, 24);
   cprintf("ESC - для выхода  %c %c PgUp PgDn Home End  -  для перелистывания текста"_cp866, 0x18,
           0x19);

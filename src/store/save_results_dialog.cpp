@@ -8,6 +8,7 @@
 #include "tui/draw_box.h"
 #include "tui/menu_bar.h"
 #include "tui/no_data_notice.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 const char* const kYesNo[] = {" Да"_cp866, "Нет"_cp866};
@@ -29,7 +30,7 @@ void saveResultsDialog() {
     gotoxy(23, 8 + 2 * i);
     cprintf("%2u. %-17s : %3d", static_cast<unsigned>(i + 1), scaleNames[i], CurrentTest.scores[i]);
   }
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(6, 3);
   cprintf("Ф.И.О. : %s"_cp866, CurrentTest.personName->c_str());
   gotoxy(5, 23);

@@ -16,6 +16,7 @@
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
 #include "tui/notice_box.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 constexpr int kListLeft = 10;
@@ -26,7 +27,7 @@ constexpr size_t kShownNameLength = 80 - kListLeft - 3;
 void loadSavedResult() {
   if (CurrentTest.status == ResultStatus::Unsaved && confirmUnsavedResults() != kGuardGoOn) return;
 
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(25, 4);
   cputs("Список прошедших тестирование"_cp866);
   gotoxy(5, 23);
@@ -58,8 +59,14 @@ void loadSavedResult() {
     names[i] = name;
   }
 
-  int chosen = listPicker(names.data(), static_cast<int>(layout->count), kListLeft, 6, 20, 0x70,
-                          0x30, 0x70, 1, kBoxShadow);
+  int chosen = listPicker(names.data(), static_cast<int>(layout->count),
+                          {.left = kListLeft,
+                           .top = 6,
+                           .bottom = 20,
+                           .normalAttr = 0x70,
+                           .selectedAttr = 0x30,
+                           .frameAttr = 0x70,
+                           .flags = kBoxShadow});
   // Esc, F1 and a refused box pick nothing.
   if (chosen < 1) return;
 

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void drawGrid() {
   textattr(0x1C);
   gotoxy(20, 6);
   cputs("       Т А Б Л И Ц А   О Т В Е Т О В   "_cp866);
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(5, 23);
   cprintf("ESC - для выхода  Пробел - изменение  %c %c %c %c - выбор пункта"_cp866, 0x18, 0x19,
           0x1A, 0x1B);

@@ -11,6 +11,7 @@
 #include "tui/draw_box.h"
 #include "tui/line_editor.h"
 #include "tui/menu_bar.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void normalizeName() {
 namespace {
 
 bool askAll() {
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(8, 23);
   cputs("ESC - для выхода"_cp866);
 

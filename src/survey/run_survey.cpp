@@ -12,6 +12,7 @@
 #include "survey/personal_data.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void drawSurveyScreen() {
   }
   cprintf("%c %c - для выбора пункта меню\r\nEnter - для ввода ответа"_cp866, 0x18, 0x19);
   window(1, 1, 80, 25);
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(21, 3);
   cputs("Какую из возможностей вы бы выбрали ?"_cp866);
   gotoxy(7, 15);
@@ -75,8 +76,14 @@ void runSurvey() {
     int choice;
     do {
       // F1 answers nothing: the same question is put again.
-      choice = listPicker(&questionPairs[2 * i], 2, 10, 6, 9, 0x30, 0x0E, 0x3C, 1,
-                          kBoxDouble | kBoxShadow | kListSaveScreen);
+      choice = listPicker(&questionPairs[2 * i], 2,
+                          {.left = 10,
+                           .top = 6,
+                           .bottom = 9,
+                           .normalAttr = kMenuListAttr,
+                           .selectedAttr = kMenuListBarAttr,
+                           .frameAttr = 0x3C,
+                           .flags = kBoxDouble | kBoxShadow | kListSaveScreen});
     } while (choice == -1);
     if (choice == 0) return;
     CurrentTest.answers[i] = static_cast<uint8_t>(choice - 1);

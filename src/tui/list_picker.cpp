@@ -38,9 +38,11 @@ void redrawListPage(const char* const* items, int rows, int itemNo, int width, u
   }
 }
 
-int listPicker(const char* const* items, int count, int left, int top, int bottom,
-               uint8_t normalAttr, uint8_t selectedAttr, uint8_t frameAttr, int initial,
-               uint16_t flags) {
+int listPicker(const char* const* items, int count, const ListPickerOptions& options) {
+  const auto [left, top, requestedBottom, normalAttr, selectedAttr, frameAttr, requestedInitial,
+              flags] = options;
+  int bottom = requestedBottom;
+  int initial = requestedInitial;
   // Unsigned comparisons, in this order, as the callers rely on them.
   if (static_cast<unsigned>(bottom) < static_cast<unsigned>(top + 2)) bottom = top + 2;
   if (static_cast<unsigned>(bottom) > static_cast<unsigned>(count + top + 1))

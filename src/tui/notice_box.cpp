@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "tui/draw_box.h"
+#include "tui/screen_attributes.h"
 
 namespace {
 // Boxes stand around this column, the no-data notice's (25..51) among them.
@@ -15,7 +16,7 @@ constexpr int kCentreColumn = 38;
 void showNotice(const char* text) {
   const int width = static_cast<int>(std::strlen(text)) + 4;
   const int left = kCentreColumn - width / 2;
-  textattr(0x1E);
+  textattr(kHintAttr);
   gotoxy(5, 23);
   cputs("Нажмите любую клавишу ..."_cp866);
   drawBox(left, 11, left + width - 1, 15, 0x40, 0x4E, kBoxShadow);

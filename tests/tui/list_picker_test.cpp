@@ -31,8 +31,15 @@ class ListPickerTest : public PcTest {
     for (const std::string& s : texts_) items_.push_back(s.c_str());
   }
   int pick(int initial = 1, uint16_t flags = kBoxShadow, int left = kLeft, int bottom = kBottom) {
-    return listPicker(items_.data(), static_cast<int>(items_.size()), left, kTop, bottom, kNormal,
-                      kSelected, kFrame, initial, flags);
+    return listPicker(items_.data(), static_cast<int>(items_.size()),
+                      {.left = left,
+                       .top = kTop,
+                       .bottom = bottom,
+                       .normalAttr = kNormal,
+                       .selectedAttr = kSelected,
+                       .frameAttr = kFrame,
+                       .initial = initial,
+                       .flags = flags});
   }
   int width() const {
     size_t w = 0;
