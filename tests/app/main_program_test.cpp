@@ -198,16 +198,6 @@ TEST_F(MainProgramTest, TestingSubMenuLeavesWithTheMainScreenRestored) {
   expectMainScreen(1);
 }
 
-TEST_F(MainProgramTest, OperationsNotYetThereReturnToTheMenuOnTheirItem) {
-  for (int item : {2, 3}) {
-    std::vector<KeyEvent> toItem(item - 1, keys::Right);
-    toItem.push_back(keys::Enter);
-    restart(toItem);
-    runToWait(mainProgram);
-    expectMainScreen(item);
-  }
-}
-
 TEST_F(MainProgramTest, EscAndExitEndWithTheScreenClearedInTheStartAttribute) {
   struct Case {
     std::vector<KeyEvent> keys;

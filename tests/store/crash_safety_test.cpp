@@ -16,6 +16,7 @@
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST(CrashSafetyTest, KilledSaveLeavesTheOldFileOrAWholeNewOne) {
   TempDir dir;
   const std::string old = savedFile("Old", kOldRecords);
   const auto median = medianSaveTime(dir.path(), old);
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delayNs(
       0, 2 * std::chrono::duration_cast<std::chrono::nanoseconds>(median).count());

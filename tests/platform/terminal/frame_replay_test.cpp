@@ -10,6 +10,7 @@
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_model.h"
 #include "platform/virtual_pc.h"
+#include "support/test_seed.h"
 #include "tui/draw_box.h"
 
 namespace {
@@ -60,8 +61,8 @@ void randomChange(std::mt19937& rng) {
 TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
   for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
                             ColourDepth::Ansi8}) {
-    const auto seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = testSeed();
+    SCOPED_TRACE(seedTrace(seed));
     std::mt19937 rng(seed);
     resetVirtualPc();
     FrameWriter writer(FrameWriterOptions{depth, true});
