@@ -29,7 +29,7 @@ struct TextScreen {
 
 TextScreen& textScreen();
 
-// Colour text mode as DOS leaves it: spaces on 0x07, cursor at (1,1), underline.
+// Colour text mode as at power-on: spaces on 0x07, cursor at (1,1), underline.
 void resetTextScreen();
 
 // The video controller's index and data ports (0x3D4, 0x3D5); registers 10 and
