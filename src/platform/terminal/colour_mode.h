@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vga_palette.h"
+
 enum class ColourDepth {
   Ansi8,       // 8 colours; bright foregrounds as bold
   Ansi16,      // 8 colours and their bright forms
@@ -16,18 +18,6 @@ enum class ColourDepth {
 // COLORTERM as the environment has it (empty if unset) and the terminfo
 // "colors" count (negative when unknown).
 ColourDepth chooseColourDepth(std::string_view colorterm, int terminfoColours);
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// The VGA text palette.
-inline constexpr Rgb kVgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // The nearest entry of the 256-colour palette's fixed part (16-255); the first
 // 16 follow the terminal's theme and are never chosen.

@@ -13,7 +13,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
-#include "platform/terminal/capture.h"
+#include "platform/capture.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"

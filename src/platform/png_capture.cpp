@@ -1,4 +1,4 @@
-#include "platform/terminal/png_capture.h"
+#include "platform/png_capture.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/terminal/colour_mode.h"
+#include "platform/vga_palette.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// --capture: each screen the terminal is shown is also kept as files, so a
+// --capture: each screen a host shows is also kept as files, so a
 // run can be checked afterwards. NNNN.txt holds the characters (25 lines of
 // 80, UTF-8), NNNN.attr the attributes (25 lines of 80 two-digit hex numbers),
 // NNNN.png a graphics screen (640x480 in the 16 colours).

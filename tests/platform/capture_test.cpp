@@ -1,4 +1,4 @@
-#include "platform/terminal/capture.h"
+#include "platform/capture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

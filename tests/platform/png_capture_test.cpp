@@ -1,4 +1,4 @@
-#include "platform/terminal/png_capture.h"
+#include "platform/png_capture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/terminal/colour_mode.h"
+#include "platform/vga_palette.h"
 #include "platform/virtual_pc.h"
 #include "support/graphics_mode_test.h"
 #include "support/temp_dir.h"
@@ -33,10 +33,6 @@ Image readPng(const std::string& path) {
   out.width = image.width;
   out.height = image.height;
   return out;
-}
-
-bool operator==(Rgb a, Rgb b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 class PngCaptureTest : public GraphicsModeTest {

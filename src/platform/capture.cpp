@@ -1,4 +1,4 @@
-#include "platform/terminal/capture.h"
+#include "platform/capture.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/cp866.h"
-#include "platform/terminal/png_capture.h"
+#include "platform/png_capture.h"
 #include "platform/utf8.h"
 
 std::string captureText(const TextScreen& screen) {
