@@ -143,7 +143,8 @@ void mainProgram() {
     drawBox(6, 4, 74, 22, 0x70, 0x74, kBoxShadow);
     writeBanner();
     int choice =
-        menuBar(kMainItems, static_cast<int>(std::size(kMainItems)), 1, 0x30, 0x5E, lastChoice, 0);
+        menuBar(kMainItems, static_cast<int>(std::size(kMainItems)),
+                {.column = 1, .normalAttr = 0x30, .selectedAttr = 0x5E, .initial = lastChoice});
     gotoxy(4, 24);
     textbackground(1);
     cputs("                                                                         ");

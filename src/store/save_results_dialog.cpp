@@ -36,5 +36,6 @@ void saveResultsDialog() {
   gotoxy(5, 23);
   textcolor(11);
   cputs("Сохранить результаты в файле ?"_cp866);
-  if (menuBar(kYesNo, 2, 40, 0x1B, 0x5B, 1, 0) == 1) saveCurrentResult();
+  if (menuBar(kYesNo, 2, {.column = 40, .normalAttr = 0x1B, .selectedAttr = 0x5B}) == 1)
+    saveCurrentResult();
 }

@@ -26,7 +26,7 @@ int confirmUnsavedResults() {
   textattr(0x4E);
   // The line fills the window's width, so CR LF leaves row 3 blank.
   cputs("Текущая информация не сохранена\r\n"_cp866);
-  int choice = menuBar(kGuardItems, 2, 2, 0x40, 0x70, 1, 0);
+  int choice = menuBar(kGuardItems, 2, {.column = 2, .normalAttr = 0x40, .selectedAttr = 0x70});
   window(1, 1, 80, 25);
   puttext(kLeft, kTop, kRight, kBottom, saved.data());
 

@@ -82,7 +82,12 @@ bool askSex() {
   int16_t choice;
   do {
     gotoxy(32, 21);
-    choice = menuBarReportingCurrent(kSexItems, 2, 32, 0x30, 0x0E, current, 0, &current);
+    choice = menuBar(kSexItems, 2,
+                     {.column = 32,
+                      .normalAttr = kMenuListAttr,
+                      .selectedAttr = kMenuListBarAttr,
+                      .initial = current,
+                      .reportCurrent = &current});
   } while (choice == -1);
   CurrentTest.sex = static_cast<uint8_t>(choice);
   return choice != 0;

@@ -8,23 +8,16 @@
 #include "platform/keys.h"
 #include "tui/cursor_shape.h"
 
-namespace {}
-
 void showMenuItem(const char* text) {
   putch(' ');
   cputs(text);
   putch(' ');
 }
 
-int16_t menuBar(const char* const* items, int count, int column, uint8_t normalAttr,
-                uint8_t selectedAttr, int initial, int saveUnder) {
-  int current;
-  return menuBarReportingCurrent(items, count, column, normalAttr, selectedAttr, initial, saveUnder,
-                                 &current);
-}
-
-int16_t menuBarReportingCurrent(const char* const* items, int count, int column, uint8_t normalAttr,
-                                uint8_t selectedAttr, int initial, int saveUnder, int* current) {
+int16_t menuBar(const char* const* items, int count, const MenuBarOptions& options) {
+  const auto [column, normalAttr, selectedAttr, requestedInitial, saveUnder, reportCurrent] =
+      options;
+  int initial = requestedInitial;
   if (initial < 1 || initial > count) initial = 1;
   setCursorShape(kCursorHiddenStart, kCursorHiddenEnd);
 
@@ -69,7 +62,7 @@ int16_t menuBarReportingCurrent(const char* const* items, int count, int column,
   }
 
   if (saveUnder) puttext(column, row, column + width - 1, row, saved.data());
-  *current = cur + 1;
+  if (reportCurrent) *reportCurrent = cur + 1;
   if (endedByF1) return -1;
   return key == ascii::Enter ? static_cast<int16_t>(cur + 1) : 0;
 }

@@ -13,7 +13,12 @@ class MenuBarTest : public PcTest {
  protected:
   int16_t run(int initial = 1, int saveUnder = 0) {
     gotoxy(5, 3);
-    return menuBar(kItems, 3, 5, 0x30, 0x5E, initial, saveUnder);
+    return menuBar(kItems, 3,
+                   {.column = 5,
+                    .normalAttr = 0x30,
+                    .selectedAttr = 0x5E,
+                    .initial = initial,
+                    .saveUnder = saveUnder != 0});
   }
   // The 0-based item drawn in the selected attribute, or -1.
   static int highlighted() {
