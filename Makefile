@@ -17,6 +17,8 @@ PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            console-setup-linux zlib1g-dev libpng-dev libchafa-dev libglib2.0-dev \
            cups cups-client
 
+PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build run test bench clean

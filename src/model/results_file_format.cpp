@@ -4,29 +4,13 @@
 #include <cstring>
 
 #include "model/questionnaire.h"
+#include "model/results_file_diagnosis.h"
 #include "model/test_record.h"
 
 std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file) {
-  if (file.size() < kResultsHeaderSize + kResultsCountSize) return std::nullopt;
-  const size_t end = file.size() - kResultsCountSize;
-  ResultsFileLayout layout;
-  layout.count = file[end] | file[end + 1] << 8;
-  if (layout.count == 0) return std::nullopt;
-  // A count larger than the records that could fit is refused before any
-  // memory is set aside for it.
-  if (layout.count > (end - kResultsHeaderSize) / (kRecordFixedBytes + 1)) return std::nullopt;
-  layout.nameOffsets.reserve(layout.count);
-  size_t pos = kResultsHeaderSize;
-  for (unsigned i = 0; i < layout.count; ++i) {
-    const void* nul = std::memchr(file.data() + pos, 0, end - pos);
-    if (!nul) return std::nullopt;
-    size_t next = static_cast<const uint8_t*>(nul) - file.data() + 1 + kRecordFixedBytes;
-    if (next > end) return std::nullopt;
-    layout.nameOffsets.push_back(pos);
-    pos = next;
-  }
-  if (pos != end) return std::nullopt;
-  return layout;
+  ResultsFileDiagnosis d = diagnoseResultsFile(file);
+  if (d.fault != ResultsFileFault::None) return std::nullopt;
+  return ResultsFileLayout{d.count, std::move(d.wholeRecords)};
 }
 
 std::vector<uint8_t> resultsFileHeader() {

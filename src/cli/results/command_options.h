@@ -1,0 +1,15 @@
+#pragma once
+// A command's options, read with getopt_long: short and long forms,
+// --opt=value, and a Russian message for a wrong one.
+
+#include <getopt.h>
+
+#include <functional>
+#include <string_view>
+
+// Reads the options of argv (argv[0] is the command's name) up to the first
+// operand or "--", handing each to take(val, optarg). --help is taken by
+// itself and sets help. Returns kExitOk, or kExitUsage after a message;
+// optind is then at the first operand.
+int parseCommandOptions(std::string_view command, int argc, char** argv, const option* longOptions,
+                        const std::function<void(int, const char*)>& take, bool& help);

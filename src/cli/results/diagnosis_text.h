@@ -1,0 +1,9 @@
+#pragma once
+// What check says about a results file, one line in Russian.
+
+#include <string>
+
+#include "model/results_file_diagnosis.h"
+
+// "OK: 3 записи" for a sound file, otherwise what is wrong and where.
+std::string diagnosisText(const ResultsFileDiagnosis& d);

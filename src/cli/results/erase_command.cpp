@@ -1,0 +1,160 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "cli/results/command_options.h"
+#include "cli/results/commands.h"
+#include "cli/results/diagnosis_text.h"
+#include "cli/results/held_signals.h"
+#include "cli/results/results_input.h"
+#include "cli/results/russian_plural.h"
+#include "cli/results/text_codec.h"
+#include "cli/results/tool_messages.h"
+#include "cli/results/usage_texts.h"
+#include "model/results_file.h"
+#include "model/results_file_diagnosis.h"
+
+namespace {
+
+std::optional<unsigned> recordNumber(const char* text) {
+  char* end;
+  errno = 0;
+  unsigned long n = std::strtoul(text, &end, 10);
+  if (*text < '1' || *text > '9' || *end || errno || n > kMaxRecordCount) return std::nullopt;
+  return static_cast<unsigned>(n);
+}
+
+std::set<unsigned> numbersNamed(const std::vector<ResultRow>& rows, std::string_view cp866Name) {
+  std::set<unsigned> numbers;
+  for (const ResultRow& row : rows)
+    if (row.name == cp866Name) numbers.insert(row.number);
+  return numbers;
+}
+
+std::string rowText(const ResultRow& row) {
+  return std::to_string(row.number) + "  " + dateText(row) + "  " + cp866ToUtf8(row.name);
+}
+
+// Lists the records and asks on the terminal; true for a yes.
+bool confirmed(const std::vector<ResultRow>& rows, const std::set<unsigned>& numbers) {
+  for (unsigned n : numbers) std::fprintf(stderr, "  %s\n", rowText(rows[n - 1]).c_str());
+  std::fprintf(stderr, "Удалить %s? (да/нет) ", recordsCount(numbers.size()).c_str());
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    std::fputc('\n', stderr);
+    return false;
+  }
+  for (const char* yes : {"да", "д", "Да", "ДА", "y", "yes", "Y"})
+    if (answer == yes) return true;
+  return false;
+}
+
+// The file without the records numbered in erased: its header and every
+// other record as they were, in order, and the new count.
+std::vector<uint8_t> withoutRecords(const std::vector<uint8_t>& file,
+                                    const ResultsFileLayout& layout,
+                                    const std::set<unsigned>& erased) {
+  std::vector<uint8_t> out(file.begin(), file.begin() + kResultsHeaderSize);
+  unsigned kept = 0;
+  for (unsigned i = 0; i < layout.count; ++i) {
+    if (erased.count(i + 1)) continue;
+    appendRecord(out, recordAt(file, layout.nameOffsets[i]));
+    ++kept;
+  }
+  appendRecordCount(out, kept);
+  return out;
+}
+
+}  // namespace
+
+int runErase(const ToolContext& tool, int argc, char** argv) {
+  bool help, yes = false;
+  std::optional<std::string> name;
+  const option options[] = {{"name", required_argument, nullptr, 'n'},
+                            {"yes", no_argument, nullptr, 'y'},
+                            {nullptr, 0, nullptr, 0}};
+  auto take = [&](int code, const char* value) {
+    if (code == 'n') name = value;
+    if (code == 'y') yes = true;
+  };
+  if (int rc = parseCommandOptions("erase", argc, argv, options, take, help)) return rc;
+  if (help) return printHelp(kEraseHelp);
+  std::set<unsigned> erased;
+  for (int i = optind; i < argc; ++i) {
+    std::optional<unsigned> n = recordNumber(argv[i]);
+    if (!n) return usageError("erase", std::string("не номер записи: ") + argv[i]);
+    erased.insert(*n);
+  }
+  if (name && !erased.empty()) return usageError("erase", "либо номера, либо --name, не вместе");
+  if (!name && erased.empty()) return usageError("erase", "нужны номера записей или --name ИМЯ");
+  std::string cp866Name;
+  if (name) {
+    if (!isValidUtf8(*name)) return usageError("erase", "имя в --name не в UTF-8");
+    std::optional<std::string> converted = utf8ToCp866(*name);
+    if (!converted || converted->empty()) return failure("нет записей с именем «" + *name + "»");
+    cp866Name = *converted;
+
+    // Asked before the lock is taken, so the program never waits on a
+    // question; what was confirmed is checked again under the lock.
+    std::vector<uint8_t> bytes;
+    std::vector<ResultRow> rows;
+    if (!readResultsInput(tool.resultsPath, bytes) ||
+        !soundResultRows(tool.resultsPath, bytes, rows))
+      return kExitFailed;
+    erased = numbersNamed(rows, cp866Name);
+    if (erased.empty()) return failure("нет записей с именем «" + *name + "»");
+    if (!yes && !confirmed(rows, erased)) return failure("ничего не удалено");
+  }
+
+  const std::filesystem::path path(tool.resultsPath);
+  const std::string folderPath = path.has_parent_path() ? path.parent_path().string() : ".";
+  const std::string fileName = path.filename().string();
+  auto folder = LockedResultsFolder::lock(folderPath);
+  if (!folder) return failure("не открыть папку " + folderPath + because(errno));
+  HeldSignals held;
+  std::vector<uint8_t> bytes;
+  mode_t mode;
+  switch (readResultsFile(*folder, fileName.c_str(), bytes, mode)) {
+    case ResultsFileRead::Missing:
+      return failure("нет файла результатов " + tool.resultsPath);
+    case ResultsFileRead::Failed:
+      return failure("не прочесть " + tool.resultsPath + because(errno));
+    case ResultsFileRead::Read:
+      break;
+  }
+  auto layout = checkResultsFile(bytes);
+  if (!layout)
+    return failure(tool.resultsPath + " повреждён: " + diagnosisText(diagnoseResultsFile(bytes)) +
+                   "; ничего не удалено");
+  std::vector<ResultRow> rows = resultRows(bytes, *layout);
+  if (name && numbersNamed(rows, cp866Name) != erased)
+    return failure("файл изменился, пока шёл вопрос; ничего не удалено, запустите erase снова");
+  for (unsigned n : erased)
+    if (n > layout->count)
+      return failure("нет записи " + std::to_string(n) + ": в файле " +
+                     recordsCount(layout->count) + "; ничего не удалено");
+
+  std::vector<std::string> gone;
+  for (unsigned n : erased) gone.push_back(rowText(rows[n - 1]));
+  const unsigned left = layout->count - static_cast<unsigned>(erased.size());
+  if (left == 0) {
+    // No file holds no records: the program starts a new one on its next save.
+    if (unlinkat(folder->dir(), fileName.c_str(), 0) != 0 || fsync(folder->dir()) != 0)
+      return failure("не удалить " + tool.resultsPath + because(errno));
+  } else if (!replaceResultsFile(*folder, fileName.c_str(), withoutRecords(bytes, *layout, erased),
+                                 mode)) {
+    return failure("не переписать " + tool.resultsPath + because(errno) + "; ничего не удалено");
+  }
+  for (const std::string& line : gone) std::printf("Удалено: %s\n", line.c_str());
+  if (left == 0)
+    std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());
+  else
+    std::printf("Осталось: %s.\n", recordsCount(left).c_str());
+  return kExitOk;
+}

@@ -1,0 +1,67 @@
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "cli/results/command_options.h"
+#include "cli/results/commands.h"
+#include "cli/results/csv_writer.h"
+#include "cli/results/output_file.h"
+#include "cli/results/results_input.h"
+#include "cli/results/tool_messages.h"
+#include "cli/results/usage_texts.h"
+#include "cli/results/xlsx_writer.h"
+#include "platform/posix_file.h"
+
+namespace {
+
+bool writeCsvFile(const std::vector<ResultRow>& rows, const std::string& path, std::string& error) {
+  const std::string csv = resultsCsv(rows);
+  Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (out.ok() &&
+      writeWhole(out.get(), {reinterpret_cast<const uint8_t*>(csv.data()), csv.size()}) &&
+      out.close())
+    return true;
+  error = "не записать CSV" + because(errno);
+  return false;
+}
+
+}  // namespace
+
+int runExport(const ToolContext& tool, int argc, char** argv) {
+  bool help, force = false;
+  std::optional<std::string> csvPath, xlsxPath;
+  const option options[] = {{"csv", required_argument, nullptr, 'c'},
+                            {"xlsx", required_argument, nullptr, 'x'},
+                            {"force", no_argument, nullptr, 'f'},
+                            {nullptr, 0, nullptr, 0}};
+  auto take = [&](int code, const char* value) {
+    if (code == 'c') csvPath = value;
+    if (code == 'x') xlsxPath = value;
+    if (code == 'f') force = true;
+  };
+  if (int rc = parseCommandOptions("export", argc, argv, options, take, help)) return rc;
+  if (help) return printHelp(kExportHelp);
+  if (optind < argc) return usageError("export", std::string("лишнее: ") + argv[optind]);
+  if (!csvPath && !xlsxPath) return usageError("export", "нужен --csv OUT или --xlsx OUT");
+  if ((csvPath && csvPath->empty()) || (xlsxPath && xlsxPath->empty()))
+    return usageError("export", "пустое имя файла");
+
+  std::vector<uint8_t> bytes;
+  std::vector<ResultRow> rows;
+  if (!readResultsInput(tool.resultsPath, bytes) || !soundResultRows(tool.resultsPath, bytes, rows))
+    return kExitFailed;
+  std::string error;
+  if (csvPath &&
+      !writeOutputFile(
+          *csvPath, force,
+          [&](const std::string& temp, std::string& e) { return writeCsvFile(rows, temp, e); },
+          error))
+    return failure(error);
+  if (xlsxPath &&
+      !writeOutputFile(
+          *xlsxPath, force,
+          [&](const std::string& temp, std::string& e) { return writeResultsXlsx(temp, rows, e); },
+          error))
+    return failure(error);
+  return kExitOk;
+}

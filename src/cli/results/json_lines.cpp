@@ -1,0 +1,51 @@
+#include "cli/results/json_lines.h"
+
+#include <cstdio>
+
+#include "cli/results/text_codec.h"
+
+std::string jsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string jsonLine(const ResultRow& row) {
+  std::string out = "{\"number\":" + std::to_string(row.number) + ",\"date\":";
+  if (auto date = calendarDate(row)) {
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "\"%04d-%02d-%02d\"", date->year, date->month, date->day);
+    out += iso;
+  } else {
+    out += "null";
+  }
+  out += ",\"name\":" + jsonString(cp866ToUtf8(row.name));
+  out += ",\"sex\":" + jsonString(sexText(row.sex));
+  out += ",\"scores\":{";
+  for (int s = 0; s < kScaleCount; ++s) {
+    if (s) out += ',';
+    out += jsonString(scaleNameUtf8(s)) + ':' + std::to_string(row.scores[s]);
+  }
+  out += "},\"leading\":[";
+  bool first = true;
+  for (int s : leadingScales(row)) {
+    if (!first) out += ',';
+    first = false;
+    out += jsonString(scaleNameUtf8(s));
+  }
+  out += "]}\n";
+  return out;
+}

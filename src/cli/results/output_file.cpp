@@ -1,0 +1,123 @@
+#include "cli/results/output_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/results/tool_messages.h"
+#include "platform/posix_file.h"
+
+namespace {
+
+// The temporary file a signal must take away, as a plain array: the handler
+// may call only what is async-signal-safe.
+char pendingTemp[4096];
+struct sigaction previousActions[3];
+constexpr int kCleanSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void removeTempAndDie(int signal) {
+  if (pendingTemp[0]) ::unlink(pendingTemp);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+class TempGuard {
+ public:
+  TempGuard() {
+    pendingTemp[0] = 0;
+    struct sigaction action {};
+    action.sa_handler = removeTempAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(kCleanSignals[i], &action, &previousActions[i]);
+  }
+  ~TempGuard() {
+    for (int i = 0; i < 3; ++i) sigaction(kCleanSignals[i], &previousActions[i], nullptr);
+    if (pendingTemp[0]) ::unlink(pendingTemp);
+    pendingTemp[0] = 0;
+  }
+  // Makes the temporary file from pattern, its name known to the handler
+  // from the moment it exists.
+  int create(std::string& pattern) {
+    sigset_t clean, previous;
+    sigemptyset(&clean);
+    for (int s : kCleanSignals) sigaddset(&clean, s);
+    sigprocmask(SIG_BLOCK, &clean, &previous);
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int error = errno;
+    if (fd >= 0) std::snprintf(pendingTemp, sizeof pendingTemp, "%s", pattern.c_str());
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
+  }
+  // The temp file became the file: nothing to remove.
+  void done() { pendingTemp[0] = 0; }
+};
+
+// Renames temp to path, refusing to replace a file already there where the
+// file system can say so atomically.
+bool renameInto(const std::string& temp, const std::string& path, bool replace) {
+  if (replace) return ::rename(temp.c_str(), path.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without it: look first, then rename.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+bool writeOutputFile(
+    const std::string& path, bool replace,
+    const std::function<bool(const std::string& tempPath, std::string& error)>& write,
+    std::string& error) {
+  struct stat st;
+  if (!replace && ::lstat(path.c_str(), &st) == 0) {
+    error = path + " уже есть; чтобы записать поверх, добавьте --force";
+    return false;
+  }
+  const std::filesystem::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  std::string temp =
+      (std::filesystem::path(folder) / ("." + target.filename().string() + ".XXXXXX"));
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+
+  TempGuard guard;
+  Fd out(guard.create(temp));
+  if (!out.ok()) {
+    error = "не создать файл в " + folder + because(errno);
+    return false;
+  }
+  if (::fchmod(out.get(), 0666 & ~mask) != 0 || !write(temp, error)) {
+    if (error.empty()) error = "не записать " + path + because(errno);
+    return false;
+  }
+  Fd written(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!written.ok() || ::fsync(written.get()) != 0 || !written.close() || !out.close()) {
+    error = "не записать " + path + because(errno);
+    return false;
+  }
+  if (!renameInto(temp, path, replace)) {
+    error = errno == EEXIST ? path + " уже есть; чтобы записать поверх, добавьте --force"
+                            : "не записать " + path + because(errno);
+    return false;
+  }
+  guard.done();
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok() || ::fsync(dir.get()) != 0) {
+    error = path + " записан, но папка " + folder + " не сохранена на диск" + because(errno);
+    return false;
+  }
+  return true;
+}

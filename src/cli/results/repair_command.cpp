@@ -1,0 +1,89 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/results/command_options.h"
+#include "cli/results/commands.h"
+#include "cli/results/diagnosis_text.h"
+#include "cli/results/held_signals.h"
+#include "cli/results/results_input.h"
+#include "cli/results/russian_plural.h"
+#include "cli/results/tool_messages.h"
+#include "cli/results/usage_texts.h"
+#include "model/results_file.h"
+#include "model/results_file_diagnosis.h"
+#include "model/results_file_format.h"
+
+namespace {
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int runRepair(const ToolContext& tool, int argc, char** argv) {
+  bool help, force = false;
+  const option options[] = {{"force", no_argument, nullptr, 'f'}, {nullptr, 0, nullptr, 0}};
+  auto take = [&](int code, const char*) { force = force || code == 'f'; };
+  if (int rc = parseCommandOptions("repair", argc, argv, options, take, help)) return rc;
+  if (help) return printHelp(kRepairHelp);
+  if (optind >= argc) return usageError("repair", "нужно имя нового файла: repair OUT");
+  if (optind + 1 < argc) return usageError("repair", std::string("лишнее: ") + argv[optind + 1]);
+  const std::string out = argv[optind];
+  if (out.empty()) return usageError("repair", "пустое имя файла");
+
+  std::vector<uint8_t> bytes;
+  if (!readResultsInput(tool.resultsPath, bytes)) return kExitFailed;
+  if (sameFile(out, tool.resultsPath))
+    return failure(out + " и есть исправляемый файл; он остаётся как есть, выберите другое имя");
+  const ResultsFileDiagnosis d = diagnoseResultsFile(bytes);
+
+  // The count can say at most 65535: records after those are left out.
+  std::vector<size_t> kept = d.wholeRecords;
+  if (kept.size() > kMaxRecordCount) kept.resize(kMaxRecordCount);
+  if (kept.empty())
+    return failure("в " + tool.resultsPath + " нет ни одной целой записи (" + diagnosisText(d) +
+                   "); файл без записей не бывает: удалите его, программа начнёт новый при " +
+                   "первой записи");
+
+  std::vector<uint8_t> repaired = resultsFileHeader();
+  for (size_t start : kept) appendRecord(repaired, recordAt(bytes, start));
+  appendRecordCount(repaired, static_cast<unsigned>(kept.size()));
+  // Where reading stopped: the end of the last record kept.
+  const size_t stop =
+      kept.back() + recordAt(bytes, kept.back()).name.size() + 1 + kRecordFixedBytes;
+
+  // Written as the program writes its file, under the lock of OUT's folder,
+  // so the program running there never sees it half made.
+  const std::filesystem::path outPath(out);
+  const std::string folderPath = outPath.has_parent_path() ? outPath.parent_path().string() : ".";
+  const std::string fileName = outPath.filename().string();
+  auto folder = LockedResultsFolder::lock(folderPath);
+  if (!folder) return failure("не открыть папку " + folderPath + because(errno));
+  HeldSignals held;
+  std::vector<uint8_t> existing;
+  mode_t mode;
+  ResultsFileRead there = readResultsFile(*folder, fileName.c_str(), existing, mode);
+  if (there != ResultsFileRead::Missing && !force)
+    return failure(out + " уже есть; чтобы записать поверх, добавьте --force");
+  if (there == ResultsFileRead::Failed) mode = newFileMode();
+  if (!replaceResultsFile(*folder, fileName.c_str(), repaired, mode))
+    return failure("не записать " + out + because(errno));
+
+  std::printf("В %s записано: %s.\n", out.c_str(), recordsCount(kept.size()).c_str());
+  if (d.fault == ResultsFileFault::None)
+    std::printf("%s был исправен.\n", tool.resultsPath.c_str());
+  else if (kept.size() < d.wholeRecords.size())
+    std::printf("Остановка на смещении %zu: больше записей не вмещает счётчик (%u).\n", stop,
+                kMaxRecordCount);
+  else
+    std::printf("Остановка на смещении %zu: %s.\n", stop, diagnosisText(d).c_str());
+  return kExitOk;
+}

@@ -1,0 +1,66 @@
+#include "cli/results/result_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/results/text_codec.h"
+#include "model/questionnaire.h"
+
+std::vector<ResultRow> resultRows(std::span<const uint8_t> file, const ResultsFileLayout& layout) {
+  std::vector<ResultRow> rows;
+  rows.reserve(layout.count);
+  for (size_t offset : layout.nameOffsets)
+    rows.push_back({recordAt(file, offset), static_cast<unsigned>(rows.size() + 1)});
+  return rows;
+}
+
+std::optional<CalendarDate> calendarDate(const ResultRow& row) {
+  if (row.year > 99 || row.month < 1 || row.month > 12 || row.day < 1) return std::nullopt;
+  const int year = row.year >= 69 ? 1900 + row.year : 2000 + row.year;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days = kDays[row.month - 1] + (row.month == 2 && leap);
+  if (row.day > days) return std::nullopt;
+  return CalendarDate{year, row.month, row.day};
+}
+
+std::string dateText(const ResultRow& row) {
+  char text[16];
+  if (auto date = calendarDate(row))
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date->day, date->month, date->year);
+  else
+    std::snprintf(text, sizeof text, "%02u.%02u.%02u", row.day, row.month, row.year);
+  return text;
+}
+
+std::string sexText(uint8_t sex) {
+  if (sex == 1) return "м";
+  if (sex == 2) return "ж";
+  return std::to_string(sex);
+}
+
+std::vector<int> leadingScales(const ResultRow& row) {
+  const uint8_t top = *std::max_element(row.scores.begin(), row.scores.end());
+  std::vector<int> scales;
+  for (int s = 0; s < kScaleCount; ++s)
+    if (row.scores[s] == top) scales.push_back(s);
+  return scales;
+}
+
+const std::string& scaleNameUtf8(int scale) {
+  static const std::array<std::string, kScaleCount> names = [] {
+    std::array<std::string, kScaleCount> out;
+    for (int s = 0; s < kScaleCount; ++s) out[s] = cp866ToUtf8(scaleNames[s]);
+    return out;
+  }();
+  return names[scale];
+}
+
+std::string leadingText(const ResultRow& row) {
+  std::string text;
+  for (int s : leadingScales(row)) {
+    if (!text.empty()) text += ", ";
+    text += scaleNameUtf8(s);
+  }
+  return text;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The results file as the commands read it: whole, at once, without the
+// lock (a save replaces the file by a rename, so a read sees one whole file).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/results/result_rows.h"
+
+// The file's bytes; false after a message when it is missing or unreadable.
+bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes);
+
+// The rows of a sound file; false after saying what is wrong with it.
+bool soundResultRows(const std::string& path, const std::vector<uint8_t>& bytes,
+                     std::vector<ResultRow>& rows);

@@ -1,0 +1,39 @@
+#include "cli/results/text_codec.h"
+
+#include "platform/cp866.h"
+#include "platform/utf8.h"
+
+std::string cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (unsigned char c : cp866) appendUtf8(out, kCp866ToUnicode[c]);
+  return out;
+}
+
+std::optional<std::string> utf8ToCp866(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    Utf8Char u = decodeUtf8(utf8.substr(i));
+    if (u.status != Utf8Status::Ok) return std::nullopt;
+    int code = unicodeToCp866(u.c);
+    if (code < 0) return std::nullopt;
+    out += static_cast<char>(code);
+    i += u.length;
+  }
+  return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    Utf8Char u = decodeUtf8(text.substr(i));
+    if (u.status != Utf8Status::Ok) return false;
+    i += u.length;
+  }
+  return true;
+}
+
+size_t utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}

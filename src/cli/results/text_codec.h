@@ -1,0 +1,22 @@
+#pragma once
+// The tool's texts: names in the file are CP866, everything it prints and
+// takes on its command line is UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// UTF-8 of CP866 bytes; control bytes come out as the PC's glyphs, so a name
+// never puts a control code on a terminal or into a table.
+std::string cp866ToUtf8(std::string_view cp866);
+
+// The CP866 bytes of UTF-8 text; nullopt when the text is not valid UTF-8 or
+// holds a character that CP866 has no code for (no name in the file can hold
+// one).
+std::optional<std::string> utf8ToCp866(std::string_view utf8);
+
+// True when text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+// How many characters a UTF-8 text shows as (one per code point).
+size_t utf8Length(std::string_view text);

@@ -1,0 +1,19 @@
+#include "cli/results/tool_messages.h"
+
+#include <cstdio>
+#include <cstring>
+
+int failure(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kToolName, message.c_str());
+  return kExitFailed;
+}
+
+int usageError(std::string_view command, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nСправка: %s%s%.*s --help\n", kToolName, message.c_str(), kToolName,
+               command.empty() ? "" : " ", static_cast<int>(command.size()), command.data());
+  return kExitUsage;
+}
+
+std::string because(int error) {
+  return std::string(": ") + std::strerror(error);
+}

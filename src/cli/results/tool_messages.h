@@ -1,0 +1,20 @@
+#pragma once
+// What the tool tells on stderr, and its exit codes.
+
+#include <string>
+#include <string_view>
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // a damaged file, no such record, nothing written
+inline constexpr int kExitUsage = 2;
+
+inline constexpr const char* kToolName = "vectorium-results";
+
+// "vectorium-results: message" on stderr; returns kExitFailed.
+int failure(const std::string& message);
+
+// The message and where to read how the command is used; returns kExitUsage.
+int usageError(std::string_view command, const std::string& message);
+
+// The system's text for errno, after a colon.
+std::string because(int error);

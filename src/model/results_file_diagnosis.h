@@ -1,0 +1,41 @@
+#pragma once
+// What exactly is wrong with a results file, for the tools that check and
+// mend it, and which of its records can still be read whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+enum class ResultsFileFault : uint8_t {
+  None,            // sound
+  Empty,           // no bytes at all
+  ShortHeader,     // fewer bytes than a header
+  NoCount,         // a header and fewer than the count's two bytes after it
+  NoRecords,       // a header and a count of 0: a file the program never leaves
+  CountMismatch,   // the records end at the count, but the count says another number
+  NameWithoutEnd,  // a name runs up to the count without its NUL
+  RecordPastEnd,   // a record's fixed bytes run into the count or past the file's end
+  CountMissing,    // whole records run to the very end: no count after them
+  TrailingBytes,   // a sound file with bytes after its count
+};
+
+struct ResultsFileDiagnosis {
+  ResultsFileFault fault;
+  size_t size;     // of the whole file
+  unsigned count;  // what the count says: the last two bytes, or for TrailingBytes the
+                   // count that ends the sound part
+  // Where each record that reads whole starts (its name), in file order: for
+  // TrailingBytes those before the count, otherwise every record from the
+  // header on up to the first that does not fit in the file.
+  std::vector<size_t> wholeRecords;
+  // NameWithoutEnd, RecordPastEnd: the record (from 1) and where it starts;
+  // TrailingBytes: where the bytes after the count start.
+  unsigned brokenRecord;
+  size_t faultOffset;
+  // RecordPastEnd: how many bytes the record lacks before the count;
+  // TrailingBytes: how many bytes follow the count.
+  size_t faultBytes;
+};
+
+ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file);

@@ -1,0 +1,52 @@
+// --grep finds a name whatever the case of its letters, Cyrillic included,
+// and with ё and е taken for one letter.
+
+#include "cli/results/name_match.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/results/text_codec.h"
+
+namespace {
+
+struct MatchCase {
+  const char* name;
+  const char* text;
+  bool found;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name << " / " << c.text;
+}
+
+const MatchCase kCases[] = {
+    {"Иванов И.И.", "иванов", true},
+    {"иванов и.и.", "ИВАНОВ", true},
+    {"Семёнов", "семенов", true},  // ё in the name, е typed
+    {"Семенов", "СЕМЁН", true},    // е in the name, Ё typed
+    {"Рябов", "рЯБ", true},        // Р..Я lie apart from А..П in CP866
+    {"Щукина", "ЩУКИН", true},
+    {"Эльза", "эль", true},
+    {"Smith J.", "SMITH", true},
+    {"Петров", "Петрова", false},
+    {"Ёлкин", "елкин", true},
+    {"Иванов", "ИВАНОВА", false},
+    {"Алиев", "а", true},
+    {"Павлов", "р", false},  // п and р are neighbours as letters, not as bytes
+};
+
+class NameMatchTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(NameMatchTest, FindsTheTextInTheName) {
+  const MatchCase& c = GetParam();
+  EXPECT_EQ(nameContains(*utf8ToCp866(c.name), foldName(*utf8ToCp866(c.text))), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameMatchTest, ::testing::ValuesIn(kCases));
+
+TEST(NameFoldTest, EveryCapitalOfTheAlphabetMeetsItsSmallLetter) {
+  const std::string capitals = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+  EXPECT_EQ(cp866ToUtf8(foldName(*utf8ToCp866(capitals))), "абвгдеежзийклмнопрстуфхцчшщъыьэюя");
+}
+
+}  // namespace
