@@ -1,0 +1,194 @@
+// erase takes records out and leaves every other byte as it was: by number
+// or by name, asked or not, while the program saves at the same moment, and
+// when it is killed part-way.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "cli/results/handmade_files.h"
+#include "cli/results/tool_run.h"
+#include "model/results_file_format.h"
+#include "store/saved_files.h"
+#include "store/saver_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string a = record("Иванов И.И.");
+const std::string b = record("Петров П.П.", 1, 1, 9, 96, {2, 2, 2, 8, 6});
+const std::string c = record("Иванов И.И.", 1, 2, 9, 96, {1, 2, 3, 4, 8});
+const std::string d = record("Сидорова А.", 2, 3, 9, 96, {8, 4, 4, 2, 2});
+const std::string kFile = fileHeader() + a + b + c + d + countBytes(4);
+
+struct EraseCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string answer;  // typed on stdin
+  int exitCode;
+  std::string left;  // the file afterwards; empty for none
+};
+
+void PrintTo(const EraseCase& e, std::ostream* os) {
+  *os << e.what;
+}
+
+const EraseCase kCases[] = {
+    {"one number", {"erase", "2"}, "", 0, fileHeader() + a + c + d + countBytes(3)},
+    {"several numbers", {"erase", "4", "1"}, "", 0, fileHeader() + b + c + countBytes(2)},
+    {"a name, every record of it",
+     {"erase", "--name", "Иванов И.И.", "--yes"},
+     "",
+     0,
+     fileHeader() + b + d + countBytes(2)},
+    {"a name, confirmed",
+     {"erase", "--name=Сидорова А."},
+     "да\n",
+     0,
+     fileHeader() + a + b + c + countBytes(3)},
+    {"a name, declined", {"erase", "-n", "Сидорова А."}, "нет\n", 1, kFile},
+    {"a name, no answer", {"erase", "-n", "Сидорова А."}, "", 1, kFile},
+    {"a name is matched exactly", {"erase", "--name", "иванов и.и.", "-y"}, "", 1, kFile},
+    {"a number past the end", {"erase", "2", "5"}, "", 1, kFile},
+    {"not a number", {"erase", "2x"}, "", 2, kFile},
+    {"numbers and a name", {"erase", "1", "--name", "Петров П.П."}, "", 2, kFile},
+    {"every record", {"erase", "1", "2", "3", "4"}, "", 0, ""},
+};
+
+class EraseCaseTest : public ::testing::TestWithParam<EraseCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(EraseCaseTest, LeavesTheOtherRecordsByteForByteAndNothingElse) {
+  const EraseCase& e = GetParam();
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), e.args, e.answer);
+  EXPECT_EQ(run.exitCode, e.exitCode) << run.err;
+  if (e.left.empty()) {
+    EXPECT_FALSE(std::filesystem::exists("kvtfio.dat"));
+  } else {
+    EXPECT_EQ(readFile("kvtfio.dat"), e.left);
+  }
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EraseCaseTest, ::testing::ValuesIn(kCases));
+
+TEST(EraseTest, AskingListsTheMatchesFirst) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), {"erase", "--name", "Иванов И.И."}, "нет\n");
+  EXPECT_EQ(run.err,
+            "  1  05.06.1995  Иванов И.И.\n"
+            "  3  02.09.1996  Иванов И.И.\n"
+            "Удалить 2 записи? (да/нет) vectorium-results: ничего не удалено\n");
+}
+
+// The saver's records of name, in file order, as their numbers; each byte
+// for byte the saver's record.
+std::vector<long> numbersOf(const std::string& file, const std::string& name) {
+  std::vector<long> numbers;
+  auto layout = checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+  if (!layout) return numbers;
+  const std::string prefix = name + " ";
+  for (size_t offset : layout->nameOffsets) {
+    std::string person = file.c_str() + offset;
+    if (!person.starts_with(prefix)) continue;
+    long i = std::stol(person.substr(prefix.size()));
+    std::string expected = saverRecord(name, i);
+    EXPECT_EQ(file.compare(offset, expected.size(), expected), 0) << person;
+    numbers.push_back(i);
+  }
+  return numbers;
+}
+
+TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
+  TempDir dir;
+  constexpr int kOld = 40, kErased = 20, kSaves = 400;
+  writeFile("kvtfio.dat", savedFile("Old", kOld));
+  SaverProcess saver(dir.path(), "New", kSaves);
+  saver.waitReady();
+  // Every other old record, each by its own erase, as the saver goes on.
+  for (int i = 1; i <= 2 * kErased; i += 2) {
+    ToolRun run = runTool(dir.path(), {"erase", "--name", "Old " + std::to_string(i), "--yes"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+  EXPECT_TRUE(exitedWith(saver.wait(), 0));
+
+  const std::string file = readFile("kvtfio.dat");
+  ASSERT_TRUE(checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()}));
+  std::vector<long> oldLeft, allNew;
+  for (int i = 2; i <= kOld; i += 2) oldLeft.push_back(i);
+  for (int i = 2 * kErased + 1; i <= kOld; i += 2) oldLeft.push_back(i);
+  std::sort(oldLeft.begin(), oldLeft.end());
+  for (int i = 1; i <= kSaves; ++i) allNew.push_back(i);
+  EXPECT_EQ(numbersOf(file, "Old"), oldLeft);
+  EXPECT_EQ(numbersOf(file, "New"), allNew);
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
+}
+
+TEST(EraseTest, KilledAtAnyMomentItLeavesTheOldFileOrTheNewOneWhole) {
+  using Clock = std::chrono::steady_clock;
+  TempDir dir;
+  const std::string old = savedFile("Old", 2000);
+  const std::string erasedRecord = saverRecord("Old", 1000);
+  const std::vector<std::string> args = {"erase", "--name", "Old 1000", "--yes"};
+  std::string after = old;
+  after.erase(after.find(erasedRecord), erasedRecord.size());
+  after.replace(after.size() - 2, 2, countBytes(1999));
+
+  std::vector<Clock::duration> times;
+  for (int run = 0; run < 7; ++run) {
+    writeFile("kvtfio.dat", old);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(runTool(dir.path(), args).exitCode, 0);
+    times.push_back(Clock::now() - start);
+    ASSERT_EQ(readFile("kvtfio.dat"), after);
+  }
+  std::sort(times.begin(), times.end());
+  const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[3]).count();
+
+  const auto seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> delayNs(0, median);
+  int oldKept = 0, newMade = 0;
+  std::set<std::string> strays;
+  for (int kill = 0; kill < 150; ++kill) {
+    writeFile("kvtfio.dat", old);
+    pid_t pid = startTool(dir.path(), args);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
+    ::kill(pid, SIGKILL);
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const std::string file = readFile("kvtfio.dat");
+    ASSERT_TRUE(file == old || file == after) << "kill " << kill << ": " << file.size() << " bytes";
+    (file == old ? oldKept : newMade)++;
+    // A temporary file of a cut rewrite holds at most a beginning of the
+    // new file: never the erased record.
+    for (const std::string& name : otherEntries(dir.path())) {
+      ASSERT_TRUE(isTempName(name)) << name;
+      const std::string temp = readFile(dir.path() / name);
+      EXPECT_EQ(temp, after.substr(0, temp.size())) << name;
+      strays.insert(name);
+    }
+  }
+  // The next writer under the lock clears what killed ones left.
+  writeFile("kvtfio.dat", old);
+  EXPECT_EQ(runTool(dir.path(), args).exitCode, 0);
+  EXPECT_EQ(readFile("kvtfio.dat"), after);
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
+  std::printf(
+      "erase: %.3f ms median; 150 kills: %d left the old file, %d the new, %zu temp files\n",
+      median / 1e6, oldKept, newMade, strays.size());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The exports read back as a spreadsheet reads them give the records
+// exactly: the CSV through Python's csv module, the workbook through
+// openpyxl.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/results/handmade_files.h"
+#include "cli/results/tool_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kRecords = record("Ян", 1, 5, 6, 95, {3, 5, 8, 2, 0}) +
+                             record("Семёнова-Щукина Ё.", 2, 1, 9, 26, {4, 4, 4, 4, 4}) +
+                             record("=HYPERLINK(\"x\";1)", 1, 29, 2, 0, {8, 8, 0, 2, 2}) +
+                             record("-Петров; \"Пётр\"", 1, 31, 2, 95, {0, 0, 8, 8, 4});
+const std::string kFile = fileHeader() + kRecords + countBytes(4);
+
+// The rows as fields joined by US, a line each.
+std::string lines(const std::vector<std::vector<std::string>>& rows) {
+  std::string out;
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) out += (i ? "\x1f" : "") + row[i];
+    out += "\n";
+  }
+  return out;
+}
+
+const std::vector<std::string> kHeader = {"№",
+                                          "Дата",
+                                          "Фамилия, имя",
+                                          "Пол",
+                                          "Природа",
+                                          "Техника",
+                                          "Человек",
+                                          "Знаковая система",
+                                          "Художест. образ",
+                                          "Ведущая шкала"};
+
+TEST(ExportTest, CsvReadBackByPythonGivesTheRecordsExactly) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), {"export", "--csv", "out.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const std::string csv = readFile("out.csv");
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
+  EXPECT_TRUE(csv.ends_with("\r\n"));
+  size_t bare = 0;
+  for (size_t i = 0; i < csv.size(); ++i) bare += csv[i] == '\n' && (i == 0 || csv[i - 1] != '\r');
+  EXPECT_EQ(bare, 0u) << "a line ends without CR";
+
+  ToolRun read = runProgram(SYSTEM_PYTHON3, {READ_BACK_SCRIPTS "/read_csv.py", "out.csv"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, lines({kHeader,
+                             {"1", "05.06.1995", "Ян", "м", "3", "5", "8", "2", "0", "Человек"},
+                             {"2", "01.09.2026", "Семёнова-Щукина Ё.", "ж", "4", "4", "4", "4", "4",
+                              "Природа, Техника, Человек, Знаковая система, Художест. образ"},
+                             {"3", "29.02.2000", "'=HYPERLINK(\"x\";1)", "м", "8", "8", "0", "2",
+                              "2", "Природа, Техника"},
+                             // A day the calendar lacks stays as the file holds it.
+                             {"4", "31.02.95", "'-Петров; \"Пётр\"", "м", "0", "0", "8", "8", "4",
+                              "Человек, Знаковая система"}}));
+}
+
+TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), {"export", "--xlsx", "out.xlsx"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  ToolRun read = runProgram(SYSTEM_PYTHON3, {READ_BACK_SCRIPTS "/read_xlsx.py", "out.xlsx"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  std::vector<std::string> header;
+  for (const std::string& h : kHeader) header.push_back("s:" + h);
+  EXPECT_EQ(read.out, "# Результаты A2 0\n" +
+                          lines({header,
+                                 {"n:1", "d:1995-06-05", "s:Ян", "s:м", "n:3", "n:5", "n:8", "n:2",
+                                  "n:0", "s:Человек"},
+                                 {"n:2", "d:2026-09-01", "s:Семёнова-Щукина Ё.", "s:ж", "n:4",
+                                  "n:4", "n:4", "n:4", "n:4",
+                                  "s:Природа, Техника, Человек, Знаковая система, Художест. образ"},
+                                 {"n:3", "d:2000-02-29", "s:=HYPERLINK(\"x\";1)", "s:м", "n:8",
+                                  "n:8", "n:0", "n:2", "n:2", "s:Природа, Техника"},
+                                 {"n:4", "s:31.02.95", "s:-Петров; \"Пётр\"", "s:м", "n:0", "n:0",
+                                  "n:8", "n:8", "n:4", "s:Человек, Знаковая система"}}) +
+                          // Means over the four; a person with tied scales leads on each.
+                          "# Сводка None 1\n" +
+                          lines({{"s:Шкала", "s:Средний балл", "s:Ведущая у, чел."},
+                                 {"s:Природа", "n:3.75", "n:2"},
+                                 {"s:Техника", "n:4.25", "n:2"},
+                                 {"s:Человек", "n:5", "n:3"},
+                                 {"s:Знаковая система", "n:4", "n:2"},
+                                 {"s:Художест. образ", "n:2.50", "n:1"}}));
+}
+
+TEST(ExportTest, AnExistingFileIsKeptUnlessForcedAndNoTemporaryFileStays) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  for (const char* option : {"--csv", "--xlsx"}) {
+    SCOPED_TRACE(option);
+    writeFile("out", "mine");
+    ToolRun refused = runTool(dir.path(), {"export", option, "out"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile("out"), "mine");
+    EXPECT_EQ(runTool(dir.path(), {"export", option, "out", "--force"}).exitCode, 0);
+    EXPECT_NE(readFile("out"), "mine");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(ExportTest, ADamagedFileIsNotExported) {
+  TempDir dir;
+  writeFile("kvtfio.dat", fileHeader() + kRecords + countBytes(9));
+  ToolRun run = runTool(dir.path(), {"export", "--csv", "out.csv"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("счётчик: 9 записей, а в файле 4 записи"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("out.csv"));
+}
+
+}  // namespace
