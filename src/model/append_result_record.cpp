@@ -35,5 +35,5 @@ bool appendResultRecord() {
   if (read == ResultsFileRead::Failed) return false;
   std::vector<uint8_t> file;
   if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, file)) return false;
-  return replaceResultsFile(*folder, kResultsFileName, file, mode);
+  return replaceResultsFile(*folder, kResultsFileName, file, mode) != Replaced::No;
 }

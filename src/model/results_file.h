@@ -36,6 +36,7 @@ enum class ResultsFileRead { Read, Missing, Failed };
 ResultsFileRead readResultsFile(const LockedResultsFolder& folder, const char* name,
                                 std::vector<uint8_t>& bytes, mode_t& mode);
 
-// Replaces the file by bytes; false, with the old file untouched, on failure.
-bool replaceResultsFile(const LockedResultsFolder& folder, const char* name,
-                        std::span<const uint8_t> bytes, mode_t mode);
+// Replaces the file by bytes. Anything but Replaced::No means the new file
+// is in place: the write has happened and must not be made again.
+Replaced replaceResultsFile(const LockedResultsFolder& folder, const char* name,
+                            std::span<const uint8_t> bytes, mode_t mode);

@@ -1,6 +1,8 @@
 #include "platform/posix_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,17 +72,68 @@ mode_t newFileMode(mode_t requested) {
   return requested & ~mask;
 }
 
-bool replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode,
-                 std::string tempName) {
-  Fd out(mkostemp(tempName.data(), O_CLOEXEC));
-  if (!out.ok()) return false;
+namespace {
+
+constexpr std::string_view kTempSuffix = ".saving";
+constexpr size_t kRandomLength = 6;
+constexpr std::string_view kRandomAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string tempPrefix(std::string_view name) {
+  return "." + std::string(name) + ".";
+}
+
+// A new temporary file for name in dir, its name in tempName.
+Fd createTemp(int dir, std::string_view name, std::string& tempName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint8_t random[kRandomLength];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return Fd();
+    tempName = tempPrefix(name);
+    for (uint8_t r : random) tempName += kRandomAlphabet[r % kRandomAlphabet.size()];
+    tempName += kTempSuffix;
+    Fd fd(
+        ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (fd.ok() || errno != EEXIST) return fd;
+  }
+  return Fd();
+}
+
+}  // namespace
+
+Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode) {
+  std::string tempName;
+  Fd out = createTemp(dir, name, tempName);
+  if (!out.ok()) return Replaced::No;
   bool written = fchmod(out.get(), mode) == 0 && writeWhole(out.get(), data) &&
                  fsync(out.get()) == 0 && out.close() &&
-                 renameat(AT_FDCWD, tempName.c_str(), dir, name) == 0;
+                 renameat(dir, tempName.c_str(), dir, name) == 0;
   if (!written) {
-    unlink(tempName.c_str());
-    return false;
+    unlinkat(dir, tempName.c_str(), 0);
+    return Replaced::No;
   }
   // The rename is durable once the folder is synced.
-  return fsync(dir) == 0;
+  return fsync(dir) == 0 ? Replaced::Yes : Replaced::Unsynced;
+}
+
+bool isReplaceTemp(std::string_view entry, std::string_view name) {
+  const std::string prefix = tempPrefix(name);
+  if (entry.size() != prefix.size() + kRandomLength + kTempSuffix.size() ||
+      !entry.starts_with(prefix) || !entry.ends_with(kTempSuffix))
+    return false;
+  std::string_view random = entry.substr(prefix.size(), kRandomLength);
+  return random.find_first_not_of(kRandomAlphabet) == std::string_view::npos;
+}
+
+void removeReplaceTemps(int dir, std::string_view name) {
+  int listed = ::dup(dir);
+  if (listed < 0) return;
+  DIR* d = fdopendir(listed);
+  if (!d) {
+    ::close(listed);
+    return;
+  }
+  rewinddir(d);  // the duplicate shares its position with dir
+  while (dirent* e = readdir(d))
+    if (isReplaceTemp(e->d_name, name)) unlinkat(dir, e->d_name, 0);
+  closedir(d);
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Fd {
@@ -50,9 +51,26 @@ bool writeWhole(int fd, std::span<const uint8_t> data);
 // The permission bits a new file gets under the process's umask.
 mode_t newFileMode(mode_t requested = 0666);
 
+// How far a replaceFile got.
+enum class Replaced {
+  No,        // name is untouched
+  Yes,       // the new file is in place and the folder synced
+  Unsynced,  // the new file is in place, but syncing the folder failed
+};
+
 // Replaces name in dir by a file holding data: written to a temporary file in
 // the same folder, synced, given mode and renamed over name, then the folder
-// synced. tempName is the temporary file's mkostemp template (a path ending
-// in XXXXXX that lies in dir). On failure name is untouched and no temporary file is left.
-bool replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode,
-                 std::string tempName);
+// synced. Once the rename has happened the new file is in place, whatever the
+// folder's sync says, so a caller must not write it again. On No no
+// temporary file is left.
+Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode);
+
+// True for entry, a name in a folder, when it is a temporary file that
+// replaceFile makes for name there. The name is checked whole: a hidden name
+// with a fixed prefix and suffix around the random part, which no file of the
+// user's has by accident.
+bool isReplaceTemp(std::string_view entry, std::string_view name);
+
+// Removes the temporary files of replacements of name that a process killed
+// part-way left in dir. Only while no other replacement of name is under way.
+void removeReplaceTemps(int dir, std::string_view name);

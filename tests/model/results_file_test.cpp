@@ -127,4 +127,24 @@ TEST_F(ResultsFileTest, ADamagedOrFullFileIsNeverExtended) {
     EXPECT_EQ(entry.path().filename(), kResultsFileName) << "stray file left behind";
 }
 
+// The folder is the user's: files with names much like the writer's own
+// temporary files stay byte for byte over saves, and only a temporary file
+// of the writer's own shape, left by a killed save, is cleared away.
+TEST_F(ResultsFileTest, SavesLeaveTheUsersOwnFilesAlone) {
+  const std::vector<std::string> users = {
+      "kvtfio.dat.backup",         "kvtfio.dat.old001",        "kvtfio.dat.2024q1",
+      "kvtfio.dat.XXXXXX",         ".kvtfio.dat.backup",       ".kvtfio.dat.old001.saving.1",
+      ".kvtfio.dat.abc-12.saving", ".kvtfio.dat.abcde.saving", "kvtfio.dat.abcdef.saving",
+      ".kvtfio.dat.unsaved.saving"};
+  for (const std::string& name : users) writeFile(name, "user's own " + name);
+  writeFile(".kvtfio.dat.Ab3dE9.saving", "left by a killed save");
+
+  setResult("\x9F\xAD", {3, 5, 8, 2, 0});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(appendResultRecord());
+
+  EXPECT_FALSE(std::filesystem::exists(".kvtfio.dat.Ab3dE9.saving"));
+  for (const std::string& name : users) EXPECT_EQ(readFile(name), "user's own " + name) << name;
+  EXPECT_EQ(checkResultsFile(asBytes(readFile(kResultsFileName)))->count, 3u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/results_file_format.h"
+#include "platform/posix_file.h"
 #include "tools/saver_result.h"
 
 std::string saverRecord(const std::string& name, long i) {
@@ -45,8 +46,7 @@ std::vector<std::string> otherEntries(const std::filesystem::path& folder) {
 }
 
 bool isTempName(const std::string& name) {
-  const std::string prefix = std::string(kResultsFileName) + ".";
-  return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+  return isReplaceTemp(name, kResultsFileName);
 }
 
 std::vector<std::string> recordNames(const std::string& file) {
