@@ -147,8 +147,8 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     // No file holds no records: the program starts a new one on its next save.
     if (unlinkat(folder->dir(), fileName.c_str(), 0) != 0 || fsync(folder->dir()) != 0)
       return failure("не удалить " + tool.resultsPath + because(errno));
-  } else if (!replaceResultsFile(*folder, fileName.c_str(), withoutRecords(bytes, *layout, erased),
-                                 mode)) {
+  } else if (replaceResultsFile(*folder, fileName.c_str(), withoutRecords(bytes, *layout, erased),
+                                mode) == Replaced::No) {
     return failure("не переписать " + tool.resultsPath + because(errno) + "; ничего не удалено");
   }
   for (const std::string& line : gone) std::printf("Удалено: %s\n", line.c_str());

@@ -74,7 +74,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   if (there != ResultsFileRead::Missing && !force)
     return failure(out + " уже есть; чтобы записать поверх, добавьте --force");
   if (there == ResultsFileRead::Failed) mode = newFileMode();
-  if (!replaceResultsFile(*folder, fileName.c_str(), repaired, mode))
+  if (replaceResultsFile(*folder, fileName.c_str(), repaired, mode) == Replaced::No)
     return failure("не записать " + out + because(errno));
 
   std::printf("В %s записано: %s.\n", out.c_str(), recordsCount(kept.size()).c_str());
