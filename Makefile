@@ -52,6 +52,7 @@ bench: build
 	$(BUILD)/bench/list_scroll_bench
 	$(BUILD)/bench/chart_bench
 	$(BUILD)/bench/results_list_bench
+	$(BUILD)/bench/results_tool_bench
 
 # A build of its own with clang: libFuzzer and AddressSanitizer on every
 # target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.

@@ -27,6 +27,7 @@ int runResultsTool(int argc, char** argv) {
   const option options[] = {{"file", required_argument, nullptr, 'f'},
                             {"help", no_argument, nullptr, 'h'},
                             {nullptr, 0, nullptr, 0}};
+  optind = 0;  // from the start, even when called more than once in a process
   opterr = 0;
   int code;
   while ((code = getopt_long(argc, argv, "+:f:h", options, nullptr)) != -1) {

@@ -1,0 +1,98 @@
+#include "largest_results_file.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "model/results_file_format.h"
+#include "platform/cp866.h"
+#include "platform/posix_file.h"
+
+const std::string kLargestFileName = "Иванова Мария Петровна "_cp866;
+
+namespace {
+
+// Names of a typical length (about 25 bytes) and scores that vary, so the
+// leading scales and sums have work to do.
+void writeLargestFile() {
+  std::vector<uint8_t> file = resultsFileHeader();
+  for (unsigned i = 1; i <= kMaxRecordCount; ++i) {
+    const std::string name = kLargestFileName + std::to_string(i);
+    std::array<uint8_t, kScaleCount> scores;
+    for (int s = 0; s < kScaleCount; ++s) scores[s] = static_cast<uint8_t>((i + 3 * s) % 9);
+    appendRecord(
+        file, ResultRecord{name, static_cast<uint8_t>(1 + i % 2), static_cast<uint8_t>(1 + i % 28),
+                           static_cast<uint8_t>(1 + i % 12), 96, scores});
+  }
+  appendRecordCount(file, kMaxRecordCount);
+  std::ofstream(kResultsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+// Into a new buffer each time, as every reader does.
+void BM_ReadFile(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> file;
+    Fd fd(::open(kResultsFileName, O_RDONLY | O_CLOEXEC));
+    if (!fd.ok() || !readWhole(fd.get(), file)) state.SkipWithError("cannot read the file");
+    benchmark::DoNotOptimize(file.data());
+    bytes = file.size();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+// The console output as usual, and the mean times kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        meanSeconds_[run.run_name.function_name] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+  }
+  void printRatios() const {
+    auto read = meanSeconds_.find("BM_ReadFile");
+    if (read == meanSeconds_.end()) return;
+    for (const auto& [name, seconds] : meanSeconds_)
+      if (name != read->first)
+        std::printf("%s / read file: %.3f ms / %.3f ms = %.1fx\n", name.c_str(), seconds * 1e3,
+                    read->second * 1e3, seconds / read->second);
+  }
+
+ private:
+  std::map<std::string, double> meanSeconds_;
+};
+
+}  // namespace
+
+int runOnLargestResultsFile(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::string folder = (std::filesystem::temp_directory_path() / "vectorium-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  writeLargestFile();
+  std::printf("%s: %ju records, %ju bytes\n", kResultsFileName, uintmax_t{kMaxRecordCount},
+              static_cast<uintmax_t>(std::filesystem::file_size(kResultsFileName)));
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
