@@ -8,24 +8,16 @@
 // After the runs it prints the ratio of the two mean times.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "largest_results_file.h"
-#include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/cp866.h"
 #include "platform/host.h"
 #include "platform/keys.h"
-#include "platform/posix_file.h"
 #include "platform/screen.h"
 #include "platform/virtual_pc.h"
 #include "store/saved_results_list.h"

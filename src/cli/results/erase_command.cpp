@@ -143,14 +143,20 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
   std::vector<std::string> gone;
   for (unsigned n : erased) gone.push_back(rowText(rows[n - 1]));
   const unsigned left = layout->count - static_cast<unsigned>(erased.size());
+  bool synced = true;
   if (left == 0) {
     // No file holds no records: the program starts a new one on its next save.
-    if (unlinkat(folder->dir(), fileName.c_str(), 0) != 0 || fsync(folder->dir()) != 0)
+    if (unlinkat(folder->dir(), fileName.c_str(), 0) != 0)
       return failure("не удалить " + tool.resultsPath + because(errno));
-  } else if (replaceResultsFile(*folder, fileName.c_str(), withoutRecords(bytes, *layout, erased),
-                                mode) == Replaced::No) {
-    return failure("не переписать " + tool.resultsPath + because(errno) + "; ничего не удалено");
+    synced = fsync(folder->dir()) == 0;
+  } else {
+    Replaced replaced =
+        replaceResultsFile(*folder, fileName.c_str(), withoutRecords(bytes, *layout, erased), mode);
+    if (replaced == Replaced::No)
+      return failure("не переписать " + tool.resultsPath + because(errno) + "; ничего не удалено");
+    synced = replaced == Replaced::Yes;
   }
+  if (!synced) warnUnsynced(folderPath);
   for (const std::string& line : gone) std::printf("Удалено: %s\n", line.c_str());
   if (left == 0)
     std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());

@@ -115,9 +115,6 @@ bool writeOutputFile(
   }
   guard.done();
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok() || ::fsync(dir.get()) != 0) {
-    error = path + " записан, но папка " + folder + " не сохранена на диск" + because(errno);
-    return false;
-  }
+  if (!dir.ok() || ::fsync(dir.get()) != 0) warnUnsynced(folder);
   return true;
 }

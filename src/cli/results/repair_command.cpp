@@ -74,8 +74,9 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   if (there != ResultsFileRead::Missing && !force)
     return failure(out + " уже есть; чтобы записать поверх, добавьте --force");
   if (there == ResultsFileRead::Failed) mode = newFileMode();
-  if (replaceResultsFile(*folder, fileName.c_str(), repaired, mode) == Replaced::No)
-    return failure("не записать " + out + because(errno));
+  Replaced replaced = replaceResultsFile(*folder, fileName.c_str(), repaired, mode);
+  if (replaced == Replaced::No) return failure("не записать " + out + because(errno));
+  if (replaced == Replaced::Unsynced) warnUnsynced(folderPath);
 
   std::printf("В %s записано: %s.\n", out.c_str(), recordsCount(kept.size()).c_str());
   if (d.fault == ResultsFileFault::None)

@@ -17,3 +17,10 @@ int usageError(std::string_view command, const std::string& message) {
 std::string because(int error) {
   return std::string(": ") + std::strerror(error);
 }
+
+void warnUnsynced(const std::string& folder) {
+  std::fprintf(stderr,
+               "%s: внимание: изменение сделано, но папка %s не сброшена на диск%s; после "
+               "сбоя питания может вернуться прежний файл\n",
+               kToolName, folder.c_str(), because(errno).c_str());
+}

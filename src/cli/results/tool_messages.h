@@ -16,5 +16,9 @@ int failure(const std::string& message);
 // The message and where to read how the command is used; returns kExitUsage.
 int usageError(std::string_view command, const std::string& message);
 
+// The change is made, but the folder did not reach the disk: after a power
+// cut the old file may be back. Said on stderr; the exit code stays 0.
+void warnUnsynced(const std::string& folder);
+
 // The system's text for errno, after a colon.
 std::string because(int error);
