@@ -2,7 +2,8 @@
 # make test - install what is missing, build, run every test
 # make deps - install the Debian packages the build, the program and the tests need
 # make bench - run the benchmarks
-# make fuzz  - fuzz the readers of both data files, a minute each (clang, libFuzzer)
+# make fuzz  - fuzz the readers of both data files and the printer stream
+#              renderer, a minute each (clang, libFuzzer)
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,6 +17,7 @@ PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail \
            console-setup-linux zlib1g-dev libpng-dev libchafa-dev libglib2.0-dev \
            cups cups-client
+PACKAGES += libcairo2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF: cairo, its font, the PDF checks of the tests
 
 PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
 
@@ -53,6 +55,7 @@ bench: build
 	$(BUILD)/bench/chart_bench
 	$(BUILD)/bench/results_list_bench
 	$(BUILD)/bench/results_tool_bench
+	$(BUILD)/bench/pdf_render_bench
 
 # A build of its own with clang: libFuzzer and AddressSanitizer on every
 # target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.
@@ -64,8 +67,8 @@ fuzz: PACKAGES += clang libclang-rt-dev
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVECTORIUM_FUZZ=ON -DBUILD_TESTING=OFF -DVECTORIUM_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target results_file_fuzzer interpretation_fuzzer
-	for t in results_file interpretation; do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target results_file_fuzzer interpretation_fuzzer escp_renderer_fuzzer
+	for t in results_file interpretation escp_renderer; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
 	  $(FUZZ_BUILD)/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \

@@ -1,0 +1,116 @@
+// vectorium-prn2pdf: a printer stream already captured (lpt1.prn, with any
+// number of jobs appended) as the PDF pages an 8-pin ESC/P printer would
+// print from it, each of the program's jobs from a new sheet.
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/prn2pdf/captured_jobs.h"
+#include "platform/page_printer/escp_renderer.h"
+#include "platform/page_printer/pdf_file.h"
+#include "platform/page_printer/pdf_writer.h"
+#include "platform/system_error_text.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Использование: vectorium-prn2pdf [--paper a4|letter] ВХОД ВЫХОД.pdf\n"
+    "Переводит поток принтера (например, lpt1.prn) в PDF: страницы так, как их\n"
+    "напечатал бы 8-игольчатый матричный принтер ESC/P; каждое задание печати\n"
+    "программы - с нового листа. ВХОД \"-\" - стандартный ввод.\n"
+    "\n"
+    "  --paper a4|letter  формат листа (по умолчанию a4)\n"
+    "  --help             эта справка\n"
+    "  --version          версия\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "vectorium-prn2pdf: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+int failure(const std::string& message) {
+  std::fprintf(stderr, "vectorium-prn2pdf: %s\n", message.c_str());
+  return 1;
+}
+
+bool readInput(const std::string& path, std::vector<uint8_t>& bytes, int& err) {
+  FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) {
+    err = errno;
+    return false;
+  }
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  bool ok = !std::ferror(f);
+  err = ok ? 0 : errno ? errno : EIO;
+  if (f != stdin) std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Paper paper = Paper::A4;
+  const option options[] = {{"paper", required_argument, nullptr, 'p'},
+                            {"help", no_argument, nullptr, 'h'},
+                            {"version", no_argument, nullptr, 'v'},
+                            {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+    switch (c) {
+      case 'p': {
+        auto p = parsePaper(optarg);
+        if (!p) return usageError(std::string("неизвестный формат листа: ") + optarg);
+        paper = *p;
+        break;
+      }
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case 'v':
+        std::puts("vectorium-prn2pdf " VECTORIUM_VERSION);
+        return 0;
+      default:
+        if (optopt == 'p') return usageError("--paper: нужен формат листа, a4 или letter");
+        return usageError(std::string("неизвестный параметр ") + argv[optind - 1]);
+    }
+  }
+  if (argc - optind != 2) return usageError("нужны два имени: входной поток и PDF-файл");
+  std::string in = argv[optind], out = argv[optind + 1];
+
+  std::vector<uint8_t> stream;
+  int err = 0;
+  if (!readInput(in, stream, err)) return failure(in + ": " + systemErrorText(err));
+  // Each job from a fresh sheet and the printer's state at power-on.
+  RenderedJob job;
+  for (std::span<const uint8_t> part : capturedJobs(stream)) {
+    RenderedJob pages = renderEscpJob(part, paper);
+    for (PrintedPage& page : pages.pages) {
+      if (job.pages.size() == kMaxPages) {
+        job.cutShort = true;
+        break;
+      }
+      job.pages.push_back(std::move(page));
+    }
+    job.cutShort = job.cutShort || pages.cutShort;
+    if (job.cutShort) break;
+  }
+  if (job.pages.empty()) return failure(in + ": в потоке нет ничего, что легло бы на бумагу");
+  std::string pdf, error;
+  if (!writePdf(job.pages, paper, in == "-" ? "vectorium-prn2pdf" : in, pdf, error))
+    return failure(error);
+  if (!replaceWithFile(out, pdf, err)) return failure(out + ": " + systemErrorText(err));
+  if (job.cutShort)
+    return failure("в потоке больше " + std::to_string(kMaxPages) + " страниц, записаны первые " +
+                   std::to_string(kMaxPages));
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// A finished PDF put on disk whole, so that a reader never finds half of
+// one; on failure nothing is left and err holds the cause.
+
+#include <string>
+
+// A file that must not exist yet (err EEXIST when it does).
+bool writeNewFile(const std::string& path, const std::string& bytes, int& err);
+// path replaced through a synced temporary file beside it.
+bool replaceWithFile(const std::string& path, const std::string& bytes, int& err);

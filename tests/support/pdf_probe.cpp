@@ -1,0 +1,135 @@
+#include "support/pdf_probe.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+std::string unescapeXml(std::string s) {
+  for (auto [from, to] : {std::pair{"&lt;", "<"},
+                          {"&gt;", ">"},
+                          {"&quot;", "\""},
+                          {"&apos;", "'"},
+                          {"&#39;", "'"},
+                          {"&#34;", "\""},
+                          {"&amp;", "&"}}) {
+    for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, strlen(from), to);
+  }
+  return s;
+}
+
+// A P4 bitmap: true for each 1 bit.
+std::vector<bool> readPbm(const std::string& path, int width, int height) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0;
+  in >> magic >> w >> h;
+  in.get();
+  std::vector<bool> dots;
+  if (magic != "P4" || w != width || h != height) return dots;
+  int rowBytes = (w + 7) / 8;
+  std::vector<char> row(static_cast<size_t>(rowBytes));
+  for (int y = 0; y < h && in.read(row.data(), rowBytes); ++y)
+    for (int x = 0; x < w; ++x)
+      dots.push_back((static_cast<uint8_t>(row[x / 8]) >> (7 - x % 8)) & 1);
+  return dots;
+}
+
+}  // namespace
+
+bool pdfToolsPresent() {
+  return std::system(
+             "pdftotext -v >/dev/null 2>&1 && pdfimages -v >/dev/null 2>&1 && "
+             "pdftohtml -v >/dev/null 2>&1") == 0;
+}
+
+std::vector<std::vector<PdfWord>> pdfWords(const std::string& pdf) {
+  std::vector<std::vector<PdfWord>> pages;
+  std::istringstream xml(run("pdftotext -bbox " + quoted(pdf) + " -"));
+  static const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+  for (std::string line; std::getline(xml, line);) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    std::smatch m;
+    if (!pages.empty() && std::regex_search(line, m, word))
+      pages.back().push_back(
+          {unescapeXml(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return pages;
+}
+
+std::string pdfText(const std::string& pdf) {
+  return run("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
+}
+
+std::vector<std::string> pdfBoldText(const std::string& pdf) {
+  std::vector<std::string> bold;
+  std::string xml = run("pdftohtml -xml -i -q -stdout " + quoted(pdf));
+  static const std::regex run(R"re(<b>(.*?)</b>)re");
+  for (std::sregex_iterator it(xml.begin(), xml.end(), run), end; it != end; ++it)
+    bold.push_back(unescapeXml((*it)[1]));
+  return bold;
+}
+
+std::string pdfPageSize(const std::string& pdf) {
+  std::istringstream info(run("pdfinfo " + quoted(pdf)));
+  for (std::string line; std::getline(info, line);) {
+    std::smatch m;
+    static const std::regex size(R"re(^Page size:\s+([\d.]+ x [\d.]+) pts)re");
+    if (std::regex_search(line, m, size)) return m[1];
+  }
+  return {};
+}
+
+std::vector<PdfImage> pdfImages(const std::string& pdf) {
+  std::vector<PdfImage> images;
+  std::istringstream list(run("pdfimages -list " + quoted(pdf)));
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);  // the heading and its rule
+  while (std::getline(list, line)) {
+    std::istringstream f(line);
+    PdfImage image{};
+    int num = 0, comp = 0;
+    std::string color, enc, interp, object, generation;
+    if (!(f >> image.page >> num >> image.type >> image.width >> image.height >> color >> comp >>
+          image.bitsPerComponent >> enc >> interp >> object >> generation >> image.xPpi >>
+          image.yPpi))
+      continue;
+    image.interpolated = interp == "yes";
+    images.push_back(image);
+  }
+  // Each image as a bitmap: pdfimages writes 1-bit images as PBM, 1 for ink.
+  std::string dir = (std::filesystem::temp_directory_path() / "pdf-images-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return images;
+  run("pdfimages " + quoted(pdf) + " " + quoted(dir + "/img"));
+  for (size_t i = 0; i < images.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/img-%03zu.pbm", i);
+    images[i].dots = readPbm(dir + name, images[i].width, images[i].height);
+  }
+  std::filesystem::remove_all(dir);
+  return images;
+}

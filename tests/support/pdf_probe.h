@@ -1,0 +1,34 @@
+#pragma once
+// A PDF read back the way a user's tools see it, through poppler-utils:
+// the words with their boxes, the text, the bold runs and the images.
+
+#include <string>
+#include <vector>
+
+struct PdfWord {
+  std::string text;               // UTF-8
+  double xMin, yMin, xMax, yMax;  // points from the sheet's top left corner
+};
+
+struct PdfImage {
+  int page;
+  int width, height;
+  std::string type;  // "stencil", "image", ...
+  int bitsPerComponent;
+  bool interpolated;
+  int xPpi, yPpi;
+  std::vector<bool> dots;  // row after row, true where ink is
+};
+
+// Whether the tools are installed (make deps installs poppler-utils).
+bool pdfToolsPresent();
+// Each page's words.
+std::vector<std::vector<PdfWord>> pdfWords(const std::string& pdf);
+// The text, as pdftotext gives it.
+std::string pdfText(const std::string& pdf);
+// The text set in a bold face, one entry per run.
+std::vector<std::string> pdfBoldText(const std::string& pdf);
+// The first page's size in points, as pdfinfo says it: "612 x 792".
+std::string pdfPageSize(const std::string& pdf);
+// The images with their dots.
+std::vector<PdfImage> pdfImages(const std::string& pdf);
