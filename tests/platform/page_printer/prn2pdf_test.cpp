@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/current_test.h"
+#include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/delay.h"
 #include "platform/keyboard.h"
