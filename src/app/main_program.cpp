@@ -151,10 +151,9 @@ void mainProgram() {
     puttext(kSaveLeft, kSaveTop, kSaveRight, kSaveBottom, saved.data());
 
     if (choice == 0 || choice == kExit) {
-      // A result that could not be written keeps the program on the menu;
-      // otherwise it ends whatever the guard was answered.
-      if (CurrentTest.status != ResultStatus::Unsaved ||
-          confirmUnsavedResults() != kGuardSaveFailed)
+      // The program ends once the result is written or dropped; Esc in the
+      // guard, or a write that failed, keeps it on the menu with the result.
+      if (CurrentTest.status != ResultStatus::Unsaved || confirmUnsavedResults() == kGuardGoOn)
         break;
       lastChoice = choice;
       continue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main_menu_screens.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 
@@ -38,6 +39,22 @@ TEST_P(UnsavedGuard, AsksOnEscAndEndsAsAnswered) {
     EXPECT_EQ(resultsFile(), expectedFile({{"Петрова Анна", 2, date, {5, 5, 4, 2, 4}}}));
   else
     EXPECT_FALSE(std::filesystem::exists(folder_ / "kvtfio.dat"));
+}
+
+// Esc in the box is no answer: the main menu comes back with the result still
+// unsaved, Запись offers it and Да writes it.
+TEST_F(SurveyTest, EscInTheGuardGoesBackToTheMenuWithTheResult) {
+  std::string date;
+  ASSERT_TRUE(makeResult("петрова анна", 2, date));
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitForScreen(unsavedGuard()));
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  tmux->sendKeys({"Left", "Left", "Enter"});
+  ASSERT_TRUE(waitForScreen(saveDialog("Петрова Анна", {5, 5, 4, 2, 4})));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForScreen(mainScreen(6)));
+  EXPECT_EQ(resultsFile(), expectedFile({{"Петрова Анна", 2, date, {5, 5, 4, 2, 4}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnsavedGuard, ::testing::ValuesIn(kGuardCases),

@@ -95,7 +95,10 @@ TEST_F(SaveDialogsTest, AFailedSaveSaysSoAndKeepsTheResult) {
   runToWait(saveResultsDialog);
   EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
   EXPECT_EQ(attr(22, 13), 0xCF);
-  EXPECT_EQ(text(23, 5, 29), "Нажмите любую клавишу ...");
+  // The hint line holds the hint alone, none of the question it replaced.
+  EXPECT_EQ(text(23, 2, 79), "   Нажмите любую клавишу ..." + std::string(50, ' '));
+  EXPECT_TRUE(allAttr(5, 23, 29, 23, 0x1E));
+  EXPECT_TRUE(allAttr(30, 23, 79, 23, 0x10));
   EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   EXPECT_EQ(readFile(kResultsFileName), "not a results file");
 }
@@ -152,7 +155,6 @@ TEST_F(SaveDialogsTest, LeavingWithAnUnsavedResultRunsTheGuard) {
   const Case cases[] = {
       {"Esc, Записать", {Esc, Right, Enter}, 1},
       {"Выход, Не записывать", {Left, Enter, Enter}, 0},
-      {"Esc, Esc in the guard still ends", {Esc, Esc}, 0},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(kResultsFileName);
@@ -163,6 +165,21 @@ TEST_F(SaveDialogsTest, LeavingWithAnUnsavedResultRunsTheGuard) {
     EXPECT_TRUE(host.done()) << c.name;
     EXPECT_EQ(savedRecords(), c.records) << c.name;
   }
+}
+
+// Esc in the guard is no answer: the program goes on with the result still
+// unsaved, and a later Esc and Записать write it.
+TEST_F(SaveDialogsTest, EscInTheGuardWhenLeavingKeepsTheProgramAndTheResult) {
+  host.press({Esc, Esc}).then([this] {
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+    EXPECT_EQ(text(1, 3, 14), "Тестирование");
+    EXPECT_EQ(savedRecords(), 0u);
+  });
+  host.press({Esc, Right, Enter});
+  mainProgram();
+  EXPECT_TRUE(host.done());
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  EXPECT_EQ(savedRecords(), 1u);
 }
 
 TEST_F(SaveDialogsTest, LeavingWhenTheSaveFailsGoesBackToTheMenu) {
