@@ -109,6 +109,7 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
       {"ПЕТРОВА-ВОДКИНА", "Петрова-водкина"},
       {"sidorov", "sidоrоv"},  // only the o become Cyrillic
       {"  иванов", "  Иванов"},
+      {"сидоров", "Сидоров"},  // р..я sit apart from а..п in CP866
       {"Petrov", "Реtrоv"},  // Cyrillic Р, е, о; Latin t, r, v
       {"ИВАНОВ И.О.", "Иванов И.о."},
       {"иванов и.о.", "Иванов И.о."},
