@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "support/key_names.h"
 #include "support/main_screen_text.h"
 #include "support/pc_test.h"
 
@@ -118,6 +119,7 @@ TEST_F(MainProgramTest, MainScreenCellByCell) {
 TEST_F(MainProgramTest, CreditLinesFitTheBannerWindow) {
   runToWait(mainProgram);
   for (int row : {7, 8}) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
     std::string line = text(row, 8, 72);
     EXPECT_NE(line, std::string(65, ' '));
     EXPECT_EQ(line.substr(line.size() - 1), " ") << "a credit line must leave the last column free";
@@ -134,6 +136,7 @@ TEST_F(MainProgramTest, BarMovesAndWraps) {
       {{Right}, 2}, {{Right, Right, Right}, 4}, {{Left}, 7}, {{Left, Right}, 1}, {{Up, Down}, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(keyNames(c.keys));
     restart(c.keys);
     runToWait(mainProgram);
     expectMainScreen(c.selected);
@@ -148,6 +151,7 @@ TEST_F(MainProgramTest, F1RedrawsWithTheBarOnTheFirstItem) {
 
 TEST_F(MainProgramTest, RefusedOperationsShowTheNoticeAndTheBarComesBackOnThem) {
   for (int item : {4, 5, 6}) {
+    SCOPED_TRACE(kMainMenuItemTexts[item - 1]);
     std::vector<KeyEvent> toItem(item - 1, keys::Right);
     toItem.push_back(keys::Enter);
     restart(toItem);
@@ -188,6 +192,7 @@ TEST_F(MainProgramTest, TestingOpensItsSubMenuUnderTheFirstItem) {
 TEST_F(MainProgramTest, TestingSubMenuLeavesWithTheMainScreenRestored) {
   using namespace keys;
   for (KeyEvent leave : {Esc, F1}) {
+    SCOPED_TRACE(keyName(leave));
     restart({Enter, Down, leave});
     runToWait(mainProgram);
     expectMainScreen(1);
@@ -203,6 +208,7 @@ TEST_F(MainProgramTest, EscAndExitEndWithTheScreenClearedInTheStartAttribute) {
     std::vector<KeyEvent> keys;
   };
   for (const Case& c : {Case{{keys::Esc}}, Case{{keys::Left, keys::Enter}}}) {
+    SCOPED_TRACE(keyNames(c.keys));
     restart(c.keys);
     textattr(0x1B);  // whatever attribute the console had at start
     CurrentTest.personName = "x";

@@ -100,8 +100,10 @@ TEST_F(ResultsFileTest, StructureCheck) {
       {"record cut short", header + rec.substr(0, 8) + bytes({1, 0}), false},
       {"huge count", header + rec + bytes({0xFF, 0xFF}), false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(checkResultsFile(asBytes(c.file)).has_value(), c.valid) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(checkResultsFile(asBytes(c.file)).has_value(), c.valid);
+  }
 }
 
 TEST_F(ResultsFileTest, ADamagedOrFullFileIsNeverExtended) {
@@ -119,9 +121,10 @@ TEST_F(ResultsFileTest, ADamagedOrFullFileIsNeverExtended) {
       {"65535 records", full},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     writeFile(kResultsFileName, c.file);
-    EXPECT_FALSE(appendResultRecord()) << c.name;
-    EXPECT_EQ(readFile(kResultsFileName), c.file) << c.name;
+    EXPECT_FALSE(appendResultRecord());
+    EXPECT_EQ(readFile(kResultsFileName), c.file);
   }
   for (auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), kResultsFileName) << "stray file left behind";

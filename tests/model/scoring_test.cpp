@@ -42,9 +42,10 @@ TEST(Scoring, KnownAnswerPatterns) {
       {"only question 3 B", [](int q) -> uint8_t { return q == 3; }, {7, 4, 4, 2, 3}, 7, 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(score(answersBy(c.rule)), c.scores) << c.name;
-    EXPECT_EQ(CurrentTest.maxScore, c.max) << c.name;
-    EXPECT_EQ(CurrentTest.minScore, c.min) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(score(answersBy(c.rule)), c.scores);
+    EXPECT_EQ(CurrentTest.maxScore, c.max);
+    EXPECT_EQ(CurrentTest.minScore, c.min);
   }
 }
 

@@ -68,12 +68,14 @@ TEST_F(ConsoleTest, ImpossibleWindowsAreIgnored) {
   };
   for (Rect w : {Rect{0, 1, 80, 25}, Rect{1, 0, 80, 25}, Rect{1, 1, 81, 25}, Rect{1, 1, 80, 26},
                  Rect{20, 5, 19, 8}, Rect{10, 9, 20, 8}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "window(" << w.l << ", " << w.t << ", " << w.r << ", " << w.b << ")");
     window(w.l, w.t, w.r, w.b);
     TextInfo info;
     gettextinfo(&info);
     EXPECT_EQ(info.winLeft, 10);
     EXPECT_EQ(info.winBottom, 8);
-    EXPECT_EQ(cursor(), (Cursor{3, 2})) << w.l << "," << w.t << "," << w.r << "," << w.b;
+    EXPECT_EQ(cursor(), (Cursor{3, 2}));
   }
   window(1, 1, 80, 25);
   EXPECT_EQ(cursor(), (Cursor{1, 1}));
@@ -84,6 +86,7 @@ TEST_F(ConsoleTest, PositionsOutsideTheWindowAreIgnored) {
   gotoxy(11, 4);
   EXPECT_EQ(cursor(), (Cursor{11, 4}));
   for (Cursor p : {Cursor{0, 1}, Cursor{1, 0}, Cursor{12, 1}, Cursor{1, 5}}) {
+    SCOPED_TRACE(testing::Message() << "gotoxy(" << p.x << ", " << p.y << ")");
     gotoxy(p.x, p.y);
     EXPECT_EQ(cursor(), (Cursor{11, 4}));
   }
@@ -101,11 +104,14 @@ TEST_F(ConsoleTest, TextColorAndBackgroundKeepTheOtherBits) {
   for (Case c :
        {Case{0x70, false, 0x8E, 0xFE}, Case{0x1F, false, 11, 0x1B}, Case{0x30, false, 0x03, 0x33},
         Case{0x8E, true, 1, 0x9E}, Case{0x1E, true, 0x0C, 0x4E}}) {
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << "attribute 0x" << c.start
+                 << (c.background ? ", textbackground(0x" : ", textcolor(0x") << c.color << ")");
     textattr(c.start);
     c.background ? textbackground(c.color) : textcolor(c.color);
     TextInfo info;
     gettextinfo(&info);
-    EXPECT_EQ(info.attribute, c.expected) << std::hex << c.start << " " << c.color;
+    EXPECT_EQ(info.attribute, c.expected);
   }
 }
 
@@ -152,6 +158,7 @@ TEST_F(ConsoleTest, CprintfConversionsUsedByTheScreens) {
   };
   int row = 1;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
     gotoxy(1, row);
     c.print();
     EXPECT_EQ(text(row, 1, 80).substr(0, c.expected.size()), c.expected);

@@ -30,9 +30,10 @@ TEST(Cp866, DisplayTableRanges) {
        "ЄєЇїЎў°∙·√№¤■\u00A0"},
   };
   for (const Range& r : ranges) {
+    SCOPED_TRACE(testing::Message() << "codes from 0x" << std::hex << r.first);
     std::string bytes;
     for (int i = 0; i < 48 && r.first + i < 256; ++i) bytes += static_cast<char>(r.first + i);
-    EXPECT_EQ(utf8(bytes).substr(0, r.glyphs.size()), r.glyphs) << std::hex << r.first;
+    EXPECT_EQ(utf8(bytes).substr(0, r.glyphs.size()), r.glyphs);
   }
 }
 

@@ -34,7 +34,10 @@ TEST(PrinterPortStatus, ParallelRegisterInBiosForm) {
       {0xD0, 0x98, "error line active"},
       {0x00, 0x48, "nothing connected: every line low"},
   };
-  for (const auto& c : cases) EXPECT_EQ(biosStatusFromParallel(c.reg), c.bios) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(biosStatusFromParallel(c.reg), c.bios);
+  }
 }
 
 struct UsbCase {
@@ -54,7 +57,10 @@ TEST(PrinterPortStatus, UsbPortStatusAndLastWriteInBiosForm) {
       {0x00, false, 0x08, "nothing: error, busy"},
       {0xC7, true, 0x88, "bits the class does not define are dropped"},
   };
-  for (const auto& c : cases) EXPECT_EQ(biosStatusFromUsb(c.port, c.wentThrough), c.bios) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(biosStatusFromUsb(c.port, c.wentThrough), c.bios);
+  }
 }
 
 TEST(PrinterPortStatus, UsbPrinterToldByDriverThenPath) {

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "print/scripted_printer.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
 
@@ -210,9 +211,10 @@ TEST_F(PrintResultsTest, MenuAndHintFollowAReadyPrinter) {
 
 TEST_F(PrintResultsTest, EscOrF1InTheMenuPrintsNothing) {
   for (KeyEvent k : {keys::Esc, keys::F1}) {
+    SCOPED_TRACE(keyName(k));
     restart({k});
     printThenWait();
-    EXPECT_EQ(printed(), "") << "key scan " << int(k.scan);
+    EXPECT_EQ(printed(), "");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "results/interpretation_dir.h"
 #include "results/interpretation_text.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(InterpretationViewerTest, UpAndDownMoveTheRowsAndWriteOneLine) {
 TEST_F(InterpretationViewerTest, SixteenLinesNoKeyChangesTheView) {
   writeText(16);
   for (KeyEvent key : {Home, Up, PgUp, End, Down, PgDn}) {
-    SCOPED_TRACE(key.scan);
+    SCOPED_TRACE(keyName(key));
     restart({});
     host.then([] { plantMarker(9); }).press(key);
     runToWait(viewInterpretation);

@@ -113,6 +113,10 @@ struct FillCase {
   std::array<char, kScaleCount> fill;  // 'R' light red, 'B' blue, 'G' light grey dots
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ResultChartFillTest : public ResultChartTest,
                             public ::testing::WithParamInterface<FillCase> {};
 
@@ -217,7 +221,7 @@ TEST_F(ResultChartTest, LegendWordsStandUnderTheirColumns) {
       {536, 320, 0x95}, {420, 330, 0xE1}, {548, 330, 0xAE},
   };
   for (const Word& w : words) {
-    SCOPED_TRACE(w.x);
+    SCOPED_TRACE(testing::Message() << "word at " << w.x << "," << w.y);
     Span s = litSpan(w.y, 8, w.x - 8, w.x + 7);
     EXPECT_EQ(s.first, w.x + firstLitColumn(w.firstChar));
     EXPECT_TRUE(litPixelsAre(w.x, w.y, w.x + 7, w.y + 7, LIGHTGREEN));

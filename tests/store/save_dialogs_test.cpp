@@ -69,17 +69,19 @@ TEST_F(SaveDialogsTest, SaveDialogAnswers) {
       {"F1", {F1}, ResultStatus::Unsaved, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::filesystem::remove(kResultsFileName);
     CurrentTest.status = ResultStatus::Unsaved;
     restart(c.keys);
     saveResultsDialog();
-    EXPECT_EQ(CurrentTest.status, c.status) << c.name;
-    EXPECT_EQ(savedRecords(), c.records) << c.name;
+    EXPECT_EQ(CurrentTest.status, c.status);
+    EXPECT_EQ(savedRecords(), c.records);
   }
 }
 
 TEST_F(SaveDialogsTest, ARestoredOrMissingResultIsNeverSaved) {
   for (ResultStatus s : {ResultStatus::None, ResultStatus::Loaded}) {
+    SCOPED_TRACE(s == ResultStatus::None ? "no result" : "a restored result");
     CurrentTest.status = s;
     restart({});
     runToWait(saveResultsDialog);
@@ -134,15 +136,16 @@ TEST_F(SaveDialogsTest, GuardAnswers) {
       {"Esc", {Right, Esc}, kGuardCancelled, ResultStatus::Unsaved, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::filesystem::remove(kResultsFileName);
     CurrentTest.status = ResultStatus::Unsaved;
     restart(c.keys);
     for (int i = 0; i < kScreenBytes; ++i) textScreen().memory[i] = static_cast<uint8_t>(i * 13);
     auto before = textScreen().memory;
-    EXPECT_EQ(confirmUnsavedResults(), c.result) << c.name;
-    EXPECT_EQ(CurrentTest.status, c.status) << c.name;
-    EXPECT_EQ(savedRecords(), c.records) << c.name;
-    EXPECT_TRUE(textScreen().memory == before) << c.name << ": the screen is put back";
+    EXPECT_EQ(confirmUnsavedResults(), c.result);
+    EXPECT_EQ(CurrentTest.status, c.status);
+    EXPECT_EQ(savedRecords(), c.records);
+    EXPECT_TRUE(textScreen().memory == before) << "the screen is put back";
   }
 }
 
@@ -157,13 +160,14 @@ TEST_F(SaveDialogsTest, LeavingWithAnUnsavedResultRunsTheGuard) {
       {"Выход, Не записывать", {Left, Enter, Enter}, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::filesystem::remove(kResultsFileName);
     CurrentTest.status = ResultStatus::Unsaved;
     CurrentTest.personName = "\x9F\xAD";
     restart(c.keys);
     mainProgram();
-    EXPECT_TRUE(host.done()) << c.name;
-    EXPECT_EQ(savedRecords(), c.records) << c.name;
+    EXPECT_TRUE(host.done());
+    EXPECT_EQ(savedRecords(), c.records);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "model/results_file_format.h"
 #include "model/test_record.h"
 #include "platform/keys.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
 
@@ -79,6 +80,7 @@ TEST_F(SavedResultsListTest, TwentyRecordsListThirteenRowsAndEndReachesTheLast) 
 TEST_F(SavedResultsListTest, EachOfTwoEqualNamesRestoresItsOwnScores) {
   writeFile(kResultsFileName, fileOf({{"Same", {1, 1, 1, 1, 1}}, {"Same", {2, 2, 2, 2, 2}}}));
   for (int pick : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "record " << pick);
     restart(pick == 1 ? std::vector<KeyEvent>{Enter} : std::vector<KeyEvent>{Down, Enter});
     loadSavedResult();
     EXPECT_EQ(CurrentTest.scores,
@@ -89,6 +91,7 @@ TEST_F(SavedResultsListTest, EachOfTwoEqualNamesRestoresItsOwnScores) {
 TEST_F(SavedResultsListTest, LeavingWithoutAChoiceChangesNothing) {
   writeFile(kResultsFileName, fileOf({{"New", {8, 8, 2, 1, 1}}}));
   for (KeyEvent leave : {Esc, F1}) {
+    SCOPED_TRACE(keyName(leave));
     CurrentTest.personName = "Earlier";
     CurrentTest.scores = {1, 2, 3, 4, 5};
     CurrentTest.status = ResultStatus::Loaded;
@@ -109,6 +112,7 @@ TEST_F(SavedResultsListTest, AMissingFileIsSilentAndADamagedOneIsSaidSo) {
                                  fileOf({{"A", {1, 1, 1, 1, 1}}}).substr(0, 70) + "\x01",
                                  std::string(59, 'h') + "no nul here at all" + "\x01\x00"};
   for (const std::string& f : damaged) {
+    SCOPED_TRACE(testing::PrintToString(f));
     writeFile(kResultsFileName, f);
     restart({});
     runToWait(loadSavedResult);

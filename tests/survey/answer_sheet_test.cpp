@@ -77,10 +77,11 @@ TEST_F(AnswerSheetTest, CursorMoves) {
       {"other keys", {Right, Enter, character('a'), character('5'), Home, End, PgDn, Tab}, 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     start(c.keys);
     runToWait(enterAnswerSheet);
-    EXPECT_EQ(cursorQuestion(), c.question) << c.name;
-    EXPECT_EQ(text(12, 21, 68), " A    A    A    A    A    A    A    A    A    A ") << c.name;
+    EXPECT_EQ(cursorQuestion(), c.question);
+    EXPECT_EQ(text(12, 21, 68), " A    A    A    A    A    A    A    A    A    A ");
   }
 }
 
@@ -115,12 +116,13 @@ TEST_F(AnswerSheetTest, ScoresAndStatus) {
       {"two flips of one cell", {Space, Space, Esc}, {6, 4, 4, 2, 4}, ResultStatus::Unsaved},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     resetCurrentTest();
     start(c.keys);
     enterAnswerSheet();
-    EXPECT_EQ(CurrentTest.scores, c.scores) << c.name;
-    EXPECT_EQ(CurrentTest.status, c.status) << c.name;
-    EXPECT_EQ(*CurrentTest.personName, "\x9F\xAD") << c.name;
+    EXPECT_EQ(CurrentTest.scores, c.scores);
+    EXPECT_EQ(CurrentTest.status, c.status);
+    EXPECT_EQ(*CurrentTest.personName, "\x9F\xAD");
   }
   // Space on 3 shows B there, the cursor still on it.
   resetCurrentTest();

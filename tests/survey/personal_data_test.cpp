@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST_F(PersonalDataTest, TodayIsOfferedWithATwoDigitYear) {
   };
   for (Case c : {Case{{2000, 1, 1}, "01.01.00"}, Case{{2026, 22, 12}, "22.12.26"},
                  Case{{1999, 31, 10}, "31.10.99"}}) {
+    SCOPED_TRACE(c.offered);
     setFixedDate(c.today);
     restart({});
     runToWait([] { enterPersonalData(); });
@@ -70,18 +72,19 @@ TEST_F(PersonalDataTest, DatesAsTyped) {
       {"5.300.95", false, 0, 0, 0}, {"", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"");
     restart({});
     typeDate(c.typed);
     runToWait([] { enterPersonalData(); });
     if (c.valid) {
-      EXPECT_EQ(wherey(), 14) << c.typed << " should reach the name";
-      EXPECT_EQ(CurrentTest.testDate.day, c.day) << c.typed;
-      EXPECT_EQ(CurrentTest.testDate.month, c.month) << c.typed;
-      EXPECT_EQ(CurrentTest.testDate.year, c.year) << c.typed;
+      EXPECT_EQ(wherey(), 14) << "should reach the name";
+      EXPECT_EQ(CurrentTest.testDate.day, c.day);
+      EXPECT_EQ(CurrentTest.testDate.month, c.month);
+      EXPECT_EQ(CurrentTest.testDate.year, c.year);
     } else {
       // Silently asked again, from today's date.
-      EXPECT_EQ(wherey(), 7) << c.typed;
-      EXPECT_EQ(text(7, 36, 43), "05.06.95") << c.typed;
+      EXPECT_EQ(wherey(), 7);
+      EXPECT_EQ(text(7, 36, 43), "05.06.95");
     }
   }
 }
@@ -110,7 +113,7 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
       {"sidorov", "sidоrоv"},  // only the o become Cyrillic
       {"  иванов", "  Иванов"},
       {"сидоров", "Сидоров"},  // р..я sit apart from а..п in CP866
-      {"Petrov", "Реtrоv"},  // Cyrillic Р, е, о; Latin t, r, v
+      {"Petrov", "Реtrоv"},    // Cyrillic Р, е, о; Latin t, r, v
       {"ИВАНОВ И.О.", "Иванов И.о."},
       {"иванов и.о.", "Иванов И.о."},
       {"   ", "   "},
@@ -128,13 +131,14 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
     return out;
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"");
     restart({Enter});
     typeName(cp866(c.typed));
     host.press(Enter);
     resetCurrentTest();
     const std::string* name = enterPersonalData();
-    ASSERT_NE(name, nullptr) << c.typed;
-    EXPECT_EQ(utf8(*name), c.stored) << c.typed;
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(utf8(*name), c.stored);
     EXPECT_EQ(name, &*CurrentTest.personName);
   }
 }
@@ -163,6 +167,7 @@ TEST_F(PersonalDataTest, SexBarAndTheEnd) {
   };
   for (const Case& c : {Case{{Enter}, 1}, Case{{Right, Enter}, 2}, Case{{Right, F1, Enter}, 2},
                         Case{{F1, F1, Left, Enter}, 2}}) {
+    SCOPED_TRACE(keyNames(c.keys));
     restart({Enter});
     typeName("\x9F\xAD");
     for (KeyEvent k : c.keys) host.press(k);
@@ -192,6 +197,7 @@ TEST_F(PersonalDataTest, EscAtAnyQuestionGivesNoNameAndDropsTheOldOne) {
       {Enter, character('A'), Enter, Esc},
   };
   for (const auto& keys : scripts) {
+    SCOPED_TRACE(keyNames(keys));
     restart(keys);
     CurrentTest.personName = "old";
     EXPECT_EQ(enterPersonalData(), nullptr);

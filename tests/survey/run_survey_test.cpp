@@ -73,6 +73,7 @@ TEST_F(RunSurveyTest, RemainingCountLine) {
       {19, "19.", "на  2 вопроса "}, {20, "20.", "на  1 вопрос  "},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "question " << c.question);
     // Answer B before, so each question must open on its first statement again.
     std::vector<KeyEvent> keys;
     for (int q = 1; q < c.question; ++q) keys.insert(keys.end(), {Down, Enter});
@@ -80,7 +81,7 @@ TEST_F(RunSurveyTest, RemainingCountLine) {
     runToWait(runSurvey);
     EXPECT_EQ(text(6, 6, 8), c.number);
     EXPECT_EQ(text(16, 7, 20), c.line);
-    EXPECT_EQ(attr(12, 7), 0x0E) << c.question;
+    EXPECT_EQ(attr(12, 7), 0x0E);
   }
 }
 
@@ -97,21 +98,22 @@ TEST_F(RunSurveyTest, AnswersAreScoredAndTheChartFollowsAtOnce) {
       {"alternating", answers([](int q) -> uint8_t { return q % 2 == 0; }), {2, 2, 4, 6, 6}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     resetCurrentTest();
     start(c.keys);
     runToWait(runSurvey);
-    EXPECT_EQ(CurrentTest.scores, c.scores) << c.name;
-    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved) << c.name;
-    EXPECT_TRUE(framebuffer().active) << c.name << ": the chart is shown without a further key";
+    EXPECT_EQ(CurrentTest.scores, c.scores);
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+    EXPECT_TRUE(framebuffer().active) << "the chart is shown without a further key";
 
     // One key closes the chart and the survey returns.
     resetCurrentTest();
     start(c.keys);
     host.press(Space);
     runSurvey();
-    EXPECT_TRUE(host.done()) << c.name;
-    EXPECT_FALSE(framebuffer().active) << c.name;
-    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved) << c.name;
+    EXPECT_TRUE(host.done());
+    EXPECT_FALSE(framebuffer().active);
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   }
 }
 
@@ -129,12 +131,13 @@ TEST_F(RunSurveyTest, ChoosingWithinAQuestion) {
       {"F1 then the second", {F1, Down, Enter}, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     resetCurrentTest();
     CurrentTest.answers.fill(7);
     start(c.keys);
     runToWait(runSurvey);
-    EXPECT_EQ(CurrentTest.answers[0], c.answer) << c.name;
-    EXPECT_EQ(text(6, 6, 8), " 2.") << c.name;
+    EXPECT_EQ(CurrentTest.answers[0], c.answer);
+    EXPECT_EQ(text(6, 6, 8), " 2.");
   }
 }
 

@@ -39,9 +39,11 @@ TEST_F(DrawBoxTest, CorrectsTheRectangleInOrder) {
       {10, 4, 20, 9, {10, 4, 20, 9}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "drawBox(" << c.l << ", " << c.t << ", " << c.r << ", " << c.b << ")");
     resetTextScreen();
     drawBox(c.l, c.t, c.r, c.b, 0x10, 0x1A, 0);
-    EXPECT_EQ(findBox(), c.expected) << c.l << "," << c.t << "," << c.r << "," << c.b;
+    EXPECT_EQ(findBox(), c.expected);
   }
 }
 
@@ -77,11 +79,12 @@ TEST_F(DrawBoxTest, ShadowIsDrawnWholeOrNotAtAll) {
     int r, b;
   };
   for (Case c : {Case{79, 20}, Case{70, 25}}) {
+    SCOPED_TRACE(testing::Message() << "right " << c.r << ", bottom " << c.b);
     resetTextScreen();
     for (int r = 1; r <= 25; ++r)
       for (int col = 1; col <= 80; ++col) textScreen().attrAt(col, r) = 0x5E;
     drawBox(60, 10, c.r, c.b, 0x70, 0x74, kBoxShadow);
-    EXPECT_TRUE(allAttr(1, 1, 59, 25, 0x5E)) << c.r << "," << c.b;
+    EXPECT_TRUE(allAttr(1, 1, 59, 25, 0x5E));
     if (c.r < 80) {
       EXPECT_TRUE(allAttr(c.r + 1, 1, 80, 25, 0x5E));
     }
@@ -105,6 +108,7 @@ TEST_F(DrawBoxTest, TwoRowBoxHasNoInterior) {
 
 TEST_F(DrawBoxTest, NoRoomForABoxWritesNothing) {
   for (int bottom : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "bottom " << bottom);
     resetTextScreen();
     drawBox(5, 3, 20, bottom, 0x70, 0x74, kBoxShadow);
     EXPECT_TRUE(allAttr(1, 1, 80, 25, 0x07));

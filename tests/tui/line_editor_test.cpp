@@ -73,13 +73,14 @@ TEST_F(LineEditorTest, EditingKeys) {
        "\x80\xAF\xE0\xFF\x7F"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     restart(c.keys);
     host.press(Enter);
     std::optional<std::string> got = edit(20, 10, c.initial, c.maxLen);
-    ASSERT_TRUE(got.has_value()) << c.name;
-    EXPECT_EQ(*got, c.result) << c.name;
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, c.result);
     // What is returned is what the line shows.
-    EXPECT_EQ(text(10, 20, 20 + static_cast<int>(c.result.size())), utf8(c.result) + " ") << c.name;
+    EXPECT_EQ(text(10, 20, 20 + static_cast<int>(c.result.size())), utf8(c.result) + " ");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 #include "tui/draw_box.h"
 
@@ -101,16 +102,16 @@ TEST_F(ListPickerTest, KeyTableOnTwentyItemsInThirteenRows) {
        1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     makeItems(20);
     restart(c.keys);
     runToWait([&] { pick(c.initial); });
-    EXPECT_EQ(itemOnRow(1), c.pageTop) << c.name;
-    EXPECT_EQ(itemOnRow(13), c.pageTop + 12) << c.name;
-    EXPECT_EQ(barRow(13), c.barItem - c.pageTop + 1) << c.name;
+    EXPECT_EQ(itemOnRow(1), c.pageTop);
+    EXPECT_EQ(itemOnRow(13), c.pageTop + 12);
+    EXPECT_EQ(barRow(13), c.barItem - c.pageTop + 1);
     // The fill columns keep the list's background on every row, scrolled or not.
-    EXPECT_TRUE(allAttr(kLeft + 1, kTop + 1, kLeft + 1, kTop + 13, 0x77)) << c.name;
-    EXPECT_TRUE(allAttr(kLeft + 2 + width(), kTop + 1, kLeft + 2 + width(), kTop + 13, 0x77))
-        << c.name;
+    EXPECT_TRUE(allAttr(kLeft + 1, kTop + 1, kLeft + 1, kTop + 13, 0x77));
+    EXPECT_TRUE(allAttr(kLeft + 2 + width(), kTop + 1, kLeft + 2 + width(), kTop + 13, 0x77));
   }
 }
 
@@ -137,6 +138,7 @@ TEST_F(ListPickerTest, ResultsAndLeaving) {
                         {{Down, F1}, -1},
                         {{Down, Esc}, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(keyNames(c.keys));
     makeItems(20);
     restart(c.keys);
     window(5, 5, 20, 20);
@@ -152,6 +154,7 @@ TEST_F(ListPickerTest, ResultsAndLeaving) {
 
 TEST_F(ListPickerTest, SavedScreenIsPutBackOnEveryWayOut) {
   for (KeyEvent leave : {Esc, F1, Enter}) {
+    SCOPED_TRACE(keyName(leave));
     makeItems(5);
     restart({Down, leave});
     for (int i = 0; i < kScreenBytes; ++i) textScreen().memory[i] = static_cast<uint8_t>(i * 7);
@@ -176,13 +179,14 @@ TEST_F(ListPickerTest, BoxGeometry) {
       {"all items empty", 3, 20, 0, kLeft + 3, kTop + 4},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     makeItems(c.count, c.itemWidth);
     restart({Esc});
     pick(1, 0, kLeft, c.bottom);
-    EXPECT_EQ(ch(kLeft, kTop), 0xDA) << c.name;
-    EXPECT_EQ(ch(c.boxRight, kTop), 0xBF) << c.name;
-    EXPECT_EQ(ch(c.boxRight, c.boxBottom), 0xD9) << c.name;
-    EXPECT_EQ(ch(kLeft, c.boxBottom), 0xC0) << c.name;
+    EXPECT_EQ(ch(kLeft, kTop), 0xDA);
+    EXPECT_EQ(ch(c.boxRight, kTop), 0xBF);
+    EXPECT_EQ(ch(c.boxRight, c.boxBottom), 0xD9);
+    EXPECT_EQ(ch(kLeft, c.boxBottom), 0xC0);
   }
 }
 

@@ -57,9 +57,10 @@ TEST_F(MenuBarTest, KeysAndResults) {
       {"backspace and space ignored", {Backspace, Space, Right, Enter}, 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     restart(c.keys);
-    EXPECT_EQ(run(), c.result) << c.name;
-    EXPECT_TRUE(host.done()) << c.name;
+    EXPECT_EQ(run(), c.result);
+    EXPECT_TRUE(host.done());
   }
 }
 

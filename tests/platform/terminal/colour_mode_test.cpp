@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/terminal/terminal_names.h"
+
 namespace {
 
 TEST(ColourDepthChoice, FollowsColortermThenTerminfo) {
@@ -22,8 +24,10 @@ TEST(ColourDepthChoice, FollowsColortermThenTerminfo) {
       {"TRUECOLOR-ish", 8, ColourDepth::Ansi8},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.colorterm) + " " + std::to_string(c.colours));
-    EXPECT_EQ(chooseColourDepth(c.colorterm, c.colours), c.depth);
+    SCOPED_TRACE(testing::Message()
+                 << "COLORTERM=" << c.colorterm << ", " << c.colours << " colours in terminfo");
+    EXPECT_EQ(depthName(chooseColourDepth(c.colorterm, c.colours)),
+              std::string(depthName(c.depth)));
   }
 }
 
@@ -39,7 +43,7 @@ TEST(ColourStyles, SixteenColoursSwapRedAndBlueAndUseBrightForms) {
       {0x08, "90", "40"}, {0x7F, "97", "47"}, {0x33, "36", "46"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.attr);
+    SCOPED_TRACE(testing::Message() << "attribute 0x" << std::hex << int(c.attr));
     CellStyle s = styleFor(c.attr, ColourDepth::Ansi16);
     EXPECT_EQ(s.fg, c.fg);
     EXPECT_EQ(s.bg, c.bg);
@@ -65,6 +69,7 @@ TEST(ColourStyles, TrueColourIsThePaletteExactly) {
 TEST(ColourStyles, BlinkBitIsBlinkAtEveryDepth) {
   for (ColourDepth d : {ColourDepth::Ansi8, ColourDepth::Ansi16, ColourDepth::Palette256,
                         ColourDepth::TrueColour}) {
+    SCOPED_TRACE(depthName(d));
     EXPECT_TRUE(styleFor(0x9F, d).blink);
     EXPECT_EQ(styleFor(0x9F, d).bg, styleFor(0x1F, d).bg);
   }
@@ -85,7 +90,7 @@ TEST(ColourStyles, TwoFiftySixColoursPickTheNearestFixedEntry) {
       {15, 231},  // white
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dos);
+    SCOPED_TRACE(testing::Message() << "VGA colour " << c.dos);
     EXPECT_EQ(nearestFixedColour(kVgaPalette[c.dos]), c.index);
   }
   for (int dos = 0; dos < 16; ++dos) EXPECT_GE(nearestFixedColour(kVgaPalette[dos]), 16);

@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_model.h"
+#include "platform/terminal/terminal_names.h"
 #include "platform/virtual_pc.h"
 #include "support/test_seed.h"
 #include "tui/draw_box.h"
@@ -61,6 +62,7 @@ void randomChange(std::mt19937& rng) {
 TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
   for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
                             ColourDepth::Ansi8}) {
+    SCOPED_TRACE(depthName(depth));
     const unsigned seed = testSeed();
     SCOPED_TRACE(seedTrace(seed));
     std::mt19937 rng(seed);

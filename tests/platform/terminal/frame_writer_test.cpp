@@ -166,7 +166,7 @@ TEST(FrameWriterSgr, OnlyTheDifferingPartsAreSent) {
       {ColourDepth::Palette256, 0x70, 0x07, "\x1b[38;5;16;48;5;248m \x1b[38;5;248;48;5;16mx"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
     FrameWriter writer(FrameWriterOptions{c.depth});
     TextScreen s = blankScreen();
     writer.render(s);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/terminal/terminal_names.h"
 #include "platform/virtual_pc.h"
 #include "support/graphics_mode_test.h"
 namespace {
@@ -60,7 +61,8 @@ TEST_F(GraphicsRendererTest, SymbolsKeepThePicturesShapeOnTheCells) {
       {{40, 60, 10, 20}, 40, 15},   // narrow terminal: the width bounds it
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows);
+    SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows << " cells of "
+                                    << c.area.cellWidth << "x" << c.area.cellHeight);
     std::string out =
         renderGraphics(framebuffer(), TerminalGraphics::Symbols, c.area, ColourDepth::TrueColour);
     std::vector<std::u32string> rows = symbolRows(out);
@@ -102,8 +104,10 @@ TEST_F(GraphicsRendererTest, ImagesAreSixelOrKittySequences) {
 
 TEST_F(GraphicsRendererTest, NoCellsNoOutput) {
   for (TerminalGraphics mode :
-       {TerminalGraphics::Symbols, TerminalGraphics::Sixel, TerminalGraphics::Kitty})
+       {TerminalGraphics::Symbols, TerminalGraphics::Sixel, TerminalGraphics::Kitty}) {
+    SCOPED_TRACE(graphicsName(mode));
     EXPECT_EQ(renderGraphics(framebuffer(), mode, {0, 24}, ColourDepth::TrueColour), "");
+  }
 }
 
 TEST(TerminalGraphicsTest, DetectedFromTheEnvironmentAndNeverImagesInsideTmux) {
@@ -122,10 +126,13 @@ TEST(TerminalGraphicsTest, DetectedFromTheEnvironmentAndNeverImagesInsideTmux) {
       {{"TERM=screen.xterm-256color"}, TerminalGraphics::Symbols},
   };
   for (const Case& c : cases) {
+    std::string env;
+    for (const char* v : c.env) env += (env.empty() ? "" : " ") + std::string(v);
+    SCOPED_TRACE(env.empty() ? "empty environment" : env);
     std::vector<char*> envp;
     for (const char* v : c.env) envp.push_back(const_cast<char*>(v));
     envp.push_back(nullptr);
-    EXPECT_EQ(detectTerminalGraphics(envp.data()), c.mode) << (c.env.empty() ? "" : c.env[0]);
+    EXPECT_EQ(graphicsName(detectTerminalGraphics(envp.data())), std::string(graphicsName(c.mode)));
   }
 }
 

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "support/key_names.h"
 
 namespace {
-
-// Keys as text, so a mismatch reads as names.
-std::string describe(const std::vector<KeyEvent>& ks) {
-  std::string s;
-  for (KeyEvent k : ks) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%02X:%02X", s.empty() ? "" : " ", k.scan, k.ch);
-    s += buf;
-  }
-  return s;
-}
 
 // Feeds each chunk in turn, taking the keys it completes, then lets the
 // input go silent.
@@ -41,10 +30,14 @@ struct Case {
   std::vector<KeyEvent> keys;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TerminalSequences : public testing::TestWithParam<Case> {};
 
 TEST_P(TerminalSequences, DecodeToDosKeys) {
-  EXPECT_EQ(describe(decode({GetParam().bytes})), describe(GetParam().keys));
+  EXPECT_EQ(keyNames(decode({GetParam().bytes})), keyNames(GetParam().keys));
 }
 
 using namespace keys;
@@ -145,8 +138,8 @@ TEST(KeyDecoderSplitInput, SequencesSplitAcrossReadsAreJoined) {
       {{"a\x1b", "[6~b"}, {character('a'), PgDn, character('b')}},
   };
   for (const Split& c : cases) {
-    SCOPED_TRACE(describe(c.keys));
-    EXPECT_EQ(describe(decode(c.chunks)), describe(c.keys));
+    SCOPED_TRACE(keyNames(c.keys));
+    EXPECT_EQ(keyNames(decode(c.chunks)), keyNames(c.keys));
   }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The terminal host's choices as a failure message names them.
+
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/graphics_renderer.h"
+
+inline const char* depthName(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Ansi8:
+      return "8 colours";
+    case ColourDepth::Ansi16:
+      return "16 colours";
+    case ColourDepth::Palette256:
+      return "256 colours";
+    case ColourDepth::TrueColour:
+      return "24-bit colour";
+  }
+  return "?";
+}
+
+inline const char* graphicsName(TerminalGraphics graphics) {
+  switch (graphics) {
+    case TerminalGraphics::Symbols:
+      return "symbols";
+    case TerminalGraphics::Sixel:
+      return "sixel";
+    case TerminalGraphics::Kitty:
+      return "kitty";
+  }
+  return "?";
+}
