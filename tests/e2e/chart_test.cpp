@@ -10,8 +10,8 @@
 #include "chart_picture.h"
 #include "colour_depths.h"
 #include "graphics_pane.h"
-#include "main_menu_screens.h"
 #include "png_image.h"
+#include "support/main_menu_screens.h"
 #include "survey_test.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "e2e_test.h"
-#include "main_menu_screens.h"
 #include "platform/utf8.h"
+#include "support/main_menu_screens.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "e2e_test.h"
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 
 namespace {
 

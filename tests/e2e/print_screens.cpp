@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 
 namespace {
 

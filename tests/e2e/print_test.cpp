@@ -12,9 +12,9 @@
 
 #include "chart_picture.h"
 #include "graphics_pane.h"
-#include "main_menu_screens.h"
 #include "print_screens.h"
 #include "printer_jobs.h"
+#include "support/main_menu_screens.h"
 #include "survey_test.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "main_menu_screens.h"
 #include "platform/utf8.h"
 #include "question_pairs.h"
+#include "support/main_menu_screens.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "cp866_bytes.h"
-#include "main_menu_screens.h"
 #include "platform/utf8.h"
+#include "support/main_menu_screens.h"
 #include "survey_screens.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "e2e_test.h"
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 #include "survey_screens.h"
 
 namespace {

@@ -35,53 +35,6 @@ std::string utf8(char32_t c) {
 
 }  // namespace
 
-void ModelScreen::put(int col, int row, std::string_view text, uint8_t attr) {
-  for (char32_t c : utf8ToU32(text)) at(col++, row) = {c, attr};
-}
-
-void ModelScreen::putChars(int col, int row, std::string_view text) {
-  for (char32_t c : utf8ToU32(text)) {
-    ModelCell& cell = at(col++, row);
-    cell.ch = c;
-    cell.any = false;
-    cell.anyAttr = true;
-  }
-}
-
-void ModelScreen::paint(int left, int top, int right, int bottom, uint8_t attr) {
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) at(c, r).attr = attr;
-}
-
-void ModelScreen::box(int left, int top, int right, int bottom, uint8_t fill, uint8_t frame,
-                      bool doubled) {
-  const char32_t* g = doubled ? U"╔╗╚╝═║" : U"┌┐└┘─│";
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      bool edgeRow = r == top || r == bottom, edgeCol = c == left || c == right;
-      char32_t ch = U' ';
-      if (edgeRow && edgeCol)
-        ch = g[(r == bottom) * 2 + (c == right)];
-      else if (edgeRow)
-        ch = g[4];
-      else if (edgeCol)
-        ch = g[5];
-      at(c, r) = {ch, edgeRow || edgeCol ? frame : fill};
-    }
-  }
-}
-
-void ModelScreen::leaveFree(int left, int top, int right, int bottom) {
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) at(c, r).any = true;
-}
-
-ModelScreen partialScreen() {
-  ModelScreen s;
-  s.leaveFree(1, 1, 80, 25);
-  return s;
-}
-
 std::optional<ModelScreen> readCapture(const std::filesystem::path& txt) {
   std::vector<std::string> text = readLines(txt);
   std::filesystem::path attrPath = txt;
@@ -119,7 +72,7 @@ std::string differences(const TermScreen& seen, const ModelScreen& want, Depth d
   int count = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
-      const ModelCell& w = want.at(col, row);
+      const ModelScreen::Cell& w = want.at(col, row);
       const TermCell& s = seen.at(col, row);
       if (w.any) continue;
       TermStyle style = expectedStyle(w.attr, depth);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics_pane.h"
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the main menu's screens must show, cell by cell.
 
-#include "text_screen_model.h"
+#include "support/model_screen.h"
 
 // The main screen with the bar on item 1-7. The two credit lines of the
 // banner are left free: their wording is not fixed.
