@@ -66,10 +66,14 @@ struct Case {
   std::vector<string> expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RendererCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RendererCases, LaysOutThePage) {
-  EXPECT_EQ(render(GetParam().stream), GetParam().expected) << GetParam().name;
+  EXPECT_EQ(render(GetParam().stream), GetParam().expected);
 }
 
 // Pica is 72 units of 1/720 inch, a line of 1/6 inch 36 units of 1/216.

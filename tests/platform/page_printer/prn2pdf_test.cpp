@@ -119,10 +119,11 @@ TEST_F(Prn2PdfTest, WrongInputIsSaidAndNoPdfIsLeft) {
       {"--colour job.prn out.pdf", 2, "неизвестный параметр --colour"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
     CommandRun run = prn2pdf(c.args);
-    EXPECT_EQ(run.status, c.status) << c.args;
-    EXPECT_NE(run.err.find(c.says), string::npos) << c.args << ": " << run.err;
-    EXPECT_FALSE(std::filesystem::exists("out.pdf")) << c.args;
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("out.pdf"));
   }
   EXPECT_TRUE(std::filesystem::is_directory("folder.pdf"));
 }
