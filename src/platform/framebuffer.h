@@ -4,9 +4,20 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 480;
+
+// A string outtextxy drew, kept beside its pixels: a host that shows the
+// picture in character cells can put the words there as text.
+struct GraphicsText {
+  int x, y;                     // the first glyph's top-left corner
+  int glyphWidth, glyphHeight;  // one character's box in pixels
+  uint8_t colour;
+  std::string text;  // CP866
+};
 
 struct Framebuffer {
   std::array<uint8_t, kGraphicsWidth * kGraphicsHeight> pixels;  // row by row
@@ -15,6 +26,7 @@ struct Framebuffer {
   // Counts the calls that may have changed what the screen shows, so a host
   // can tell when to present it again.
   uint64_t changes;
+  std::vector<GraphicsText> texts;  // in the order drawn; cleared with the pixels
 
   uint8_t at(int x, int y) const { return pixels[y * kGraphicsWidth + x]; }
   // The colour a pixel shows: background pixels follow setbkcolor.

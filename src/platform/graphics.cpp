@@ -29,6 +29,7 @@ namespace {
 
 void clearToDefaults() {
   frame().pixels.fill(0);
+  frame().texts.clear();
   frame().background = BLACK;
   drawing() = DrawingState{WHITE, SOLID_FILL, WHITE, DEFAULT_FONT, 0};
   ++frame().changes;

@@ -49,6 +49,9 @@ void settextstyle(int font, int /*direction*/, int size) {
 void outtextxy(int x, int y, const char* text) {
   GlyphShape shape = shapeOf(drawing().font, drawing().textSize);
   bool bold = drawing().font == BOLD_FONT;
+  if (*text)
+    frame().texts.push_back(
+        {x, y, shape.width * shape.scale, shape.height * shape.scale, drawing().colour, text});
   for (const char* p = text; *p; ++p) {
     drawGlyph(x, y, static_cast<uint8_t>(*p), shape, bold, drawing().colour);
     x += shape.width * shape.scale;

@@ -17,7 +17,20 @@ struct PngWriter {
   ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
-bool writeTo(std::FILE* file, const Framebuffer& fb) {
+// Where the encoded bytes go: a file or memory.
+struct PngOutput {
+  std::FILE* file = nullptr;
+  std::string* bytes = nullptr;
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
+bool encode(const PngOutput& output, const Framebuffer& fb) {
   PngWriter w;
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!w.png) return false;
@@ -31,7 +44,13 @@ bool writeTo(std::FILE* file, const Framebuffer& fb) {
   for (int y = 0; y < kGraphicsHeight; ++y) rowPointers[y] = &rows[y * (kGraphicsWidth / 2)];
 
   if (setjmp(png_jmpbuf(w.png))) return false;
-  png_init_io(w.png, file);
+  if (output.file)
+    png_init_io(w.png, output.file);
+  else
+    png_set_write_fn(w.png, output.bytes, appendBytes, noFlush);
+  // An indexed picture of large flat areas packs best unfiltered.
+  png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(w.png, 9);
   png_set_IHDR(w.png, w.info, kGraphicsWidth, kGraphicsHeight, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -52,7 +71,7 @@ bool writeFramebufferPng(const Framebuffer& fb, const std::string& path, std::st
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = writeTo(file, fb);
+  bool ok = encode({file, nullptr}, fb);
   ok = std::fflush(file) == 0 && ok;
   int savedErrno = errno;
   ok = std::fclose(file) == 0 && ok;
@@ -61,4 +80,10 @@ bool writeFramebufferPng(const Framebuffer& fb, const std::string& path, std::st
   std::remove(tmp.c_str());
   error = path + ": " + (savedErrno ? std::strerror(savedErrno) : "cannot write the image");
   return false;
+}
+
+std::string framebufferPng(const Framebuffer& fb) {
+  std::string bytes;
+  if (!encode({nullptr, &bytes}, fb)) bytes.clear();
+  return bytes;
 }

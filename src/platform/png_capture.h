@@ -10,3 +10,6 @@
 // Writes the file whole or not at all: false, with errno's message in error,
 // when it cannot be written.
 bool writeFramebufferPng(const Framebuffer& fb, const std::string& path, std::string& error);
+
+// The same image in memory; empty only when libpng cannot work at all.
+std::string framebufferPng(const Framebuffer& fb);

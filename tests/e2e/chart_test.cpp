@@ -48,7 +48,8 @@ TEST_F(Chart, OfTheResultAsSymbolsAndAsTheCapturedImageThenOneKeyBack) {
   tmux->sendKeys({"Right", "Right", "Right"});
   ASSERT_TRUE(waitForScreen(mainScreen(4)));
   tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(waitUntil(notASymbolPicture));
+  ASSERT_TRUE(waitUntil(
+      [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Иванов Иван"); }));
 
   // The image is written before the picture is sent to the terminal.
   std::optional<std::filesystem::path> png = newestPng(captures_);

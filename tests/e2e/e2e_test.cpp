@@ -49,14 +49,25 @@ void E2eTest::TearDown() {
 
 void E2eTest::start(const DepthSetup& depth, const PaneSetup& pane) {
   depth_ = depth;
+  paneCols_ = pane.cols;
+  paneRows_ = pane.rows;
   std::string error;
   ASSERT_TRUE(tmux->start(pane, error)) << error;
 }
 
-void E2eTest::startProgram(const DepthSetup& depth) {
-  start(depth,
-        {depth.terminal, depth.colorterm,
-         "exec " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string())});
+void E2eTest::startProgram(const DepthSetup& depth, PaneSetup pane) {
+  pane.terminal = depth.terminal;
+  pane.colorterm = depth.colorterm;
+  if (pane.command.empty())
+    pane.command =
+        "exec " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string());
+  start(depth, pane);
+}
+
+void E2eTest::resizePane(int cols, int rows) {
+  tmux->resize(cols, rows);
+  paneCols_ = cols;
+  paneRows_ = rows;
 }
 
 void E2eTest::startShell(const DepthSetup& depth) {
@@ -69,7 +80,7 @@ void E2eTest::startShell(const DepthSetup& depth) {
   auto deadline = std::chrono::steady_clock::now() + kDeadline;
   std::string last;
   for (;;) {
-    seen_ = parseCapture(tmux->capture());
+    seen_ = parseCapture(tmux->capture(), paneCols_, paneRows_);
     last = problem(seen_);
     if (last.empty()) return ::testing::AssertionSuccess();
     if (std::chrono::steady_clock::now() > deadline) break;
@@ -77,7 +88,7 @@ void E2eTest::startShell(const DepthSetup& depth) {
   }
   ::testing::AssertionResult failure = ::testing::AssertionFailure();
   failure << "at depth " << depth_.name << ": " << last << "\nthe terminal shows:\n";
-  for (int row = 1; row <= 25; ++row) failure << "  |" << seen_.text(row) << "|\n";
+  for (int row = 1; row <= seen_.rows; ++row) failure << "  |" << seen_.text(row) << "|\n";
   return failure;
 }
 

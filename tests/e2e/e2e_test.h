@@ -20,8 +20,11 @@ class E2eTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The program itself runs in the pane, writing its captures.
-  void startProgram(const DepthSetup& depth);
+  // The program itself runs in the pane, writing its captures; the pane's
+  // size and modes as `pane` has them.
+  void startProgram(const DepthSetup& depth, PaneSetup pane = {});
+  // The pane resized, as a window would be.
+  void resizePane(int cols, int rows);
   // A shell runs in the pane, with the prompt kPrompt.
   void startShell(const DepthSetup& depth);
   static constexpr const char* kPrompt = "e2e$ ";
@@ -42,6 +45,7 @@ class E2eTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path captures_;
   TermScreen seen_;  // the pane as last read
+  int paneCols_ = 80, paneRows_ = 25;
 
  private:
   void start(const DepthSetup& depth, const PaneSetup& pane);

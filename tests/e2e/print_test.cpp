@@ -69,7 +69,8 @@ TEST_F(Printing, TheInterpretationThenTheChartIntoTheFile) {
   tmux->sendKeys({"Enter"});
   ASSERT_TRUE(waitForScreen(printMenu(1)));
   tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(waitUntil(notASymbolPicture));
+  ASSERT_TRUE(waitUntil(
+      [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Иванов Иван"); }));
   tmux->sendKeys({"x"});
   ASSERT_TRUE(waitForScreen(mainScreen(5)));
   ASSERT_TRUE(waitForOwnCapture());

@@ -10,15 +10,18 @@ std::string TermScreen::text(int row) const {
 
 std::string TermScreen::text(int col, int row, int count) const {
   std::string out;
-  for (int c = col; c < col + count && c <= 80; ++c) appendUtf8(out, at(c, row).ch);
+  for (int c = col; c < col + count && c <= cols; ++c) appendUtf8(out, at(c, row).ch);
   return out;
 }
 
-TermScreen parseCapture(std::string_view capture) {
+TermScreen parseCapture(std::string_view capture, int cols, int rows) {
   TermScreen screen;
+  screen.cols = cols;
+  screen.rows = rows;
+  screen.cells.assign(rows, std::vector<TermCell>(cols));
   TermStyle style;  // tmux carries the SGR state from one line to the next
   size_t row = 0, col = 0, i = 0;
-  while (i < capture.size() && row < 25) {
+  while (i < capture.size() && row < static_cast<size_t>(rows)) {
     char c = capture[i];
     if (c == '\n') {
       ++row;
@@ -37,7 +40,7 @@ TermScreen parseCapture(std::string_view capture) {
       }
     } else {
       char32_t ch = decodeUtf8Lenient(capture, i);
-      if (col < 80) screen.cells[row][col++] = {ch, style};
+      if (col < static_cast<size_t>(cols)) screen.cells[row][col++] = {ch, style};
     }
   }
   return screen;

@@ -80,8 +80,9 @@ bool TmuxServer::start(const PaneSetup& setup, std::string& error) {
       // Without a client tmux would take the outer terminal to lack RGB.
       "set", "-as", "terminal-overrides", ",*:RGB", ";",
       // A program that ends leaves its last screen to look at.
-      "set", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-s", kTarget, "-x", "80",
-      "-y", "25", "-c", folder_};
+      "set", "-g", "remain-on-exit", "on", ";", "set", "-g", "alternate-screen",
+      setup.alternateScreen ? "on" : "off", ";", "new-session", "-d", "-s", kTarget, "-x",
+      std::to_string(setup.cols), "-y", std::to_string(setup.rows), "-c", folder_};
   if (!setup.colorterm.empty()) args.insert(args.end(), {"-e", "COLORTERM=" + setup.colorterm});
   args.push_back(setup.command);
   CommandResult r = runCommand(command(args), env_);
@@ -122,4 +123,12 @@ std::string TmuxServer::query(const std::string& format) {
   std::string out = run({"display-message", "-t", kTarget, "-p", format});
   if (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
+}
+
+void TmuxServer::resize(int cols, int rows) {
+  run({"resize-window", "-t", kTarget, "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void TmuxServer::logOutput(const std::string& path) {
+  run({"pipe-pane", "-t", kTarget, "-o", "cat >> " + path});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A private tmux server with one 80x25 pane, for driving a program in a real
+// A private tmux server with one pane (80x25 unless told), for driving a program in a real
 // terminal. Each server has its own socket in its own folder and clean
 // environment, so tests can run side by side and the caller's terminal
 // settings (TMUX, COLORTERM, TERM) cannot leak in. The server is killed when
@@ -12,6 +12,8 @@ struct PaneSetup {
   std::string terminal;   // default-terminal, the pane's TERM
   std::string colorterm;  // the pane's COLORTERM; empty: unset
   std::string command;    // run by the shell in the pane
+  int cols = 80, rows = 25;
+  bool alternateScreen = true;  // off: the pane ignores the alternate screen
 };
 
 class TmuxServer {
@@ -39,6 +41,10 @@ class TmuxServer {
   std::string capture();
   // A tmux format evaluated for the pane, such as "#{cursor_flag}".
   std::string query(const std::string& format);
+  // Makes the pane cols x rows, as a user resizing the window would.
+  void resize(int cols, int rows);
+  // From now on, everything the program writes is appended to the file.
+  void logOutput(const std::string& path);
 
  private:
   std::vector<std::string> command(std::vector<std::string> args) const;

@@ -71,7 +71,8 @@ TEST_P(WholeSurvey, ScoresTheAnswersAsTheSheetDoes) {
     }
     tmux->sendKeys({"Enter"});
   }
-  ASSERT_TRUE(waitUntil(notASymbolPicture));
+  ASSERT_TRUE(
+      waitUntil([&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, name); }));
   tmux->sendKeys({"x"});
   ASSERT_TRUE(waitForScreen(mainScreen(1)));
   ASSERT_TRUE(saveOffered(c.scores));

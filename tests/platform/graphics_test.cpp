@@ -235,4 +235,32 @@ TEST_F(GraphicsTest, BoldFontSizeThreeIsTheTallFontDoubledAndThickened) {
   for (int x = 0; x < kGraphicsWidth; ++x) EXPECT_EQ(getpixel(x, 32), 0u);
 }
 
+TEST_F(GraphicsTest, TextsAreKeptWithTheirPlaceColourAndGlyphSizeUntilTheScreenIsCleared) {
+  struct Case {
+    int font, size;
+    int glyphWidth, glyphHeight;
+  };
+  const Case cases[] = {{DEFAULT_FONT, 0, 8, 8}, {DEFAULT_FONT, 2, 16, 16}, {BOLD_FONT, 3, 16, 32}};
+  int colour = RED;
+  for (const Case& c : cases) {
+    settextstyle(c.font, HORIZ_DIR, c.size);
+    setcolor(colour);
+    outtextxy(10 + colour, 20, "Ф.И.О."_cp866);
+    const GraphicsText& t = framebuffer().texts.back();
+    EXPECT_EQ(t.x, 10 + colour);
+    EXPECT_EQ(t.y, 20);
+    EXPECT_EQ(t.glyphWidth, c.glyphWidth);
+    EXPECT_EQ(t.glyphHeight, c.glyphHeight);
+    EXPECT_EQ(t.colour, colour);
+    EXPECT_EQ(t.text, "Ф.И.О."_cp866);
+    ++colour;
+  }
+  EXPECT_EQ(framebuffer().texts.size(), std::size(cases));
+  outtextxy(0, 0, "");
+  EXPECT_EQ(framebuffer().texts.size(), std::size(cases)) << "nothing drawn, nothing kept";
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  EXPECT_TRUE(framebuffer().texts.empty());
+}
+
 }  // namespace

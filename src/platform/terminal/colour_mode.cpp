@@ -53,11 +53,8 @@ int nearestFixedColour(Rgb c) {
   return best;
 }
 
-CellStyle styleFor(uint8_t attr, ColourDepth depth) {
-  int fg = attr & 0x0F;
-  int bg = attr >> 4 & 0x07;
+CellStyle styleForColours(int fg, int bg, ColourDepth depth) {
   CellStyle s;
-  s.blink = (attr & 0x80) != 0;
   switch (depth) {
     case ColourDepth::TrueColour:
       s.fg = "38;2;" + rgbParams(kVgaPalette[fg]);
@@ -69,13 +66,19 @@ CellStyle styleFor(uint8_t attr, ColourDepth depth) {
       break;
     case ColourDepth::Ansi16:
       s.fg = std::to_string((fg < 8 ? 30 : 90) + ansiColour(fg & 7));
-      s.bg = std::to_string(40 + ansiColour(bg));
+      s.bg = std::to_string((bg < 8 ? 40 : 100) + ansiColour(bg & 7));
       break;
     case ColourDepth::Ansi8:
       s.fg = std::to_string(30 + ansiColour(fg & 7));
-      s.bg = std::to_string(40 + ansiColour(bg));
+      s.bg = std::to_string(40 + ansiColour(bg & 7));
       s.bold = fg >= 8;
       break;
   }
+  return s;
+}
+
+CellStyle styleFor(uint8_t attr, ColourDepth depth) {
+  CellStyle s = styleForColours(attr & 0x0F, attr >> 4 & 0x07, depth);
+  s.blink = (attr & 0x80) != 0;
   return s;
 }

@@ -34,3 +34,7 @@ struct CellStyle {
 };
 
 CellStyle styleFor(uint8_t attr, ColourDepth depth);
+
+// Foreground colour fg and background colour bg, both 0-15. Where the depth
+// has no bright backgrounds, a bright background shows as its dark form.
+CellStyle styleForColours(int fg, int bg, ColourDepth depth);

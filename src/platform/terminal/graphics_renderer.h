@@ -8,24 +8,21 @@
 
 #include "platform/framebuffer.h"
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/picture_fit.h"
+#include "platform/terminal/symbol_picture.h"
 
 enum class TerminalGraphics { Symbols, Sixel, Kitty };
 
-struct GraphicsArea {
-  int cols;  // cells the picture may take
-  int rows;
-  // One cell's size in pixels, 0 when the terminal does not say.
-  int cellWidth = 0;
-  int cellHeight = 0;
-};
-
 // The bytes that draw the framebuffer from the cursor, which the caller has
-// put at the top-left of the screen. Symbols keep the picture's proportions
-// on cells of the given size (10x20 when unknown) in the colour depth given;
-// rows end with CR LF, so the picture starts at column 1. Images also keep
-// them and take at most the area given. Empty only for an area of no cells.
+// put at the top-left of the screen, keeping its proportions on cells of the
+// size given (10x20 when unknown) and taking at most the area given.
+// Symbols, in the colour depth given, end their rows with CR LF, so the
+// picture starts at column 1, and show the screen's strings as text, which
+// may run on to the area's right edge. Sixel keeps the 16 colours; kitty
+// sends the framebuffer as it is, for the terminal to scale. Empty only for
+// an area of no cells.
 std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, const GraphicsArea& area,
-                           ColourDepth depth);
+                           ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks);
 
 // kitty or sixel where the terminal database knows the environment's
 // terminal to have them (kitty first), symbols elsewhere and always inside

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/capture.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
-#include "platform/capture.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
@@ -60,6 +60,7 @@ struct TerminalHost::Impl {
   KeyDecoder decoder;
   ColourDepth depth;
   TerminalGraphics graphicsMode;
+  SymbolSet symbols;
   int cols = 0, rows = 0;
   bool noticeShown = false;
   // The picture on the terminal, if one is: the framebuffer's change count
@@ -68,8 +69,13 @@ struct TerminalHost::Impl {
   Clock::time_point lastInput;
 
   Impl(std::unique_ptr<ScreenCapture> c, std::unique_ptr<TtySession> t, const FrameWriterOptions& o,
-       TerminalGraphics g)
-      : capture(std::move(c)), tty(std::move(t)), writer(o), depth(o.depth), graphicsMode(g) {
+       TerminalGraphics g, SymbolSet s)
+      : capture(std::move(c)),
+        tty(std::move(t)),
+        writer(o),
+        depth(o.depth),
+        graphicsMode(g),
+        symbols(s) {
     tty->size(cols, rows);
   }
 
@@ -81,7 +87,7 @@ struct TerminalHost::Impl {
     tty->cellPixels(area.cellWidth, area.cellHeight);
     std::string bytes(kClearForPicture);
     if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
-    bytes += renderGraphics(fb, graphicsMode, area, depth);
+    bytes += renderGraphics(fb, graphicsMode, area, depth, symbols);
     tty->write(bytes);
     pictureShown = fb.changes;
   }
@@ -179,7 +185,8 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   TerminalGraphics graphics =
       options.graphics ? *options.graphics : detectTerminalGraphics(environ);
   return std::unique_ptr<TerminalHost>(new TerminalHost(
-      std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics)));
+      std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics,
+                             linuxConsole ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks)));
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

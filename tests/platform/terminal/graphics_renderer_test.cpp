@@ -1,15 +1,245 @@
 #include "platform/terminal/graphics_renderer.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "model/test_record.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/terminal/terminal_names.h"
 #include "platform/virtual_pc.h"
+#include "results/result_chart.h"
 #include "support/graphics_mode_test.h"
+#include "symbol_cells.h"
 namespace {
+
+// A sixel image read back: its declared size, its colour registers and the
+// register each pixel was set in (-1: never set).
+struct SixelPicture {
+  int width = 0, height = 0;
+  std::map<int, Rgb> registers;
+  std::vector<int> pixels;
+  int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+int numberAt(const std::string& s, size_t& i) {
+  int n = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i++] - '0');
+  return n;
+}
+
+SixelPicture decodeSixel(const std::string& s) {
+  SixelPicture pic;
+  size_t i = s.find('q');
+  EXPECT_EQ(s.substr(0, 2), "\x1bP");
+  EXPECT_NE(i, std::string::npos);
+  ++i;
+  EXPECT_EQ(s[i], '"') << "raster attributes first";
+  ++i;
+  numberAt(s, i);  // the pixel aspect, 1:1
+  ++i;
+  numberAt(s, i);
+  ++i;
+  pic.width = numberAt(s, i);
+  ++i;
+  pic.height = numberAt(s, i);
+  pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, -1);
+  int colour = 0, x = 0, band = 0;
+  while (i < s.size() && s[i] != '\x1b') {
+    char c = s[i];
+    if (c == '#') {
+      ++i;
+      colour = numberAt(s, i);
+      if (s[i] == ';') {
+        ++i;
+        EXPECT_EQ(numberAt(s, i), 2) << "colours in RGB";
+        int rgb[3];
+        for (int& v : rgb) {
+          ++i;
+          v = numberAt(s, i);
+        }
+        pic.registers[colour] = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]),
+                                 static_cast<uint8_t>(rgb[2])};
+      }
+      continue;
+    }
+    int repeat = 1;
+    if (c == '!') {
+      ++i;
+      repeat = numberAt(s, i);
+      c = s[i];
+    }
+    if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+    } else if (c >= '?' && c <= '~') {
+      for (int k = 0; k < repeat; ++k, ++x)
+        for (int bit = 0; bit < 6; ++bit)
+          if ((c - '?') >> bit & 1) {
+            int y = band * 6 + bit;
+            if (x < pic.width && y < pic.height)
+              pic.pixels[static_cast<size_t>(y) * pic.width + x] = colour;
+            else
+              ADD_FAILURE() << "a pixel outside the image at " << x << "," << y;
+          }
+    } else {
+      ADD_FAILURE() << "unexpected byte " << int{c} << " at " << i;
+    }
+    ++i;
+  }
+  EXPECT_EQ(s.substr(i), "\x1b\\");
+  return pic;
+}
+
+// A PNG in memory as 8-bit RGB pixels.
+std::vector<uint8_t> decodePng(const std::string& bytes, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgb;
+}
+
+std::string base64Decoded(const std::string& text) {
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    bits = bits << 6 | v;
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>(bits >> count & 0xFF);
+    }
+  }
+  return out;
+}
+
+// The chart of a result, as the images carry it.
+class ChartImage : public GraphicsModeTest {
+ protected:
+  void SetUp() override {
+    GraphicsModeTest::SetUp();
+    resetCurrentTest();
+    CurrentTest.status = ResultStatus::Unsaved;
+    CurrentTest.scores = {3, 8, 1, 4, 4};
+    CurrentTest.personName = std::string("Иванов Иван Иванович"_cp866);
+    ASSERT_EQ(drawResultChart(), 1);
+  }
+  void TearDown() override {
+    resetCurrentTest();
+    GraphicsModeTest::TearDown();
+  }
+};
+
+TEST_F(ChartImage, SixelIsTheScreenInItsOwnSixteenColoursScaledByWholePixels) {
+  struct Case {
+    GraphicsArea area;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{80, 24, 10, 20}, 640, 480},     // one to one
+      {{200, 59, 10, 20}, 1568, 1176},  // 2.45 times, six-row bands within 1180 pixels
+      {{80, 24, 8, 16}, 512, 384},      // smaller than the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows);
+    SixelPicture pic = decodeSixel(
+        renderGraphics(framebuffer(), TerminalGraphics::Sixel, c.area, ColourDepth::Ansi16));
+    ASSERT_EQ(pic.width, c.width);
+    ASSERT_EQ(pic.height, c.height);
+    for (const auto& [n, rgb] : pic.registers) {
+      ASSERT_LT(n, 16);
+      const Rgb& want = kVgaPalette[n];
+      EXPECT_NEAR(rgb.r, want.r * 100 / 255.0, 0.5) << "register " << n;
+      EXPECT_NEAR(rgb.g, want.g * 100 / 255.0, 0.5) << "register " << n;
+      EXPECT_NEAR(rgb.b, want.b * 100 / 255.0, 0.5) << "register " << n;
+    }
+    const Framebuffer& fb = framebuffer();
+    int wrong = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        int p = pic.at(x, y);
+        ASSERT_GE(p, 0) << "pixel " << x << "," << y << " never set";
+        ASSERT_TRUE(pic.registers.count(p));
+        if (c.width >= kGraphicsWidth &&
+            p != fb.shownAt(x * kGraphicsWidth / pic.width, y * kGraphicsHeight / pic.height))
+          ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "pixels not the screen's pixel under them";
+  }
+}
+
+TEST_F(ChartImage, SixelShrunkKeepsTheThinLines) {
+  // The axes and the tick marks are one pixel wide.
+  SixelPicture pic = decodeSixel(
+      renderGraphics(framebuffer(), TerminalGraphics::Sixel, {80, 24, 8, 16}, ColourDepth::Ansi16));
+  const Framebuffer& fb = framebuffer();
+  int axisRow = 310 * pic.height / kGraphicsHeight, axisCol = 30 * pic.width / kGraphicsWidth;
+  for (int x = 40; x < kGraphicsWidth; x += 5)
+    if (fb.shownAt(x, 310) == YELLOW)
+      EXPECT_EQ(pic.at(x * pic.width / kGraphicsWidth, axisRow), YELLOW) << x;
+  for (int y = 60; y < 310; y += 3)
+    EXPECT_EQ(pic.at(axisCol, y * pic.height / kGraphicsHeight), YELLOW) << y;
+}
+
+TEST_F(ChartImage, KittyIsThePngOfTheScreenInChunks) {
+  std::string out = renderGraphics(framebuffer(), TerminalGraphics::Kitty, {80, 24, 10, 20},
+                                   ColourDepth::TrueColour);
+  EXPECT_LT(out.size(), 100'000u);
+  std::string payload;
+  size_t at = 0;
+  bool first = true, last = false;
+  while (at < out.size()) {
+    ASSERT_EQ(out.compare(at, 3, "\x1b_G"), 0) << "at " << at;
+    size_t end = out.find("\x1b\\", at);
+    ASSERT_NE(end, std::string::npos);
+    std::string chunk = out.substr(at + 3, end - at - 3);
+    size_t semi = chunk.find(';');
+    std::string keys = chunk.substr(0, semi);
+    if (first) {
+      EXPECT_NE(keys.find("a=T"), std::string::npos) << keys;
+      EXPECT_NE(keys.find("f=100"), std::string::npos) << keys;
+      EXPECT_NE(keys.find("q=2"), std::string::npos) << "no answers to read: " << keys;
+      EXPECT_NE(keys.find("c=64,r=24"), std::string::npos) << keys;
+    }
+    EXPECT_LE(chunk.size() - semi - 1, 4096u);
+    ASSERT_FALSE(last) << "a chunk after the last";
+    last = keys.find("m=0") != std::string::npos;
+    payload += chunk.substr(semi + 1);
+    first = false;
+    at = end + 2;
+  }
+  EXPECT_TRUE(last);
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb = decodePng(base64Decoded(payload), width, height);
+  ASSERT_EQ(width, kGraphicsWidth);
+  ASSERT_EQ(height, kGraphicsHeight);
+  const Framebuffer& fb = framebuffer();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb& want = kVgaPalette[fb.shownAt(x, y)];
+      const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      ASSERT_TRUE(p[0] == want.r && p[1] == want.g && p[2] == want.b) << x << "," << y;
+    }
+}
 
 class GraphicsRendererTest : public GraphicsModeTest {
  protected:
@@ -19,35 +249,6 @@ class GraphicsRendererTest : public GraphicsModeTest {
     bar(0, 0, 319, 479);  // the left half light red, the right half background
   }
 };
-
-// Symbol output split into rows of visible characters, failing on any byte
-// other than SGR sequences, CR LF between rows and printable UTF-8.
-std::vector<std::u32string> symbolRows(const std::string& out) {
-  std::vector<std::u32string> rows(1);
-  for (size_t i = 0; i < out.size();) {
-    unsigned char c = out[i];
-    if (c == 0x1B) {
-      EXPECT_EQ(out[i + 1], '[') << "at " << i;
-      size_t end = out.find_first_not_of("0123456789;", i + 2);
-      EXPECT_NE(end, std::string::npos);
-      EXPECT_EQ(out[end], 'm') << "only colour and attribute sequences, at " << i;
-      i = end + 1;
-    } else if (c == '\r') {
-      EXPECT_EQ(out[i + 1], '\n') << "at " << i;
-      rows.emplace_back();
-      i += 2;
-    } else {
-      EXPECT_GE(c, 0x20) << "a raw control byte at " << i;
-      EXPECT_NE(c, 0x7F);
-      int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      char32_t u = extra ? c & (0x3F >> extra) : c;
-      for (int k = 1; k <= extra; ++k) u = u << 6 | (out[i + k] & 0x3F);
-      rows.back() += u;
-      i += extra + 1;
-    }
-  }
-  return rows;
-}
 
 TEST_F(GraphicsRendererTest, SymbolsKeepThePicturesShapeOnTheCells) {
   struct Case {
@@ -65,9 +266,9 @@ TEST_F(GraphicsRendererTest, SymbolsKeepThePicturesShapeOnTheCells) {
                                     << c.area.cellWidth << "x" << c.area.cellHeight);
     std::string out =
         renderGraphics(framebuffer(), TerminalGraphics::Symbols, c.area, ColourDepth::TrueColour);
-    std::vector<std::u32string> rows = symbolRows(out);
+    std::vector<SymbolRow> rows = readSymbolCells(out);
     EXPECT_EQ(rows.size(), c.rows);
-    for (const std::u32string& row : rows) EXPECT_EQ(row.size(), c.cols);
+    for (const SymbolRow& row : rows) EXPECT_EQ(row.size(), c.cols);
   }
 }
 
@@ -80,7 +281,7 @@ TEST_F(GraphicsRendererTest, SymbolsShowTheVgaColoursAtTheDepthGiven) {
   EXPECT_NE(truecolour.find("0;0;170"), std::string::npos) << "the background, blue";
   std::string indexed =
       renderGraphics(framebuffer(), TerminalGraphics::Symbols, area, ColourDepth::Palette256);
-  symbolRows(indexed);
+  readSymbolCells(indexed);
   EXPECT_EQ(indexed.find(";2;"), std::string::npos) << "no 24-bit colours";
   EXPECT_NE(indexed.find("5;"), std::string::npos);
   EXPECT_EQ(truecolour.substr(truecolour.size() - 4), "\x1b[0m") << "attributes reset after";

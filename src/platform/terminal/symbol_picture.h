@@ -1,0 +1,21 @@
+#pragma once
+// The graphics screen in character cells: each cell the block symbol, of a
+// small set, that best shows its pixels in two of the screen's own colours,
+// and the screen's strings as text in the cells they cover.
+
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/picture_fit.h"
+
+enum class SymbolSet {
+  Blocks,  // every block element: halves, eighths, quadrants, shades
+  // What the Linux console's fonts have: full, half blocks and shades.
+  ConsoleBlocks,
+};
+
+// Rows end in CR LF but the last; text may run past the picture up to
+// maxCols. Attributes are reset at the end.
+std::string renderSymbols(const Framebuffer& fb, const PictureFit& fit, int maxCols,
+                          ColourDepth depth, SymbolSet set);

@@ -1,0 +1,218 @@
+// The chart in character cells: its words as text in their colours where
+// the chart puts them, its shapes as block symbols in the chart's own
+// colours, and on the Linux console only the symbols its fonts have.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/test_record.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/terminal/graphics_renderer.h"
+#include "platform/utf8.h"
+#include "platform/virtual_pc.h"
+#include "results/result_chart.h"
+#include "support/graphics_mode_test.h"
+#include "symbol_cells.h"
+
+namespace {
+
+std::string truecolour(int colour, bool background = false) {
+  const Rgb& c = kVgaPalette[colour];
+  return std::string(background ? "48" : "38") + ";2;" + std::to_string(c.r) + ';' +
+         std::to_string(c.g) + ';' + std::to_string(c.b);
+}
+
+// Where a word is found: its first cell.
+struct Found {
+  int col = -1, row = -1;
+};
+
+// The one place where `word` stands as text in `colour`, all its cells.
+Found findWord(const std::vector<SymbolRow>& rows, const std::string& word, int colour) {
+  Found found;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string text = rowText(rows[r]);
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      size_t col = utf8ToU32(text.substr(0, at)).size();
+      size_t length = utf8ToU32(word).size();
+      bool coloured = true;
+      for (size_t k = col; k < col + length; ++k)
+        coloured = coloured && rows[r][k].fg == truecolour(colour);
+      if (coloured) found = {static_cast<int>(col), static_cast<int>(r)};
+    }
+  }
+  return found;
+}
+
+struct Word {
+  const char* text;
+  int colour;
+  int x, y;  // where the chart draws its first character
+  int glyphWidth = 8, glyphHeight = 8;
+};
+
+// The chart of setUpChart: every word it writes, where it writes it.
+const Word kChartWords[] = {
+    {"График направленности личности", WHITE, 80, 0, 16, 32},
+    {"Ф.И.О.", YELLOW, 240, 35},
+    {"Иванов Иван", YELLOW, 312, 35},
+    {"0", YELLOW, 16, 305},
+    {"1", YELLOW, 16, 275},
+    {"2", YELLOW, 16, 245},
+    {"3", YELLOW, 16, 215},
+    {"4", YELLOW, 16, 185},
+    {"5", YELLOW, 16, 155},
+    {"6", YELLOW, 16, 125},
+    {"7", YELLOW, 16, 95},
+    {"8", YELLOW, 16, 65},
+    {"Природа", LIGHTGREEN, 56, 320},
+    {"Техника", LIGHTGREEN, 176, 320},
+    {"Человек", LIGHTGREEN, 296, 320},
+    {"Знаковая", LIGHTGREEN, 416, 320},
+    {"Художест.", LIGHTGREEN, 536, 320},
+    {"система", LIGHTGREEN, 420, 330},
+    {"образ", LIGHTGREEN, 548, 330},
+    {"Для продолжения нажмите любую клавишу ...", YELLOW, 10, 470},
+};
+
+class SymbolPicture : public GraphicsModeTest {
+ protected:
+  void SetUp() override {
+    GraphicsModeTest::SetUp();
+    resetCurrentTest();
+    CurrentTest.status = ResultStatus::Unsaved;
+    CurrentTest.scores = {3, 8, 1, 4, 4};
+    CurrentTest.personName = std::string("Иванов Иван"_cp866);
+    ASSERT_EQ(drawResultChart(), 1);
+  }
+  void TearDown() override {
+    resetCurrentTest();
+    GraphicsModeTest::TearDown();
+  }
+};
+
+// Terminals from 80x25 up, the bottom row left free, cells of 10x20.
+const GraphicsArea kAreas[] = {{80, 24, 10, 20}, {120, 39, 10, 20}, {200, 59, 10, 20}};
+
+TEST_F(SymbolPicture, EveryWordIsTextInItsColourAtTheCellsNearestItsPlace) {
+  for (const GraphicsArea& area : kAreas) {
+    SCOPED_TRACE(testing::Message() << area.cols << "x" << area.rows + 1);
+    std::vector<SymbolRow> rows = readSymbolCells(
+        renderGraphics(framebuffer(), TerminalGraphics::Symbols, area, ColourDepth::TrueColour));
+    int pictureCols = static_cast<int>(rows[rows.size() / 2].size());
+    double cellWidth = 640.0 / pictureCols, cellHeight = 480.0 / rows.size();
+    for (const Word& w : kChartWords) {
+      SCOPED_TRACE(w.text);
+      Found f = findWord(rows, w.text, w.colour);
+      ASSERT_GE(f.row, 0) << "not found as text in its colour";
+      size_t length = utf8ToU32(w.text).size();
+      double centreX = w.x + length * w.glyphWidth / 2.0, centreY = w.y + w.glyphHeight / 2.0;
+      // Centred on its pixels, unless that would take it past the edge.
+      double left = std::clamp(centreX / cellWidth - length / 2.0, 0.0,
+                               static_cast<double>(area.cols) - length);
+      // Within a cell of its place; a word that met another within a row more.
+      EXPECT_NEAR(f.col, left, 1.5);
+      EXPECT_NEAR(f.row + 0.5, centreY / cellHeight, 1.6);
+    }
+    // The second legend line is not run into the first.
+    Found sign = findWord(rows, "Знаковая", LIGHTGREEN),
+          system = findWord(rows, "система", LIGHTGREEN);
+    EXPECT_NE(sign.row, system.row);
+  }
+}
+
+TEST_F(SymbolPicture, TheColumnsAreSymbolsInTheirFillColours) {
+  // Scores 3 8 1 4 4: the 8 light red, the 1 blue, the rest light grey.
+  const int fill[] = {LIGHTGRAY, LIGHTRED, BLUE, LIGHTGRAY, LIGHTGRAY};
+  for (const GraphicsArea& area : kAreas) {
+    SCOPED_TRACE(testing::Message() << area.cols << "x" << area.rows + 1);
+    std::vector<SymbolRow> rows = readSymbolCells(
+        renderGraphics(framebuffer(), TerminalGraphics::Symbols, area, ColourDepth::TrueColour));
+    int pictureCols = static_cast<int>(rows[rows.size() / 2].size());
+    for (int s = 0; s < 5; ++s) {
+      int col = (80 + 120 * s) * pictureCols / 640;
+      int row = 295 * static_cast<int>(rows.size()) / 480;  // inside the bottom block
+      const SymbolCell& cell = rows[row][col];
+      EXPECT_TRUE(cell.fg == truecolour(fill[s]) || cell.bg == truecolour(fill[s], true))
+          << "column " << s << ": " << cell.fg << " on " << cell.bg;
+    }
+  }
+}
+
+TEST_F(SymbolPicture, OnlyTheScreensOwnColoursAtEveryDepth) {
+  std::set<std::string> own;
+  for (int c : {BLACK, BLUE, LIGHTGRAY, LIGHTGREEN, LIGHTCYAN, LIGHTRED, YELLOW, WHITE})
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
+                              ColourDepth::Ansi8})
+      for (int other : {BLACK, BLUE}) {
+        CellStyle s = styleForColours(c, other, depth);
+        own.insert(s.fg);
+        s = styleForColours(other, c, depth);
+        own.insert(s.bg);
+      }
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
+                            ColourDepth::Ansi8}) {
+    std::vector<SymbolRow> rows = readSymbolCells(
+        renderGraphics(framebuffer(), TerminalGraphics::Symbols, {80, 24, 10, 20}, depth));
+    for (const SymbolRow& row : rows)
+      for (const SymbolCell& cell : row) {
+        ASSERT_TRUE(own.count(cell.fg)) << cell.fg;
+        ASSERT_TRUE(own.count(cell.bg)) << cell.bg;
+      }
+  }
+}
+
+TEST_F(SymbolPicture, TheConsoleSetHasOnlyWhatItsFontsHave) {
+  const std::u32string console = U" █▀▄▌▐░▒▓";
+  std::u32string text;
+  for (const GraphicsText& t : framebuffer().texts)
+    for (char ch : t.text) text += kCp866ToUnicode[static_cast<uint8_t>(ch)];
+  // Diagonal and dotted fills too, where other symbols would fit best.
+  setfillstyle(SLASH_FILL, LIGHTMAGENTA);
+  bar(600, 100, 639, 300);
+  setcolor(WHITE);
+  line(580, 100, 639, 400);
+  std::set<char32_t> seen;
+  for (const GraphicsArea& area : kAreas) {
+    std::string out = renderGraphics(framebuffer(), TerminalGraphics::Symbols, area,
+                                     ColourDepth::Ansi16, SymbolSet::ConsoleBlocks);
+    for (const SymbolRow& row : readSymbolCells(out))
+      for (const SymbolCell& cell : row) seen.insert(cell.ch);
+  }
+  for (char32_t ch : seen)
+    if (console.find(ch) == std::u32string::npos)
+      EXPECT_NE(text.find(ch), std::u32string::npos) << "U+" << std::hex << int{ch};
+  int kinds = 0;
+  for (char32_t ch : console) kinds += seen.count(ch) ? 1 : 0;
+  EXPECT_GE(kinds, 5) << "a picture, not just blanks";
+}
+
+TEST(SymbolText, AStringInAnothersCellsMovesTheLeastDistance) {
+  resetVirtualPc();
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  setcolor(LIGHTGREEN);
+  outtextxy(416, 320, "Знаковая"_cp866);
+  outtextxy(420, 330, "система"_cp866);  // the same cells at 64x24
+  setcolor(YELLOW);
+  outtextxy(100, 100, "AB   CD"_cp866);  // parts that would touch at 10-pixel cells
+  std::vector<SymbolRow> rows = readSymbolCells(renderGraphics(
+      framebuffer(), TerminalGraphics::Symbols, {80, 24, 10, 20}, ColourDepth::TrueColour));
+  Found sign = findWord(rows, "Знаковая", LIGHTGREEN),
+        system = findWord(rows, "система", LIGHTGREEN);
+  EXPECT_EQ(sign.row, 16);
+  EXPECT_EQ(system.row, 17) << "one row down, the nearest free place";
+  EXPECT_NEAR(system.col, sign.col, 1);
+  Found ab = findWord(rows, "AB", YELLOW), cd = findWord(rows, "CD", YELLOW);
+  EXPECT_EQ(ab.row, cd.row);
+  EXPECT_GE(cd.col, ab.col + 3) << "a blank cell between the parts";
+  resetVirtualPc();
+}
+
+}  // namespace
