@@ -11,6 +11,7 @@
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"
 #include "results/result_chart.h"
+#include "store/recovered_result_offer.h"
 #include "store/save_results_dialog.h"
 #include "store/saved_results_list.h"
 #include "store/unsaved_results_guard.h"
@@ -135,6 +136,10 @@ void mainProgram() {
   TextInfo start;
   gettextinfo(&start);
   int lastChoice = 1;
+
+  // A result an earlier run left unsaved is offered back before anything else.
+  drawBackground();
+  offerRecoveredResult();
 
   for (;;) {
     drawBackground();

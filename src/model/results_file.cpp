@@ -17,6 +17,7 @@ std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& 
   // Under the lock no other write is under way, so a temp file found here is
   // what a write killed part-way left behind.
   removeReplaceTemps(dir.get(), kResultsFileName);
+  removeReplaceTemps(dir.get(), kRecoveryFileName);
   return LockedResultsFolder(std::move(dir), folder);
 }
 

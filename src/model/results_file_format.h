@@ -15,6 +15,8 @@
 #include "model/test_record.h"
 
 inline constexpr const char* kResultsFileName = "kvtfio.dat";
+// The unsaved result beside it (see recovery_file.h), one record long.
+inline constexpr const char* kRecoveryFileName = "kvtfio.dat.unsaved";
 inline constexpr size_t kResultsHeaderSize = 59;
 inline constexpr size_t kResultsCountSize = 2;
 inline constexpr size_t kRecordFixedBytes = 9;  // after the name's NUL

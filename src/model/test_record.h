@@ -2,6 +2,7 @@
 // The one test result the program holds, and where it came from.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ enum class ResultStatus : uint8_t {
 
 inline constexpr int kQuestionCount = 20;
 inline constexpr int kScaleCount = 5;
+inline constexpr size_t kPersonNameLength = 57;  // the most characters a name field takes
 
 struct TestRecord {
   std::optional<std::string> personName;  // CP866; absent until entered or restored

@@ -1,6 +1,7 @@
 #include "store/save_current_result.h"
 
 #include "model/append_result_record.h"
+#include "model/recovery_file.h"
 #include "model/test_record.h"
 #include "platform/cp866.h"
 #include "tui/notice_box.h"
@@ -10,6 +11,6 @@ bool saveCurrentResult() {
     showNotice("Ошибка записи в файл kvtfio.dat !"_cp866);
     return false;
   }
-  CurrentTest.status = ResultStatus::None;
+  settleUnsavedResult();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/recovery_file.h"
 #include "model/test_record.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -32,6 +33,6 @@ int confirmUnsavedResults() {
 
   if (choice == 0) return kGuardCancelled;
   if (choice == kWrite) return saveCurrentResult() ? kGuardGoOn : kGuardSaveFailed;
-  CurrentTest.status = ResultStatus::None;  // Не записывать, and F1 likewise
+  settleUnsavedResult();  // Не записывать, and F1 likewise
   return kGuardGoOn;
 }

@@ -1,5 +1,6 @@
 #include "survey/answer_sheet.h"
 
+#include "model/recovery_file.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
 #include "platform/console.h"
@@ -97,5 +98,5 @@ void enterAnswerSheet() {
   }
 
   computeScores();
-  if (flipped) CurrentTest.status = ResultStatus::Unsaved;
+  if (flipped) keepUnsavedResult();
 }

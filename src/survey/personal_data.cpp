@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kDateLength = 8;
-constexpr int kNameLength = 57;
 
 const char* const kSexItems[] = {"Мужской"_cp866, "Женский"_cp866};
 
@@ -68,7 +67,7 @@ bool askName() {
     drawBox(10, 13, 70, 15, 0x5E, 0x50, kBoxDouble | kBoxShadow);
     textattr(0x5E);
     gotoxy(12, 14);
-    CurrentTest.personName = editLine("", kNameLength);
+    CurrentTest.personName = editLine("", static_cast<int>(kPersonNameLength));
     if (!CurrentTest.personName) return false;
     normalizeName();
     if (!CurrentTest.personName->empty()) return true;

@@ -1,6 +1,7 @@
 #include "survey/run_survey.h"
 
 #include "model/questionnaire.h"
+#include "model/recovery_file.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
 #include "platform/console.h"
@@ -90,7 +91,7 @@ void runSurvey() {
   }
 
   computeScores();
-  CurrentTest.status = ResultStatus::Unsaved;
+  keepUnsavedResult();
   drawResultChart();
   getch();
   closegraph();

@@ -115,6 +115,10 @@ void TmuxServer::sendBytes(const std::vector<unsigned char>& bytes) {
   run(args);
 }
 
+void TmuxServer::killPane() {
+  run({"kill-pane", "-t", kTarget});
+}
+
 std::string TmuxServer::capture() {
   return run({"capture-pane", "-t", kTarget, "-p", "-e", "-N"});
 }

@@ -37,6 +37,10 @@ class TmuxServer {
   // Raw bytes, whatever they are.
   void sendBytes(const std::vector<unsigned char>& bytes);
 
+  // Closes the pane as closing a terminal window does: its program gets
+  // SIGHUP and loses its terminal. With the only pane the server ends too.
+  void killPane();
+
   // The pane's cells with their SGR codes, one line per row.
   std::string capture();
   // A tmux format evaluated for the pane, such as "#{cursor_flag}".

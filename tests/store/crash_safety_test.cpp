@@ -12,7 +12,9 @@
 #include <set>
 #include <thread>
 
+#include "model/recovery_file.h"
 #include "model/results_file_format.h"
+#include "platform/posix_file.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"
@@ -102,6 +104,49 @@ TEST(CrashSafetyTest, KilledSaveLeavesTheOldFileOrAWholeNewOne) {
               2 * std::chrono::duration<double, std::milli>(median).count());
   for (auto [n, kills] : addedRecords) std::printf("  %d kills left %d new records\n", kills, n);
   std::printf("  %zu temp files left by killed saves, cleared by the next\n", strays.size());
+}
+
+// The recovery file is replaced the same way: a kill at any moment leaves no
+// file, the one before or the new one, never one the next start cannot read.
+TEST(CrashSafetyTest, KilledRecoveryWriteLeavesNoneTheOldOrTheNewRecord) {
+  TempDir dir;
+  constexpr int kRecoveryKills = 100;
+  constexpr int kWrites = 3;
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  std::map<std::string, int> found;  // what a kill left -> how often
+  for (int kill = 0; kill < kRecoveryKills; ++kill) {
+    std::filesystem::remove(kRecoveryFileName);
+    {
+      SaverProcess saver(dir.path(), "Saver", kWrites, true);
+      saver.waitReady();
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+      saver.kill();
+      saver.wait();
+    }
+    std::vector<uint8_t> bytes;
+    ResultRecord record;
+    RecoveryRead read = readRecoveryFile(bytes, record);
+    ASSERT_NE(read, RecoveryRead::Damaged) << "kill " << kill;
+    std::string left = "none";
+    if (read == RecoveryRead::Found) {
+      left = std::string(record.name);
+      bool known = false;
+      for (long i = 1; i <= kWrites; ++i)
+        known |= std::string(bytes.begin(), bytes.end()) == saverRecord("Saver", i);
+      ASSERT_TRUE(known) << "kill " << kill << " left " << left;
+    }
+    ++found[left];
+    for (const std::string& name : otherEntries(dir.path()))
+      ASSERT_TRUE(name == kRecoveryFileName || isReplaceTemp(name, kRecoveryFileName)) << name;
+  }
+  // The next write clears the temporary files the killed ones left.
+  SaverProcess saver(dir.path(), "After", 1, true);
+  EXPECT_TRUE(exitedWith(saver.wait(), 0));
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{kRecoveryFileName});
+  for (auto [left, kills] : found) std::printf("  %d kills left %s\n", kills, left.c_str());
 }
 
 }  // namespace

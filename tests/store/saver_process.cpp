@@ -16,8 +16,8 @@
 
 extern char** environ;
 
-SaverProcess::SaverProcess(const std::filesystem::path& folder, const std::string& name,
-                           int count) {
+SaverProcess::SaverProcess(const std::filesystem::path& folder, const std::string& name, int count,
+                           bool recovery) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   posix_spawn_file_actions_t actions;
@@ -25,7 +25,9 @@ SaverProcess::SaverProcess(const std::filesystem::path& folder, const std::strin
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   std::string folderArg = folder.string(), countArg = std::to_string(count);
   std::vector<char*> argv = {const_cast<char*>(RESULTS_SAVER), folderArg.data(),
-                             const_cast<char*>(name.c_str()), countArg.data(), nullptr};
+                             const_cast<char*>(name.c_str()), countArg.data()};
+  if (recovery) argv.push_back(const_cast<char*>("recovery"));
+  argv.push_back(nullptr);
   int rc = posix_spawn(&pid_, RESULTS_SAVER, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);

@@ -8,8 +8,10 @@
 
 class SaverProcess {
  public:
-  // Starts saving count results named "name i" into folder.
-  SaverProcess(const std::filesystem::path& folder, const std::string& name, int count);
+  // Starts saving count results named "name i" into folder; with recovery,
+  // keeping each as the unsaved result in the recovery file.
+  SaverProcess(const std::filesystem::path& folder, const std::string& name, int count,
+               bool recovery = false);
   // Kills and reaps a saver still running, so no test leaves one behind.
   ~SaverProcess();
   SaverProcess(const SaverProcess&) = delete;

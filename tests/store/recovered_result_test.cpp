@@ -1,0 +1,223 @@
+// The recovery file: written when a result becomes unsaved, gone once it is
+// written or dropped, offered back at the next start, and never taken as a
+// result when it is damaged.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/main_program.h"
+#include "model/recovery_file.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "store/recovered_result_offer.h"
+#include "store/save_current_result.h"
+#include "store/unsaved_results_guard.h"
+#include "support/pc_test.h"
+#include "support/temp_dir.h"
+#include "survey/answer_sheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace keys;
+
+// Ян, male, 06.05.95, scores 3 5 8 2 0: the bytes any writer of the record
+// layout makes.
+std::string record(std::initializer_list<int> fixed, std::string name = "\x9F\xAD") {
+  name += '\0';
+  for (int b : fixed) name += static_cast<char>(b);
+  return name;
+}
+const std::string kRecord = record({1, 6, 5, 0x5F, 3, 5, 8, 2, 0});
+
+class RecoveredResultTest : public PcTest {
+ protected:
+  void setResult() {
+    CurrentTest.personName = "\x9F\xAD";
+    CurrentTest.sex = 1;
+    CurrentTest.testDate = Date{95, 6, 5};
+    CurrentTest.scores = {3, 5, 8, 2, 0};
+  }
+  static bool recoveryThere() { return fs::exists(kRecoveryFileName); }
+  // The record the results file holds after one save.
+  static std::string savedRecord() {
+    std::string f = readFile(kResultsFileName);
+    return f.size() < 61 ? "" : f.substr(59, f.size() - 61);
+  }
+  // Every entry of the folder whose name starts with the recovery file's.
+  static std::vector<std::string> setAside() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+      if (std::string n = e.path().filename(); n.starts_with(std::string(kRecoveryFileName) + "."))
+        names.push_back(n);
+    return names;
+  }
+};
+
+TEST_F(RecoveredResultTest, WrittenWhileUnsavedAndGoneOnceWrittenOrDropped) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> guardKeys;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"Записать", {Right, Enter}, false},
+      {"Не записывать", {Enter}, false},
+      {"Esc", {Esc}, true},
+  };
+  for (const Case& c : cases) {
+    fs::remove(kResultsFileName);
+    setResult();
+    keepUnsavedResult();
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+    ASSERT_EQ(readFile(kRecoveryFileName), kRecord) << c.name;
+    restart(c.guardKeys);
+    confirmUnsavedResults();
+    EXPECT_EQ(recoveryThere(), c.stays) << c.name;
+  }
+  // A failed save keeps it with the result.
+  writeFile(kResultsFileName, "not a results file");
+  restart({Enter});
+  EXPECT_FALSE(saveCurrentResult());
+  EXPECT_EQ(readFile(kRecoveryFileName), kRecord);
+}
+
+TEST_F(RecoveredResultTest, TheAnswerSheetLeavesTheNextResultInIt) {
+  setFixedDate(Date{1995, 5, 6});
+  writeFile(kRecoveryFileName, "an older result");
+  host.press(Enter).type("\x9F\xAD").press({Enter, Enter, Space, Esc});
+  enterAnswerSheet();
+  ASSERT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  std::vector<uint8_t> expected;
+  appendRecord(expected, currentResultRecord());
+  EXPECT_EQ(readFile(kRecoveryFileName), std::string(expected.begin(), expected.end()));
+}
+
+TEST_F(RecoveredResultTest, OfferScreen) {
+  writeFile(kRecoveryFileName, kRecord);
+  runToWait(mainProgram);
+  EXPECT_EQ(
+      text(9, 8, 72), "┌" + [] {
+        std::string s;
+        for (int i = 0; i < 63; ++i) s += "─";
+        return s;
+      }() + "┐");
+  EXPECT_EQ(attr(8, 9), 0x4F);
+  EXPECT_EQ(text(10, 11, 41), "Найден несохранённый результат:");
+  EXPECT_EQ(text(11, 11, 12), "Ян");
+  EXPECT_EQ(text(12, 11, 18), "06.05.95");
+  EXPECT_EQ(text(14, 11, 33), " Восстановить  Удалить ");
+  EXPECT_TRUE(allAttr(11, 14, 24, 14, 0x70));
+  EXPECT_TRUE(allAttr(25, 14, 33, 14, 0x40));
+  EXPECT_TRUE(allAttr(73, 10, 74, 16, 0x07));
+}
+
+TEST_F(RecoveredResultTest, OfferAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    ResultStatus status;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"Восстановить", {Enter}, ResultStatus::Unsaved, true},
+      {"Удалить", {Right, Enter}, ResultStatus::None, false},
+      {"Esc", {Esc}, ResultStatus::None, true},
+      {"F1", {F1}, ResultStatus::None, true},
+  };
+  for (const Case& c : cases) {
+    resetCurrentTest();
+    writeFile(kRecoveryFileName, kRecord);
+    restart(c.keys);
+    offerRecoveredResult();
+    EXPECT_EQ(CurrentTest.status, c.status) << c.name;
+    EXPECT_EQ(recoveryThere(), c.stays) << c.name;
+    EXPECT_EQ(text(1, 1, 80), std::string(80, ' ')) << c.name << ": the screen is put back";
+  }
+}
+
+// Taken back and saved, the result is the record it was before the program
+// was lost, byte for byte; then the recovery file is gone.
+TEST_F(RecoveredResultTest, ARestoredResultSavesAsTheSameRecord) {
+  writeFile(kRecoveryFileName, kRecord);
+  host.press(Enter).then([] { EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved); });
+  host.press({Left, Left, Enter, Enter});  // Запись, Да
+  host.press(Esc);
+  mainProgram();
+  EXPECT_TRUE(host.done());
+  EXPECT_EQ(savedRecord(), kRecord);
+  EXPECT_FALSE(recoveryThere());
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+}
+
+TEST_F(RecoveredResultTest, ADamagedFileIsSetAsideAndReported) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"a name without its NUL", std::string(20, 'n')},
+      {"cut short", kRecord.substr(0, kRecord.size() - 1)},
+      {"a byte too many", kRecord + 'x'},
+      {"two records", kRecord + kRecord},
+      {"an empty name", kRecord.substr(2)},
+      {"month 13", record({1, 6, 13, 0x5F, 3, 5, 8, 2, 0})},
+      {"a score of 9", record({1, 6, 5, 0x5F, 9, 5, 8, 2, 0})},
+      {"sex 3", record({3, 6, 5, 0x5F, 3, 5, 8, 2, 0})},
+      {"a control character in the name", std::string("\x9F\x07") + kRecord.substr(2)},
+      {"a name longer than the field", std::string(58, 'n') + kRecord.substr(2)},
+      {"a whole results file", std::string(59, 'h') + kRecord + '\x01' + '\0'},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& n : setAside()) fs::remove(n);
+    resetCurrentTest();
+    writeFile(kRecoveryFileName, c.bytes);
+    restart({});
+    runToWait(offerRecoveredResult);
+    EXPECT_EQ(text(13, 6, 37), "Файл повреждён и переименован в ") << c.name;
+    EXPECT_EQ(CurrentTest.status, ResultStatus::None) << c.name;
+    EXPECT_FALSE(recoveryThere()) << c.name;
+    std::vector<std::string> aside = setAside();
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    EXPECT_EQ(text(13, 38, 37 + static_cast<int>(aside[0].size())), aside[0]) << c.name;
+    EXPECT_EQ(readFile(aside[0]), c.bytes) << c.name;
+  }
+}
+
+// Not a regular file: refused without reading from it, set aside the same
+// way; a second damaged file never replaces the first one set aside.
+TEST_F(RecoveredResultTest, SpecialFilesAreSetAsideAndNothingIsOverwritten) {
+  ASSERT_EQ(mkfifo(kRecoveryFileName, 0600), 0);
+  restart({Space});
+  offerRecoveredResult();
+  ASSERT_EQ(setAside().size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(setAside()[0]));
+
+  fs::create_directory(kRecoveryFileName);
+  restart({Space});
+  offerRecoveredResult();
+  EXPECT_EQ(setAside().size(), 2u);
+  EXPECT_FALSE(recoveryThere());
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+}
+
+TEST_F(RecoveredResultTest, ADamagedFileThatCannotBeMovedIsReportedAndLeft) {
+  if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+  fs::create_directory("ro");
+  fs::current_path("ro");
+  writeFile(kRecoveryFileName, "damaged");
+  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+  restart({});
+  runToWait(offerRecoveredResult);
+  fs::permissions(".", fs::perms::owner_all);
+  EXPECT_EQ(text(13, 22, 56), "Файл kvtfio.dat.unsaved повреждён !");
+  EXPECT_EQ(readFile(kRecoveryFileName), "damaged");
+  fs::current_path("..");
+}
+
+}  // namespace
