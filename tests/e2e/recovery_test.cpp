@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "main_menu_screens.h"
+#include "support/main_menu_screens.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 

@@ -70,14 +70,15 @@ TEST_F(RecoveredResultTest, WrittenWhileUnsavedAndGoneOnceWrittenOrDropped) {
       {"Esc", {Esc}, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fs::remove(kResultsFileName);
     setResult();
     keepUnsavedResult();
     EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
-    ASSERT_EQ(readFile(kRecoveryFileName), kRecord) << c.name;
+    ASSERT_EQ(readFile(kRecoveryFileName), kRecord);
     restart(c.guardKeys);
     confirmUnsavedResults();
-    EXPECT_EQ(recoveryThere(), c.stays) << c.name;
+    EXPECT_EQ(recoveryThere(), c.stays);
   }
   // A failed save keeps it with the result.
   writeFile(kResultsFileName, "not a results file");
@@ -130,13 +131,14 @@ TEST_F(RecoveredResultTest, OfferAnswers) {
       {"F1", {F1}, ResultStatus::None, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     resetCurrentTest();
     writeFile(kRecoveryFileName, kRecord);
     restart(c.keys);
     offerRecoveredResult();
-    EXPECT_EQ(CurrentTest.status, c.status) << c.name;
-    EXPECT_EQ(recoveryThere(), c.stays) << c.name;
-    EXPECT_EQ(text(1, 1, 80), std::string(80, ' ')) << c.name << ": the screen is put back";
+    EXPECT_EQ(CurrentTest.status, c.status);
+    EXPECT_EQ(recoveryThere(), c.stays);
+    EXPECT_EQ(text(1, 1, 80), std::string(80, ' '));
   }
 }
 
@@ -174,18 +176,19 @@ TEST_F(RecoveredResultTest, ADamagedFileIsSetAsideAndReported) {
       {"a whole results file", std::string(59, 'h') + kRecord + '\x01' + '\0'},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (const std::string& n : setAside()) fs::remove(n);
     resetCurrentTest();
     writeFile(kRecoveryFileName, c.bytes);
     restart({});
     runToWait(offerRecoveredResult);
-    EXPECT_EQ(text(13, 6, 37), "Файл повреждён и переименован в ") << c.name;
-    EXPECT_EQ(CurrentTest.status, ResultStatus::None) << c.name;
-    EXPECT_FALSE(recoveryThere()) << c.name;
+    EXPECT_EQ(text(13, 6, 37), "Файл повреждён и переименован в ");
+    EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+    EXPECT_FALSE(recoveryThere());
     std::vector<std::string> aside = setAside();
-    ASSERT_EQ(aside.size(), 1u) << c.name;
-    EXPECT_EQ(text(13, 38, 37 + static_cast<int>(aside[0].size())), aside[0]) << c.name;
-    EXPECT_EQ(readFile(aside[0]), c.bytes) << c.name;
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(text(13, 38, 37 + static_cast<int>(aside[0].size())), aside[0]);
+    EXPECT_EQ(readFile(aside[0]), c.bytes);
   }
 }
 
