@@ -243,6 +243,7 @@ TEST_F(GraphicsTest, TextsAreKeptWithTheirPlaceColourAndGlyphSizeUntilTheScreenI
   const Case cases[] = {{DEFAULT_FONT, 0, 8, 8}, {DEFAULT_FONT, 2, 16, 16}, {BOLD_FONT, 3, 16, 32}};
   int colour = RED;
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "font " << c.font << ", size " << c.size);
     settextstyle(c.font, HORIZ_DIR, c.size);
     setcolor(colour);
     outtextxy(10 + colour, 20, "Ф.И.О."_cp866);

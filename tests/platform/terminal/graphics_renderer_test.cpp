@@ -160,7 +160,8 @@ TEST_F(ChartImage, SixelIsTheScreenInItsOwnSixteenColoursScaledByWholePixels) {
       {{80, 24, 8, 16}, 512, 384},      // smaller than the screen
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows);
+    SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows << " cells of "
+                                    << c.area.cellWidth << "x" << c.area.cellHeight);
     SixelPicture pic = decodeSixel(
         renderGraphics(framebuffer(), TerminalGraphics::Sixel, c.area, ColourDepth::Ansi16));
     ASSERT_EQ(pic.width, c.width);

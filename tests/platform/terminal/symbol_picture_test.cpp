@@ -14,6 +14,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
+#include "platform/terminal/terminal_names.h"
 #include "platform/utf8.h"
 #include "platform/virtual_pc.h"
 #include "results/result_chart.h"
@@ -158,6 +159,7 @@ TEST_F(SymbolPicture, OnlyTheScreensOwnColoursAtEveryDepth) {
       }
   for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
                             ColourDepth::Ansi8}) {
+    SCOPED_TRACE(depthName(depth));
     std::vector<SymbolRow> rows = readSymbolCells(
         renderGraphics(framebuffer(), TerminalGraphics::Symbols, {80, 24, 10, 20}, depth));
     for (const SymbolRow& row : rows)
