@@ -36,7 +36,8 @@ int parseCommandOptions(std::string_view command, int argc, char** argv, const o
   optind = 0;  // start afresh: glibc then also forgets where it was inside a cluster
   opterr = 0;
   int code;
-  while ((code = getopt_long(argc, argv, ("+" + shorts).c_str(), all.data(), nullptr)) != -1) {
+  // Options may follow operands ("repair OUT --force"); "--" ends them.
+  while ((code = getopt_long(argc, argv, shorts.c_str(), all.data(), nullptr)) != -1) {
     const std::string given = argv[optind - 1];
     if (code == '?') {
       if (optopt && given.rfind("--", 0) != 0)

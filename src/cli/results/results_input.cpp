@@ -9,17 +9,19 @@
 #include "platform/posix_file.h"
 
 bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes) {
-  Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never waits on a FIFO or a device named by mistake.
+  Fd file = openRegularFile(AT_FDCWD, path.c_str());
   if (!file.ok()) {
     if (errno == ENOENT)
       failure("нет файла результатов " + path);
+    else if (errno == EINVAL)
+      failure(path + " — не обычный файл");
     else
       failure("не открыть " + path + because(errno));
     return false;
   }
-  errno = 0;
   if (!readWhole(file.get(), bytes)) {
-    failure("не прочесть " + path + (errno ? because(errno) : ": это не обычный файл"));
+    failure("не прочесть " + path + because(errno));
     return false;
   }
   return true;

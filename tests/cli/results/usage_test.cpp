@@ -1,0 +1,105 @@
+// A wrong call says what is wrong in Russian, with where to read more, and
+// exits 2 without touching the file; a missing or odd file exits 1.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cli/results/handmade_files.h"
+#include "cli/results/tool_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct CallCase {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string err;  // stderr exactly
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) {
+  for (const std::string& a : c.args) *os << a << ' ';
+}
+
+const CallCase kCases[] = {
+    {{},
+     2,
+     "vectorium-results: нужна команда: check, list, export, erase или repair\n"
+     "Справка: vectorium-results --help\n"},
+    {{"show"},
+     2,
+     "vectorium-results: неизвестная команда show\nСправка: vectorium-results --help\n"},
+    {{"--verbose", "list"},
+     2,
+     "vectorium-results: неизвестный ключ --verbose\nСправка: vectorium-results --help\n"},
+    {{"--file"},
+     2,
+     "vectorium-results: ключу --file нужно имя файла\nСправка: vectorium-results --help\n"},
+    {{"list", "--grep"},
+     2,
+     "vectorium-results: ключу -g (--grep) нужно значение\n"
+     "Справка: vectorium-results list --help\n"},
+    {{"list", "-q"},
+     2,
+     "vectorium-results: неизвестный ключ -q\nСправка: vectorium-results list --help\n"},
+    {{"list", "--grep", "\xD0"},
+     2,
+     "vectorium-results: текст --grep не в UTF-8\nСправка: vectorium-results list --help\n"},
+    {{"check", "now"},
+     2,
+     "vectorium-results: лишнее: now\nСправка: vectorium-results check --help\n"},
+    {{"export", "--force"},
+     2,
+     "vectorium-results: нужен --csv OUT или --xlsx OUT\n"
+     "Справка: vectorium-results export --help\n"},
+    {{"repair"},
+     2,
+     "vectorium-results: нужно имя нового файла: repair OUT\n"
+     "Справка: vectorium-results repair --help\n"},
+    {{"erase"},
+     2,
+     "vectorium-results: нужны номера записей или --name ИМЯ\n"
+     "Справка: vectorium-results erase --help\n"},
+    {{"erase", "0"},
+     2,
+     "vectorium-results: не номер записи: 0\nСправка: vectorium-results erase --help\n"},
+    {{"--file", "none.dat", "list"}, 1, "vectorium-results: нет файла результатов none.dat\n"},
+    {{"--file", "fifo", "check"}, 1, "vectorium-results: fifo — не обычный файл\n"},
+    {{"--file", "none.dat", "erase", "1"},
+     1,
+     "vectorium-results: нет файла результатов none.dat\n"},
+};
+
+class CallTest : public ::testing::TestWithParam<CallCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(CallTest, SaysWhatIsWrongAndChangesNothing) {
+  const std::string file = fileHeader() + record("Ян") + countBytes(1);
+  writeFile("kvtfio.dat", file);
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  ToolRun run = runTool(dir.path(), GetParam().args);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  EXPECT_EQ(run.err, GetParam().err);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(readFile("kvtfio.dat"), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongCalls, CallTest, ::testing::ValuesIn(kCases));
+
+TEST(CallTest, EveryCommandHasItsHelpAndOptionsGoEitherSideOfOperands) {
+  TempDir dir;
+  for (const char* command : {"check", "list", "export", "erase", "repair"}) {
+    ToolRun run = runTool(dir.path(), {command, "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with("Использование: vectorium-results [--file ФАЙЛ] " +
+                                    std::string(command)))
+        << run.out;
+  }
+  writeFile("kvtfio.dat", fileHeader() + record("Ян") + countBytes(3));
+  writeFile("fixed.dat", "old");
+  EXPECT_EQ(runTool(dir.path(), {"repair", "fixed.dat", "--force"}).exitCode, 0);
+  EXPECT_EQ(readFile("fixed.dat"), fileHeader() + record("Ян") + countBytes(1));
+}
+
+}  // namespace
