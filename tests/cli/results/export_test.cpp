@@ -3,8 +3,13 @@
 // openpyxl.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
-#include <sstream>
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
@@ -119,6 +124,57 @@ TEST(ExportTest, ADamagedFileIsNotExported) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("счётчик: 9 записей, а в файле 4 записи"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists("out.csv"));
+}
+
+// Ctrl+C or SIGTERM at any moment of an export leaves the whole file or
+// none, and no temporary file.
+TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
+  using Clock = std::chrono::steady_clock;
+  TempDir dir;
+  std::string records;
+  for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
+  writeFile("kvtfio.dat", fileHeader() + records + countBytes(20000));
+  const std::vector<std::string> args = {"export", "--csv", "out.csv"};
+  ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
+  const std::string whole = readFile("out.csv");
+
+  std::vector<Clock::duration> times;
+  for (int run = 0; run < 5; ++run) {
+    std::filesystem::remove("out.csv");
+    Clock::time_point start = Clock::now();
+    runTool(dir.path(), args);
+    times.push_back(Clock::now() - start);
+  }
+  std::sort(times.begin(), times.end());
+  const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[2]).count();
+
+  const auto seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> delayNs(0, median);
+  int none = 0, done = 0;
+  for (int stop = 0; stop < 60; ++stop) {
+    std::filesystem::remove("out.csv");
+    pid_t pid = startTool(dir.path(), args);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
+    ::kill(pid, stop % 2 ? SIGTERM : SIGINT);
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (std::filesystem::exists("out.csv")) {
+      ASSERT_EQ(readFile("out.csv"), whole) << "stop " << stop;
+      ++done;
+    } else {
+      ++none;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename() != "kvtfio.dat" && entry.path().filename() != "out.csv")
+        left.push_back(entry.path().filename());
+    ASSERT_EQ(left, std::vector<std::string>{}) << "stop " << stop;
+  }
+  std::printf("export: %.3f ms median; 60 stops: %d left no file, %d the whole one\n", median / 1e6,
+              none, done);
 }
 
 }  // namespace
