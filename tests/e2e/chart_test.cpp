@@ -3,6 +3,8 @@
 // the chart pixel for pixel, and one key back to the menu.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +14,8 @@
 #include "graphics_pane.h"
 #include "png_image.h"
 #include "support/main_menu_screens.h"
+#include "platform/utf8.h"
+#include "survey_screens.h"
 #include "survey_test.h"
 
 namespace {
@@ -66,6 +70,96 @@ TEST_F(Chart, OfTheResultAsSymbolsAndAsTheCapturedImageThenOneKeyBack) {
   // The menu itself takes the next key: nothing else waits for one.
   tmux->sendKeys({"Right"});
   ASSERT_TRUE(waitForScreen(mainScreen(5)));
+}
+
+// A record in the results file, restored with Чтение and drawn with График.
+class ChartOfARecord : public SurveyTest {
+ protected:
+  void writeRecord() {
+    std::vector<uint8_t> file = expectedFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
+    std::ofstream(folder_ / "kvtfio.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  // From the main menu's first item: Чтение, the record, then График.
+  Result openChart() {
+    if (Result r = waitForScreen(mainScreen(1)); !r) return r;
+    tmux->sendKeys({"Right", "Right", "Enter"});
+    if (Result r = waitForScreen(savedList({"Петрова Анна"})); !r) return r;
+    tmux->sendKeys({"Enter"});
+    if (Result r = waitForScreen(mainScreen(3)); !r) return r;
+    tmux->sendKeys({"Right", "Enter"});
+    return Result(true);
+  }
+};
+
+struct PaneSize {
+  int cols, rows;
+};
+
+class ChartAtSize : public ChartOfARecord, public ::testing::WithParamInterface<PaneSize> {};
+
+TEST_P(ChartAtSize, ItsWordsAreTextInTheirColoursAndItsColumnsSymbols) {
+  writeRecord();
+  PaneSetup pane;
+  pane.cols = GetParam().cols;
+  pane.rows = GetParam().rows;
+  startProgram(kDepthSetups[0], pane);
+  ASSERT_TRUE(openChart());
+  ASSERT_TRUE(waitUntil([&](const TermScreen& s) {
+    return notAChartInSymbols(s, depth_.depth, "Петрова Анна");
+  }));
+  // Scores 2 3 8 1 6: Человек light red, Знаковая система blue, the rest
+  // light grey, each inside its bottom block.
+  const int fill[] = {7, 7, 12, 1, 7};
+  int pictureRows = GetParam().rows - 1;
+  int pictureCols = 0;
+  while (pictureCols < seen_.cols &&
+         seen_.at(pictureCols + 1, pictureRows / 2).style.bg.kind != TermColour::Default)
+    ++pictureCols;
+  for (int s = 0; s < 5; ++s) {
+    const TermCell& cell =
+        seen_.at((80 + 120 * s) * pictureCols / 640 + 1, 295 * pictureRows / 480 + 1);
+    TermColour want{TermColour::Rgb, vgaRgb(fill[s])};  // in 24-bit colour
+    EXPECT_TRUE(cell.style.fg == want || cell.style.bg == want)
+        << "column " << s << ": " << cell.style.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChartAtSize,
+                         ::testing::Values(PaneSize{80, 25}, PaneSize{120, 40}, PaneSize{200, 60}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.cols) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
+// The bytes the program writes for the chart on the Linux console: of the
+// block symbols, only those its fonts have.
+TEST_F(ChartOfARecord, OnTheLinuxConsoleOnlyTheBlocksItsFontsHave) {
+  writeRecord();
+  const std::filesystem::path log = folder_ / "output.log";
+  const std::filesystem::path go = folder_ / "go";
+  // The program starts once its output is being logged.
+  PaneSetup pane;
+  pane.command = "while [ ! -e " + shellQuoted(go.string()) + " ]; do sleep 0.05; done; exec " +
+                 shellQuoted(programPath());
+  startProgram({"Linux", Depth::Ansi8, "linux", ""}, pane);
+  tmux->logOutput(log.string());
+  std::ofstream(go).put('\n');
+  ASSERT_TRUE(openChart());
+  ASSERT_TRUE(waitUntil([&](const TermScreen& s) {
+    return notAChartInSymbols(s, depth_.depth, "Петрова Анна");
+  }));
+  std::ifstream in(log, std::ios::binary);
+  std::u32string written =
+      utf8ToU32(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  const std::u32string console = U"█▀▄▌▐░▒▓";
+  int blocks = 0;
+  for (char32_t c : written)
+    if (c >= U'\u2580' && c <= U'\u259F') {
+      ++blocks;
+      EXPECT_NE(console.find(c), std::u32string::npos) << "U+" << std::hex << int{c};
+    }
+  EXPECT_GT(blocks, 100);
 }
 
 }  // namespace
