@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,9 +11,9 @@
 #include "chart_picture.h"
 #include "colour_depths.h"
 #include "graphics_pane.h"
+#include "platform/utf8.h"
 #include "png_image.h"
 #include "support/main_menu_screens.h"
-#include "platform/utf8.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 
@@ -78,7 +77,8 @@ class ChartOfARecord : public SurveyTest {
   void writeRecord() {
     std::vector<uint8_t> file = expectedFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
     std::ofstream(folder_ / "kvtfio.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
   // From the main menu's first item: Чтение, the record, then График.
   Result openChart() {
@@ -105,9 +105,8 @@ TEST_P(ChartAtSize, ItsWordsAreTextInTheirColoursAndItsColumnsSymbols) {
   pane.rows = GetParam().rows;
   startProgram(kDepthSetups[0], pane);
   ASSERT_TRUE(openChart());
-  ASSERT_TRUE(waitUntil([&](const TermScreen& s) {
-    return notAChartInSymbols(s, depth_.depth, "Петрова Анна");
-  }));
+  ASSERT_TRUE(waitUntil(
+      [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Петрова Анна"); }));
   // Scores 2 3 8 1 6: Человек light red, Знаковая система blue, the rest
   // light grey, each inside its bottom block.
   const int fill[] = {7, 7, 12, 1, 7};
@@ -136,22 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChartAtSize,
 // block symbols, only those its fonts have.
 TEST_F(ChartOfARecord, OnTheLinuxConsoleOnlyTheBlocksItsFontsHave) {
   writeRecord();
-  const std::filesystem::path log = folder_ / "output.log";
-  const std::filesystem::path go = folder_ / "go";
-  // The program starts once its output is being logged.
-  PaneSetup pane;
-  pane.command = "while [ ! -e " + shellQuoted(go.string()) + " ]; do sleep 0.05; done; exec " +
-                 shellQuoted(programPath());
-  startProgram({"Linux", Depth::Ansi8, "linux", ""}, pane);
-  tmux->logOutput(log.string());
-  std::ofstream(go).put('\n');
+  startProgramLogged({"Linux", Depth::Ansi8, "linux", ""});
   ASSERT_TRUE(openChart());
-  ASSERT_TRUE(waitUntil([&](const TermScreen& s) {
-    return notAChartInSymbols(s, depth_.depth, "Петрова Анна");
-  }));
-  std::ifstream in(log, std::ios::binary);
-  std::u32string written =
-      utf8ToU32(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(waitUntil(
+      [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Петрова Анна"); }));
+  std::u32string written = utf8ToU32(outputLog());
   const std::u32string console = U"█▀▄▌▐░▒▓";
   int blocks = 0;
   for (char32_t c : written)

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #ifndef VECTORIUM_PROGRAM
@@ -64,15 +66,31 @@ void E2eTest::startProgram(const DepthSetup& depth, PaneSetup pane) {
   start(depth, pane);
 }
 
+void E2eTest::startProgramLogged(const DepthSetup& depth, PaneSetup pane) {
+  const std::filesystem::path go = folder_ / "go";
+  pane.command = "while [ ! -e " + shellQuoted(go.string()) + " ]; do sleep 0.05; done; exec " +
+                 shellQuoted(programPath());
+  startProgram(depth, pane);
+  tmux->logOutput(shellQuoted((folder_ / "output.log").string()));
+  std::ofstream(go).put('\n');
+}
+
+std::string E2eTest::outputLog() const {
+  std::ifstream in(folder_ / "output.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void E2eTest::resizePane(int cols, int rows) {
   tmux->resize(cols, rows);
   paneCols_ = cols;
   paneRows_ = rows;
 }
 
-void E2eTest::startShell(const DepthSetup& depth) {
-  start(depth, {depth.terminal, depth.colorterm,
-                "exec env " + shellQuoted(std::string("PS1=") + kPrompt) + " /bin/sh"});
+void E2eTest::startShell(const DepthSetup& depth, PaneSetup pane) {
+  pane.terminal = depth.terminal;
+  pane.colorterm = depth.colorterm;
+  pane.command = "exec env " + shellQuoted(std::string("PS1=") + kPrompt) + " /bin/sh";
+  start(depth, pane);
 }
 
 ::testing::AssertionResult E2eTest::waitUntil(

@@ -23,10 +23,14 @@ class E2eTest : public ::testing::Test {
   // The program itself runs in the pane, writing its captures; the pane's
   // size and modes as `pane` has them.
   void startProgram(const DepthSetup& depth, PaneSetup pane = {});
+  // The same, the program started only once everything it writes is also
+  // appended to outputLog().
+  void startProgramLogged(const DepthSetup& depth, PaneSetup pane = {});
+  std::string outputLog() const;
   // The pane resized, as a window would be.
   void resizePane(int cols, int rows);
   // A shell runs in the pane, with the prompt kPrompt.
-  void startShell(const DepthSetup& depth);
+  void startShell(const DepthSetup& depth, PaneSetup pane = {});
   static constexpr const char* kPrompt = "e2e$ ";
 
   // Polls the pane until `problem` finds nothing wrong with it (returns

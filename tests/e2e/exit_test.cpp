@@ -77,4 +77,26 @@ TEST_P(Exit, RestoresTheShellsTerminal) {
 INSTANTIATE_TEST_SUITE_P(Ways, Exit, ::testing::ValuesIn(kExitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class ExitWithoutAlternateScreen : public E2eTest {};
+
+TEST_F(ExitWithoutAlternateScreen, LeavesTheShellAClearScreenWithThePromptAtTheTop) {
+  PaneSetup pane;
+  pane.alternateScreen = false;
+  startShell(kDepth, pane);
+  ASSERT_TRUE(
+      waitUntil([](const TermScreen& s) { return rowOf(s, trimmed(kPrompt)) ? "" : "no prompt"; }));
+  tmux->sendText(shellQuoted(programPath()));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& s) -> std::string {
+    if (trimmed(s.text(1)) != trimmed(kPrompt)) return "the prompt is not on the top row";
+    for (int row = 2; row <= s.rows; ++row)
+      if (!trimmed(s.text(row)).empty()) return "row " + std::to_string(row) + " is not clear";
+    return "";
+  }));
+  EXPECT_EQ(tmux->query("#{cursor_x},#{cursor_y}"),
+            std::to_string(std::string(kPrompt).size()) + ",0");
+}
+
 }  // namespace

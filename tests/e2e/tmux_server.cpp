@@ -134,5 +134,5 @@ void TmuxServer::resize(int cols, int rows) {
 }
 
 void TmuxServer::logOutput(const std::string& path) {
-  run({"pipe-pane", "-t", kTarget, "-o", "cat >> " + path});
+  run({"pipe-pane", "-t", kTarget, "-o", "cat >> " + path});  // path as the shell takes it
 }

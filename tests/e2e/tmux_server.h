@@ -47,7 +47,8 @@ class TmuxServer {
   std::string query(const std::string& format);
   // Makes the pane cols x rows, as a user resizing the window would.
   void resize(int cols, int rows);
-  // From now on, everything the program writes is appended to the file.
+  // From now on, everything the program writes is appended to the file,
+  // whose name is given quoted for the shell.
   void logOutput(const std::string& path);
 
  private:

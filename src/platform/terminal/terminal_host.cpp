@@ -77,6 +77,8 @@ struct TerminalHost::Impl {
         graphicsMode(g),
         symbols(s) {
     tty->size(cols, rows);
+    // Once, at the start: a window the user has sized since stays as it is.
+    if (small()) tty->write(renderResizeRequest(cols, rows));
   }
 
   // The graphics screen fitted to the terminal, the bottom row left free.

@@ -17,18 +17,29 @@ TEST(SizeNotice, TooSmallBelowEightyByTwentyFive) {
   }
 }
 
-TEST(SizeNotice, ClearsAndCentresBothLines) {
-  std::string bytes = renderSizeNotice(60, 20);
+TEST(SizeNotice, TheRequestGrowsOnlyWhatIsShort) {
+  EXPECT_EQ(renderResizeRequest(80, 24), "\x1b[8;25;80t");
+  EXPECT_EQ(renderResizeRequest(60, 20), "\x1b[8;25;80t");
+  EXPECT_EQ(renderResizeRequest(200, 20), "\x1b[8;25;200t");
+  EXPECT_EQ(renderResizeRequest(70, 50), "\x1b[8;50;80t");
+}
+
+TEST(SizeNotice, ClearsAndCentresBothLinesWithTheSizeItHasAndNeeds) {
+  std::string bytes = renderSizeNotice(70, 20);
   EXPECT_NE(bytes.find("\x1b[?25l\x1b[0m\x1b[2J"), std::string::npos);
-  // 33 and 36 characters wide in 60 columns, two lines in 20 rows.
-  EXPECT_NE(bytes.find("\x1b[10;14HУвеличьте окно терминала до 80x25"), std::string::npos);
-  EXPECT_NE(bytes.find("\x1b[11;13HEnlarge the terminal window to 80x25"), std::string::npos);
+  // 45 and 56 characters wide in 70 columns, two lines in 20 rows.
+  EXPECT_NE(bytes.find("\x1b[10;13HОкно терминала 70x20, а нужно не меньше 80x25"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("\x1b[11;8HThe terminal is 70x20; the program needs at least 80x25"),
+            std::string::npos)
+      << bytes;
 }
 
 TEST(SizeNotice, OneRowShowsOneLineFromTheLeftWhenNarrow) {
   std::string bytes = renderSizeNotice(20, 1);
-  EXPECT_NE(bytes.find("\x1b[1;1HУвеличьте"), std::string::npos);
-  EXPECT_EQ(bytes.find("Enlarge"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[1;1HОкно терминала 20x1"), std::string::npos);
+  EXPECT_EQ(bytes.find("The terminal"), std::string::npos);
 }
 
 }  // namespace
