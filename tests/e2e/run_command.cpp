@@ -44,8 +44,8 @@ void drain(int outFd, int errFd, CommandResult& result) {
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env) {
+CommandResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         bool withoutTerminal) {
   CommandResult result;
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return result;
@@ -61,8 +61,12 @@ CommandResult runCommand(const std::vector<std::string>& argv,
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   std::vector<char*> args = pointers(argv);
   std::vector<char*> envp = pointers(env);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (withoutTerminal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

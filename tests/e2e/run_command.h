@@ -11,4 +11,6 @@ struct CommandResult {
   std::string err;
 };
 
-CommandResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+// withoutTerminal: in a session of its own, with no controlling terminal.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         bool withoutTerminal = false);

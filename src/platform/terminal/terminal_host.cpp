@@ -1,13 +1,10 @@
 #include "platform/terminal/terminal_host.h"
 
-#include <langinfo.h>
 #include <poll.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -18,6 +15,7 @@
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/startup_locale.h"
 #include "platform/terminal/terminfo_colours.h"
 #include "platform/terminal/tty_session.h"
 
@@ -37,14 +35,6 @@ constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 // How long the input must be quiet before an Esc is the Esc key and not the
 // start of a sequence.
 constexpr auto kEscTimeout = std::chrono::milliseconds(25);
-
-bool localeIsUtf8(std::string& codeset) {
-  std::setlocale(LC_ALL, "");
-  // The program's own number formatting stays the same everywhere.
-  std::setlocale(LC_NUMERIC, "C");
-  codeset = nl_langinfo(CODESET);
-  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
-}
 
 std::string_view env(const char* name) {
   const char* v = std::getenv(name);
@@ -166,12 +156,7 @@ struct TerminalHost::Impl {
 
 std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
                                                  std::string& error) {
-  std::string codeset;
-  if (!localeIsUtf8(codeset)) {
-    error = "the terminal must use UTF-8, but the locale's character set is " + codeset +
-            "; start the program with a UTF-8 locale, for example LANG=C.UTF-8";
-    return nullptr;
-  }
+  if (!setUtf8Locale(error)) return nullptr;
   std::unique_ptr<ScreenCapture> capture;
   if (!options.captureDir.empty()) {
     capture = ScreenCapture::open(options.captureDir, error);

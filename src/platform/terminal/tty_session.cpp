@@ -162,19 +162,35 @@ std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string&
   }
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("this program needs a terminal, and /dev/tty cannot be opened: ") +
-            std::strerror(errno);
+    std::string reason = std::strerror(errno);
+    error = "программе нужен терминал, а /dev/tty не открывается (" + reason +
+            ").\n"
+            "  Запустите её в окне терминала, а не из службы, задания cron или\n"
+            "  конвейера без терминала.\n"
+            "This program needs a terminal, and /dev/tty cannot be opened (" +
+            reason +
+            ").\n"
+            "  Start it in a terminal window, not from a service, a cron job or a\n"
+            "  pipeline that has no terminal.";
     return nullptr;
   }
   termios original;
   if (tcgetattr(fd, &original) != 0) {
-    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    std::string reason = std::strerror(errno);
+    error = "настройки терминала не читаются (" + reason +
+            ").\n"
+            "The terminal's settings cannot be read (" +
+            reason + ").";
     ::close(fd);
     return nullptr;
   }
   int pipeFds[2];
   if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    std::string reason = std::strerror(errno);
+    error = "не создаётся канал (" + reason +
+            "): системе не хватает ресурсов.\n"
+            "A pipe cannot be created (" +
+            reason + "): the system is short of resources.";
     ::close(fd);
     return nullptr;
   }
