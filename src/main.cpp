@@ -1,8 +1,10 @@
-// Starts the program on the terminal it was run from.
+// Starts the program on the terminal it was run from, or in a window.
 
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
+#include "platform/window/desktop_start.h"
+#include "platform/window/window_host.h"
+#include "results/interpretation_text.h"
 #include "version.h"
 
 namespace {
@@ -32,6 +37,9 @@ constexpr const char* kUsage =
     "  --graphics MODE how the chart is drawn: symbols (Unicode blocks, any\n"
     "                 terminal), sixel or kitty (images); by default what the\n"
     "                 terminal is known to show, and always symbols inside tmux\n"
+    "  --window       show the screen in a window of its own, in the PC's font\n"
+    "                 and colours (the chart pixel for pixel); F11 or Alt+Enter\n"
+    "                 switch full screen, closing the window is Esc\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -40,6 +48,8 @@ constexpr const char* kUsage =
     "\n"
     "Files, in the current directory: kvttolk.dat (the interpretation text)\n"
     "and kvtfio.dat (the results of tested persons, made on the first save).\n"
+    "Started from the desktop (no terminal, a display), the program opens its\n"
+    "window and keeps its files in $XDG_DATA_HOME/vectorium.\n"
     "\n"
     "The terminal must use UTF-8 and be at least 80 columns by 25 rows.\n"
     "\n"
@@ -50,12 +60,13 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-enum Option { kCapture = 256, kPrinter, kGraphics, kHelp, kVersion };
+enum Option { kCapture = 256, kPrinter, kGraphics, kWindow, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"capture", required_argument, nullptr, kCapture},
     {"printer", required_argument, nullptr, kPrinter},
     {"graphics", required_argument, nullptr, kGraphics},
+    {"window", no_argument, nullptr, kWindow},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -78,6 +89,7 @@ const char* valueNeeded(int opt) {
 struct Settings {
   TerminalOptions terminal;
   std::string printerDest = kDefaultPrinterFile;
+  bool window = false;
   std::optional<int> exit;
 };
 
@@ -116,6 +128,9 @@ Settings parseOptions(int argc, char** argv) {
         if (!settings.terminal.graphics)
           return settings.exit = usageError("--graphics takes symbols, sixel or kitty"), settings;
         break;
+      case kWindow:
+        settings.window = true;
+        break;
       case ':':
         return settings.exit =
                    usageError(std::string(argv[previous]) + " needs " + valueNeeded(optopt)),
@@ -135,10 +150,30 @@ int main(int argc, char** argv) {
   Settings settings = parseOptions(argc, argv);
   if (settings.exit) return *settings.exit;
 
+  // From the desktop menu: a window, and the files in the user's own folder.
+  bool desktop = !settings.window && isDesktopStart(currentStartPlace());
   std::string error;
-  auto host = TerminalHost::open(settings.terminal, error);
+  if (desktop) {
+    auto env = [](const char* name) {
+      return std::string(std::getenv(name) ? std::getenv(name) : "");
+    };
+    std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+    std::string shipped = shippedDataFolder() + "/" + kInterpretationFileName;
+    if (!enterUserDataFolder(folder, shipped, error)) {
+      reportDesktopError(error);
+      return 1;
+    }
+  }
+  std::unique_ptr<Host> host;
+  if (settings.window || desktop)
+    host = WindowHost::open({.captureDir = settings.terminal.captureDir}, error);
+  else
+    host = TerminalHost::open(settings.terminal, error);
   if (!host) {
-    std::fprintf(stderr, "vectorium: %s\n", error.c_str());
+    if (desktop)
+      reportDesktopError(error);
+    else
+      std::fprintf(stderr, "vectorium: %s\n", error.c_str());
     return 1;
   }
   installHost(host.get());
@@ -147,6 +182,6 @@ int main(int argc, char** argv) {
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);
-  host.reset();  // the terminal back as it was before anything is printed
+  host.reset();  // the terminal back as it was (or the window closed)
   return 0;
 }

@@ -10,7 +10,7 @@ inline constexpr uint8_t Backspace = 0x0E;
 inline constexpr uint8_t Tab = 0x0F;
 inline constexpr uint8_t Enter = 0x1C;
 inline constexpr uint8_t Space = 0x39;
-inline constexpr uint8_t F1 = 59;
+inline constexpr uint8_t F1 = 59;  // F2-F10 follow: 60-68
 inline constexpr uint8_t Home = 71;
 inline constexpr uint8_t Up = 72;
 inline constexpr uint8_t PgUp = 73;
@@ -38,6 +38,10 @@ inline constexpr KeyEvent Backspace{scan::Backspace, ascii::Backspace};
 inline constexpr KeyEvent Tab{scan::Tab, ascii::Tab};
 inline constexpr KeyEvent Space{scan::Space, ascii::Space};
 inline constexpr KeyEvent F1{scan::F1, 0};
+// F1-F10; the program acts on F1 alone, a window host hands it the others too.
+constexpr KeyEvent function(int n) {
+  return KeyEvent{static_cast<uint8_t>(scan::F1 + n - 1), 0};
+}
 inline constexpr KeyEvent Home{scan::Home, 0};
 inline constexpr KeyEvent Up{scan::Up, 0};
 inline constexpr KeyEvent PgUp{scan::PgUp, 0};

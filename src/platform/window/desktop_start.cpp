@@ -1,0 +1,91 @@
+#include "platform/window/desktop_start.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/posix_file.h"
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool copyInto(const std::string& folder, const std::string& shippedFile, std::string& error) {
+  namespace fs = std::filesystem;
+  std::string name = fs::path(shippedFile).filename();
+  if (access((folder + "/" + name).c_str(), F_OK) == 0) return true;
+  Fd in = openRegularFile(AT_FDCWD, shippedFile.c_str());
+  std::vector<uint8_t> data;
+  if (!in.ok() || !readWhole(in.get(), data)) {
+    error = "не удаётся прочитать " + shippedFile + ": " + std::strerror(errno);
+    return false;
+  }
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok() || !replaceFile(dir.get(), name.c_str(), data, newFileMode(),
+                                folder + "/." + name + ".XXXXXX")) {
+    error = "не удаётся записать " + folder + "/" + name + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+StartPlace currentStartPlace() {
+  return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, env("DISPLAY"),
+          env("WAYLAND_DISPLAY")};
+}
+
+bool isDesktopStart(const StartPlace& place) {
+  bool display = !place.display.empty() || !place.waylandDisplay.empty();
+  return display && !place.stdinIsTerminal && !place.stdoutIsTerminal;
+}
+
+std::string userDataFolder(const std::string& xdgDataHome, const std::string& home) {
+  if (xdgDataHome.starts_with('/')) return xdgDataHome + "/vectorium";
+  if (home.starts_with('/')) return home + "/.local/share/vectorium";
+  return "";
+}
+
+std::string shippedDataFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return (exe.parent_path().parent_path() / "share" / "vectorium").string();
+}
+
+bool enterUserDataFolder(const std::string& folder, const std::string& shippedFile,
+                         std::string& error) {
+  if (folder.empty()) {
+    error = "не задана домашняя папка (HOME): негде хранить файлы программы";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    error = "не удаётся создать папку " + folder + ": " +
+            (ec ? ec.message() : std::string("это не папка"));
+    return false;
+  }
+  if (!copyInto(folder, shippedFile, error)) return false;
+  if (chdir(folder.c_str()) != 0) {
+    error = "не удаётся перейти в папку " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void reportDesktopError(const std::string& message) {
+  std::fprintf(stderr, "vectorium: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Векториум", message.c_str(), nullptr);
+}
