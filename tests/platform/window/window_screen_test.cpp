@@ -1,0 +1,127 @@
+// The program in its window under a private X server: what the window shows
+// is, pixel for pixel, the PC's picture of the program's own captures; keys
+// and typed Cyrillic reach the program; closing the window is Esc on the main
+// menu and loses no result.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main_menu_screens.h"
+#include "pc_reference.h"
+#include "png_image.h"
+#include "run_command.h"
+#include "support/temp_dir.h"
+#include "survey_screens.h"
+#include "window_session.h"
+
+namespace {
+
+// The first window is 1440x960 on this screen: the text screen doubled with
+// 80 rows of black above and below, the graphics screen doubled with 80
+// columns of black on either side.
+constexpr Placement kTextPlacement{2, 0, 80, 1440, 960};
+constexpr Placement kGraphicsPlacement{2, 80, 0, 1440, 960};
+
+class WindowScreens : public WindowSession {
+ protected:
+  // Until the window shows the newest capture's text screen in this phase.
+  Result windowShowsCapture(bool blinkShown) {
+    ModelScreen capture = *lastCapture_;
+    return waitForWindow([&](const Screenshot& shot) {
+      return pictureDifferences(shot, textPicture(capture, blinkShown, kTextPlacement));
+    });
+  }
+};
+
+TEST_F(WindowScreens, MainScreenAndListPickerArePixelForPixelTheCapturesInThePcFont) {
+  ASSERT_TRUE(startInWindow());
+  ASSERT_TRUE(waitForCapture(mainScreen(1)));
+  EXPECT_TRUE(windowShowsCapture(true));
+  sendKeys({"Return"});
+  ASSERT_TRUE(waitForCapture(testingMenu(1)));
+  EXPECT_TRUE(windowShowsCapture(true));
+}
+
+TEST_F(WindowScreens, ABlinkingNoticeShowsInBothPhases) {
+  ASSERT_TRUE(startInWindow());
+  ASSERT_TRUE(waitForCapture(mainScreen(1)));
+  sendKeys({"Right", "Right", "Right", "Return"});  // График with no result
+  ASSERT_TRUE(waitForCapture(noDataNotice(4)));
+  EXPECT_TRUE(windowShowsCapture(true));
+  EXPECT_TRUE(windowShowsCapture(false));
+  EXPECT_TRUE(windowShowsCapture(true));
+}
+
+// A result made in the window: Бланк, a name typed in Cyrillic, one answer.
+class WindowResult : public WindowSession {
+ protected:
+  Result makeResult(const std::string& name) {
+    if (Result r = startInWindow(); !r) return r;
+    if (Result r = waitForCapture(mainScreen(1)); !r) return r;
+    sendKeys({"Return"});
+    if (Result r = waitForCapture(testingMenu(1)); !r) return r;
+    sendKeys({"Down", "Return"});
+    // Today's date, whatever it is.
+    ModelScreen date = dateField("dd.mm.yy");
+    date.leaveFree(36, 7, 43, 7);
+    if (Result r = waitForCapture(date); !r) return r;
+    sendKeys({"Return"});
+    if (Result r = waitForCapture(nameField("", "")); !r) return r;
+    typeText(name);
+    if (Result r = waitForCapture(nameField("", name)); !r) return r;
+    sendKeys({"Return"});
+    if (Result r = waitForCapture(sexBar(1)); !r) return r;
+    sendKeys({"Return"});
+    if (Result r = waitForCapture(answerSheet(std::string(20, 'A'), 1)); !r) return r;
+    sendKeys({"space", "Escape"});
+    return waitForCapture(mainScreen(1));
+  }
+};
+
+TEST_F(WindowResult, TheChartIsItsCaptureDoubledAndClosingAsksBeforeTheResultIsLost) {
+  const std::string name = "Иванов";
+  ASSERT_TRUE(makeResult(name));
+
+  sendKeys({"Right", "Right", "Right", "Return"});  // График
+  std::string error;
+  std::optional<RgbImage> chart;
+  ASSERT_TRUE(waitForWindow([&](const Screenshot& shot) -> std::string {
+    auto png = std::filesystem::directory_iterator(captures_);
+    for (const auto& entry : png)
+      if (entry.path().extension() == ".png") chart = readPng(entry.path(), error);
+    if (!chart) return "no chart was captured";
+    return pictureDifferences(shot, graphicsPicture(*chart, kGraphicsPlacement));
+  }));
+  sendKeys({"Escape"});
+  ASSERT_TRUE(waitForCapture(mainScreen(4)));
+
+  // The close button: the guard comes up; a second close does not answer it.
+  x_->requestClose();
+  ASSERT_TRUE(waitForCapture(unsavedGuard()));
+  x_->requestClose();
+  sendKeys({"Right"});
+  ModelScreen onWrite = unsavedGuard();
+  onWrite.put(26, 14, " Не записывать ", 0x40);
+  onWrite.put(41, 14, "   Записать   ", 0x70);
+  ASSERT_TRUE(waitForCapture(onWrite));
+  EXPECT_TRUE(x_->exists());
+  sendKeys({"Return"});
+  int status = -1;
+  ASSERT_TRUE(waitForExit(status));
+  EXPECT_EQ(status, 0);
+
+  // The name typed in the window is in the record as CP866.
+  std::string file = readFile(folder_ / "kvtfio.dat");
+  EXPECT_NE(file.find("\x88\xA2\xA0\xAD\xAE\xA2"), std::string::npos) << "Иванов in CP866";
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndFails) {
+  CommandResult r = runCommand({VECTORIUM_PROGRAM, "--window"}, {"LANG=C.UTF-8", "HOME=/tmp"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("окно"), std::string::npos) << r.err;
+}
+
+}  // namespace

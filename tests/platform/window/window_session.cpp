@@ -1,0 +1,174 @@
+#include "window_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/utf8.h"
+#include "run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(20);
+constexpr auto kPollEvery = std::chrono::milliseconds(20);
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+std::string cellText(const ModelCell& c) {
+  std::string s;
+  appendUtf8(s, c.ch);
+  return s;
+}
+
+}  // namespace
+
+std::string captureDifferences(const ModelScreen& capture, const ModelScreen& want) {
+  int wrong = 0;
+  std::string first;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const ModelCell& w = want.at(col, row);
+      const ModelCell& c = capture.at(col, row);
+      if (w.any) continue;
+      bool same = w.ch == c.ch && (w.anyAttr || w.attr == c.attr);
+      if (same) continue;
+      if (wrong++ == 0) {
+        char attrs[32];
+        std::snprintf(attrs, sizeof attrs, "%02X, not %02X", c.attr, w.attr);
+        first = "(" + std::to_string(col) + "," + std::to_string(row) + ") is '" + cellText(c) +
+                "' on " + attrs + " '" + cellText(w) + "'";
+      }
+    }
+  }
+  if (wrong == 0) return "";
+  return std::to_string(wrong) + " cells differ, first " + first;
+}
+
+void WindowSession::SetUp() {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  folder_ = std::filesystem::current_path();  // the test's own, made by the test main
+  captures_ = folder_ / "captures";
+  std::filesystem::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
+  xvfb_ = std::make_unique<XvfbServer>();
+  std::string error;
+  ASSERT_TRUE(xvfb_->start(kScreenWidth, kScreenHeight, error)) << error;
+  x_ = std::make_unique<XWindow>(xvfb_->display());
+  ASSERT_TRUE(x_->ok()) << "cannot connect to " << xvfb_->display();
+}
+
+void WindowSession::TearDown() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  x_.reset();
+  xvfb_.reset();
+}
+
+WindowSession::Result WindowSession::startProgram(const std::vector<std::string>& args,
+                                                  const std::vector<std::string>& extraEnv,
+                                                  const std::string& program) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env{"DISPLAY=" + xvfb_->display(), "HOME=" + folder_.string(),
+                               "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::string log = (folder_ / "program.log").string();
+  pid_ = fork();
+  if (pid_ < 0) return ::testing::AssertionFailure() << "fork failed";
+  if (pid_ == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    setsid();  // no controlling terminal, as from a desktop menu
+    execve(argv[0].c_str(), pointers(argv).data(), pointers(env).data());
+    _exit(127);
+  }
+  for (auto end = Clock::now() + kDeadline; Clock::now() < end;) {
+    if (x_->find("vectorium")) {
+      x_->focus();
+      return ::testing::AssertionSuccess();
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return ::testing::AssertionFailure() << "the program ended: " << readFile(log);
+    }
+    std::this_thread::sleep_for(kPollEvery);
+  }
+  return ::testing::AssertionFailure() << "no window came up";
+}
+
+void WindowSession::xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), kXdotool);
+  CommandResult r = runCommand(args, {"DISPLAY=" + xvfb_->display(), "LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.status, 0) << "xdotool: " << r.err;
+}
+
+void WindowSession::sendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args{"key", "--delay", "30"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  xdotool(args);
+}
+
+void WindowSession::typeText(const std::string& utf8) {
+  xdotool({"type", "--delay", "30", utf8});
+}
+
+WindowSession::Result WindowSession::waitForCapture(const ModelScreen& want) {
+  std::string problem = "no capture was written";
+  for (auto end = Clock::now() + kDeadline; Clock::now() < end;
+       std::this_thread::sleep_for(kPollEvery)) {
+    auto newest = newestCapture(captures_);
+    if (!newest) continue;
+    auto screen = readCapture(*newest);
+    if (!screen) continue;
+    lastCapture_ = screen;
+    lastCapturePath_ = *newest;
+    problem = captureDifferences(*screen, want);
+    if (problem.empty()) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << lastCapturePath_.filename() << ": " << problem;
+}
+
+WindowSession::Result WindowSession::waitForWindow(
+    const std::function<std::string(const Screenshot&)>& problem) {
+  std::string last = "no screenshot could be taken";
+  for (auto end = Clock::now() + kDeadline; Clock::now() < end;
+       std::this_thread::sleep_for(kPollEvery)) {
+    auto shot = x_->screenshot();
+    if (!shot) continue;
+    last = problem(*shot);
+    if (last.empty()) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << last;
+}
+
+WindowSession::Result WindowSession::waitForExit(int& status) {
+  for (auto end = Clock::now() + kDeadline; Clock::now() < end;
+       std::this_thread::sleep_for(kPollEvery)) {
+    int s;
+    if (waitpid(pid_, &s, WNOHANG) == pid_) {
+      pid_ = -1;
+      status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << "the program is still running";
+}

@@ -1,0 +1,86 @@
+#include "x_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// No X error ends the test: a window that went away just fails a call.
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool hasClass(Display* d, Window w, const std::string& wmClass) {
+  XClassHint hint{};
+  if (!XGetClassHint(d, w, &hint)) return false;
+  bool match =
+      (hint.res_class && wmClass == hint.res_class) || (hint.res_name && wmClass == hint.res_name);
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return match;
+}
+
+}  // namespace
+
+XWindow::XWindow(const std::string& display) {
+  XSetErrorHandler(ignoreErrors);
+  display_ = XOpenDisplay(display.c_str());
+}
+
+XWindow::~XWindow() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool XWindow::find(const std::string& wmClass) {
+  Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
+  window_ = 0;
+  for (unsigned i = 0; i < count && !window_; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
+        hasClass(display_, children[i], wmClass))
+      window_ = children[i];
+  }
+  if (children) XFree(children);
+  return window_ != 0;
+}
+
+bool XWindow::exists() {
+  XWindowAttributes a;
+  return window_ && XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable;
+}
+
+void XWindow::focus() {
+  XRaiseWindow(display_, window_);
+  XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+std::optional<Screenshot> XWindow::screenshot() {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display_, window_, &a)) return std::nullopt;
+  XImage* image = XGetImage(display_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Screenshot shot;
+  shot.width = a.width;
+  shot.height = a.height;
+  shot.pixels.resize(static_cast<size_t>(a.width) * a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      shot.pixels[static_cast<size_t>(y) * a.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  XDestroyImage(image);
+  return shot;
+}
+
+void XWindow::requestClose() {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window_, False, NoEventMask, &e);
+  XSync(display_, False);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The program's window as another X client sees it: found by its class,
+// read back pixel by pixel, focused, asked to close as a window manager
+// would ask.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool operator==(const Screenshot&) const = default;
+};
+
+class XWindow {
+ public:
+  // Connects to display; ok() says whether that worked.
+  explicit XWindow(const std::string& display);
+  ~XWindow();
+  XWindow(const XWindow&) = delete;
+  XWindow& operator=(const XWindow&) = delete;
+  bool ok() const { return display_ != nullptr; }
+
+  // Looks for a mapped top-level window of this WM_CLASS; true once found.
+  bool find(const std::string& wmClass);
+  // Whether the window found is still there.
+  bool exists();
+  // Gives it the keyboard focus, so that typed keys go to it.
+  void focus();
+  // The window's pixels as they are now.
+  std::optional<Screenshot> screenshot();
+  // WM_DELETE_WINDOW, as the close button of a window manager sends it.
+  void requestClose();
+
+ private:
+  struct _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
+};
