@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/posix_file.h"
+#include "platform/system_error_text.h"
 
 namespace {
 
@@ -27,13 +27,12 @@ bool copyInto(const std::string& folder, const std::string& shippedFile, std::st
   Fd in = openRegularFile(AT_FDCWD, shippedFile.c_str());
   std::vector<uint8_t> data;
   if (!in.ok() || !readWhole(in.get(), data)) {
-    error = "не удаётся прочитать " + shippedFile + ": " + std::strerror(errno);
+    error = "не удаётся прочитать " + shippedFile + ": " + systemErrorText(errno);
     return false;
   }
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok() || !replaceFile(dir.get(), name.c_str(), data, newFileMode(),
-                                folder + "/." + name + ".XXXXXX")) {
-    error = "не удаётся записать " + folder + "/" + name + ": " + std::strerror(errno);
+  if (!dir.ok() || replaceFile(dir.get(), name.c_str(), data, newFileMode()) == Replaced::No) {
+    error = "не удаётся записать " + folder + "/" + name + ": " + systemErrorText(errno);
     return false;
   }
   return true;
@@ -74,12 +73,12 @@ bool enterUserDataFolder(const std::string& folder, const std::string& shippedFi
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder)) {
     error = "не удаётся создать папку " + folder + ": " +
-            (ec ? ec.message() : std::string("это не папка"));
+            (ec ? systemErrorText(ec.value()) : std::string("это не папка"));
     return false;
   }
   if (!copyInto(folder, shippedFile, error)) return false;
   if (chdir(folder.c_str()) != 0) {
-    error = "не удаётся перейти в папку " + folder + ": " + std::strerror(errno);
+    error = "не удаётся перейти в папку " + folder + ": " + systemErrorText(errno);
     return false;
   }
   return true;

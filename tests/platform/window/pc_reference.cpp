@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/cp866.h"
 #include "platform/pc_fonts.h"
 #include "platform/vga_palette.h"
 
@@ -29,16 +28,16 @@ Screenshot place(int w, int h, const std::function<uint32_t(int, int)>& pixel,
 
 }  // namespace
 
-Screenshot textPicture(const ModelScreen& screen, bool blinkShown, const Placement& at) {
+Screenshot textPicture(const TextScreen& screen, bool blinkShown, const Placement& at) {
   auto pixel = [&](int x, int y) {
-    const ModelCell& cell = screen.at(x / 9 + 1, y / 16 + 1);
-    int code = cell.ch == U' ' ? 0x20 : unicodeToCp866(cell.ch);
+    int code = screen.charAt(x / 9 + 1, y / 16 + 1);
+    uint8_t attr = screen.attrAt(x / 9 + 1, y / 16 + 1);
     int column = x % 9;
     uint8_t bits = kPcFont8x16[code][y % 16];
     // The ninth column: the eighth again for the line-drawing characters.
     bool lit = column < 8 ? bits >> (7 - column) & 1 : code >= 0xC0 && code <= 0xDF && (bits & 1);
-    bool hidden = (cell.attr & 0x80) && !blinkShown;
-    return lit && !hidden ? rgb(cell.attr & 0x0F) : rgb(cell.attr >> 4 & 0x07);
+    bool hidden = (attr & 0x80) && !blinkShown;
+    return lit && !hidden ? rgb(attr & 0x0F) : rgb(attr >> 4 & 0x07);
   };
   return place(720, 400, pixel, at);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "platform/screen.h"
 #include "png_image.h"
-#include "text_screen_model.h"
 #include "x_window.h"
 
 struct Placement {
@@ -17,7 +17,7 @@ struct Placement {
 
 // Characters with the blink bit shown (blinkShown) or in their background.
 // The cursor must be hidden on the screen drawn.
-Screenshot textPicture(const ModelScreen& screen, bool blinkShown, const Placement& at);
+Screenshot textPicture(const TextScreen& screen, bool blinkShown, const Placement& at);
 Screenshot graphicsPicture(const RgbImage& image, const Placement& at);
 
 // Empty when they are equal; otherwise how many pixels differ and the first.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "main_menu_screens.h"
 #include "pc_reference.h"
 #include "png_image.h"
 #include "run_command.h"
+#include "support/main_menu_screens.h"
 #include "support/temp_dir.h"
 #include "survey_screens.h"
 #include "window_session.h"
@@ -28,7 +28,7 @@ class WindowScreens : public WindowSession {
  protected:
   // Until the window shows the newest capture's text screen in this phase.
   Result windowShowsCapture(bool blinkShown) {
-    ModelScreen capture = *lastCapture_;
+    TextScreen capture = asPcScreen(*lastCapture_);
     return waitForWindow([&](const Screenshot& shot) {
       return pictureDifferences(shot, textPicture(capture, blinkShown, kTextPlacement));
     });

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/utf8.h"
+#include "platform/cp866.h"
 #include "run_command.h"
 #include "support/temp_dir.h"
 
@@ -28,34 +28,17 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return p;
 }
 
-std::string cellText(const ModelCell& c) {
-  std::string s;
-  appendUtf8(s, c.ch);
-  return s;
-}
-
 }  // namespace
 
-std::string captureDifferences(const ModelScreen& capture, const ModelScreen& want) {
-  int wrong = 0;
-  std::string first;
-  for (int row = 1; row <= 25; ++row) {
+TextScreen asPcScreen(const ModelScreen& capture) {
+  TextScreen screen{};
+  for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
-      const ModelCell& w = want.at(col, row);
-      const ModelCell& c = capture.at(col, row);
-      if (w.any) continue;
-      bool same = w.ch == c.ch && (w.anyAttr || w.attr == c.attr);
-      if (same) continue;
-      if (wrong++ == 0) {
-        char attrs[32];
-        std::snprintf(attrs, sizeof attrs, "%02X, not %02X", c.attr, w.attr);
-        first = "(" + std::to_string(col) + "," + std::to_string(row) + ") is '" + cellText(c) +
-                "' on " + attrs + " '" + cellText(w) + "'";
-      }
+      const ModelScreen::Cell& c = capture.at(col, row);
+      screen.charAt(col, row) = static_cast<uint8_t>(c.ch == U' ' ? ' ' : unicodeToCp866(c.ch));
+      screen.attrAt(col, row) = c.attr;
     }
-  }
-  if (wrong == 0) return "";
-  return std::to_string(wrong) + " cells differ, first " + first;
+  return screen;
 }
 
 void WindowSession::SetUp() {
@@ -141,7 +124,7 @@ WindowSession::Result WindowSession::waitForCapture(const ModelScreen& want) {
     if (!screen) continue;
     lastCapture_ = screen;
     lastCapturePath_ = *newest;
-    problem = captureDifferences(*screen, want);
+    problem = differences(asPcScreen(*screen), want);
     if (problem.empty()) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << lastCapturePath_.filename() << ": " << problem;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "text_screen_model.h"
 #include "x_window.h"
 #include "xvfb_server.h"
@@ -64,5 +65,5 @@ class WindowSession : public ::testing::Test {
   void xdotool(std::vector<std::string> args);
 };
 
-// Empty when the capture shows `want`; otherwise where it does not.
-std::string captureDifferences(const ModelScreen& capture, const ModelScreen& want);
+// A capture's cells as the PC's screen memory held them.
+TextScreen asPcScreen(const ModelScreen& capture);
