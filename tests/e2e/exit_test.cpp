@@ -1,5 +1,8 @@
 // Leaving the program from a shell gives the terminal back as it was.
 
+#include <signal.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,43 @@ TEST_F(ExitWithoutAlternateScreen, LeavesTheShellAClearScreenWithThePromptAtTheT
   }));
   EXPECT_EQ(tmux->query("#{cursor_x},#{cursor_y}"),
             std::to_string(std::string(kPrompt).size()) + ",0");
+}
+
+// Signals that end the program from outside give the shell its terminal
+// back as leaving does.
+class ExitBySignal : public E2eTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExitBySignal, RestoresTheShellsTerminal) {
+  startShell(kDepth);
+  ASSERT_TRUE(
+      waitUntil([](const TermScreen& s) { return rowOf(s, trimmed(kPrompt)) ? "" : "no prompt"; }));
+  tmux->sendText(shellQuoted(programPath()));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  // The program is the shell's only child.
+  const std::string shell = tmux->query("#{pane_pid}");
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  pid_t program = 0;
+  ASSERT_TRUE(children >> program);
+  kill(program, GetParam());
+  ASSERT_TRUE(waitUntil(
+      [](const TermScreen& s) { return rowOf(s, trimmed(kPrompt)) ? "" : "no prompt again"; }));
+  EXPECT_EQ(tmux->query(kShellModes), kShellModesWanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ExitBySignal, ::testing::Values(SIGTERM, SIGUSR1, SIGALRM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The program as the pane's own command: its process group is orphaned and
+// a stop would be thrown away, so Ctrl+Z changes nothing and the next key
+// works at once.
+TEST_F(E2eTest, CtrlZAsThePanesOwnCommandKeepsTheProgramGoing) {
+  startProgram(kDepth);
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  tmux->sendKeys({"C-z"});
+  tmux->sendKeys({"Right"});
+  ASSERT_TRUE(waitForScreen(mainScreen(2)));
+  EXPECT_EQ(tmux->query("#{alternate_on} #{pane_dead}"), "1 0");
 }
 
 }  // namespace

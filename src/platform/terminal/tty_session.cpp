@@ -28,9 +28,16 @@ size_t g_restoreLength = 0;
 volatile sig_atomic_t g_open = 0;     // a session exists
 volatile sig_atomic_t g_entered = 0;  // the terminal is in the program's modes
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// Every signal whose default action ends the process: the terminal is given
+// back before it does. SIGPIPE among them, for a printer sink's pipe or FIFO
+// whose reader went away.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,
+                                 SIGILL,  SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGPWR,  SIGSYS,  SIGTRAP, SIGPIPE, SIGSTKFLT};
+// SIGXFSZ is caught and does nothing, so that a write past the file-size
+// limit fails with EFBIG like any failed write (a save then says it failed)
+// instead of ending the program.
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGXFSZ};
 struct sigaction g_previousFatal[std::size(kFatalSignals)];
 struct sigaction g_previousOther[std::size(kOtherSignals)];
 struct sigaction g_stopAction;
@@ -72,9 +79,26 @@ void wake() {
   }
 }
 
-void onFatal(int sig) {
+const struct sigaction* previousFatal(int sig) {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == sig) return &g_previousFatal[i];
+  return nullptr;
+}
+
+// The terminal back, then whatever handled the signal before us (a
+// sanitizer's report of a crash, say), then the signal's default action.
+void onFatal(int sig, siginfo_t* info, void* context) {
   restoreModes();
-  // SA_RESETHAND has made the action the default: it happens once this returns.
+  const struct sigaction* previous = previousFatal(sig);
+  if (previous) sigaction(sig, previous, nullptr);
+  if (previous && (previous->sa_flags & SA_SIGINFO) && previous->sa_sigaction)
+    previous->sa_sigaction(sig, info, context);
+  else if (previous && previous->sa_handler != SIG_DFL && previous->sa_handler != SIG_IGN)
+    previous->sa_handler(sig);
+  // Still here: the default action, once the signal is unblocked on return.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(sig, &dfl, nullptr);
   raise(sig);
 }
 
@@ -84,8 +108,23 @@ void onResize(int) {
   errno = saved;
 }
 
+// True when the kernel is sure to discard a stop of this process: its
+// process group is orphaned, as it is when the program is a pane's or a
+// terminal's own command, or was started with exec, so that its parent is in
+// another session. Other orphaned groups are caught after the stop below.
+bool stopWouldBeDiscarded() {
+  pid_t parent = getppid();
+  return parent <= 1 || getsid(parent) != getsid(0);
+}
+
 void onStop(int) {
   int saved = errno;
+  // Nobody could start the program again: it goes on as if the key had not
+  // been pressed.
+  if (stopWouldBeDiscarded()) {
+    errno = saved;
+    return;
+  }
   restoreModes();
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -96,6 +135,12 @@ void onStop(int) {
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
   sigaction(SIGTSTP, &g_stopAction, nullptr);
+  // No SIGCONT came, so there was no stop after all: the terminal is the
+  // program's again at once.
+  if (g_open && !g_entered) {
+    enterModes();
+    wake();
+  }
   errno = saved;
 }
 
@@ -107,6 +152,12 @@ void onContinue(int) {
   }
   errno = saved;
 }
+
+void onFileSizeLimit(int) {}
+
+// In the order of kOtherSignals.
+void (*const kOtherHandlers[])(int) = {onResize, onStop, onContinue, onFileSizeLimit};
+static_assert(std::size(kOtherHandlers) == std::size(kOtherSignals));
 
 void restoreAtExit() {
   restoreModes();
@@ -122,17 +173,17 @@ void installHandlers() {
     // A signal the program was started to ignore (nohup) stays ignored.
     if (ignored(g_previousFatal[i])) continue;
     struct sigaction a {};
-    a.sa_handler = onFatal;
-    a.sa_flags = SA_RESETHAND;
-    sigemptyset(&a.sa_mask);
+    a.sa_sigaction = onFatal;
+    a.sa_flags = SA_SIGINFO;
+    sigfillset(&a.sa_mask);  // a second signal waits until the terminal is back
     sigaction(kFatalSignals[i], &a, nullptr);
   }
-  void (*handlers[])(int) = {onResize, onStop, onContinue};
   for (size_t i = 0; i < std::size(kOtherSignals); ++i) {
     sigaction(kOtherSignals[i], nullptr, &g_previousOther[i]);
-    if (kOtherSignals[i] == SIGTSTP && ignored(g_previousOther[i])) continue;
+    if ((kOtherSignals[i] == SIGTSTP || kOtherSignals[i] == SIGXFSZ) && ignored(g_previousOther[i]))
+      continue;
     struct sigaction a {};
-    a.sa_handler = handlers[i];
+    a.sa_handler = kOtherHandlers[i];
     a.sa_flags = SA_RESTART;
     sigemptyset(&a.sa_mask);
     if (kOtherSignals[i] == SIGTSTP) g_stopAction = a;
@@ -140,11 +191,21 @@ void installHandlers() {
   }
 }
 
+// Puts the handler that was there before back, but only where ours is still
+// installed: one that came after us stays.
+void restoreIfOurs(int sig, const struct sigaction& previous, void* ours) {
+  struct sigaction now;
+  if (sigaction(sig, nullptr, &now) != 0) return;
+  void* installed = (now.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(now.sa_sigaction)
+                                                : reinterpret_cast<void*>(now.sa_handler);
+  if (installed == ours) sigaction(sig, &previous, nullptr);
+}
+
 void removeHandlers() {
   for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &g_previousFatal[i], nullptr);
+    restoreIfOurs(kFatalSignals[i], g_previousFatal[i], reinterpret_cast<void*>(onFatal));
   for (size_t i = 0; i < std::size(kOtherSignals); ++i)
-    sigaction(kOtherSignals[i], &g_previousOther[i], nullptr);
+    restoreIfOurs(kOtherSignals[i], g_previousOther[i], reinterpret_cast<void*>(kOtherHandlers[i]));
 }
 
 void append(const char* s) {
