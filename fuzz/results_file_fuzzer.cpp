@@ -1,6 +1,8 @@
 // Fuzz target for the results file reader. Whatever checkResultsFile accepts
 // must be safe to walk by its offsets, and must stay acceptable once the
-// writer has appended a record to it.
+// writer has appended a record to it. Whatever the file, the records its
+// diagnosis calls whole must lie whole inside it, one after another, and make
+// a sound file when written out as repair writes them.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "model/results_file_diagnosis.h"
 #include "model/results_file_format.h"
 #include "model/test_record.h"
 
@@ -47,10 +50,30 @@ std::vector<uint8_t> appended(std::span<const uint8_t> file, unsigned count) {
   return out;
 }
 
+// The whole records of any file, and the sound file they make.
+void checkWholeRecords(std::span<const uint8_t> file) {
+  const ResultsFileDiagnosis d = diagnoseResultsFile(file);
+  size_t expected = kResultsHeaderSize;
+  for (size_t offset : d.wholeRecords) {
+    require(offset == expected, "a whole record does not start where the last one ended");
+    const void* nul = std::memchr(file.data() + offset, 0, file.size() - offset);
+    require(nul, "a whole record's name has no end");
+    expected = static_cast<const uint8_t*>(nul) - file.data() + 1 + kRecordFixedBytes;
+    require(expected <= file.size(), "a whole record runs past the file");
+  }
+  if (d.wholeRecords.empty() || d.wholeRecords.size() > kMaxRecordCount) return;
+  std::vector<uint8_t> repaired = resultsFileHeader();
+  for (size_t offset : d.wholeRecords) appendRecord(repaired, recordAt(file, offset));
+  appendRecordCount(repaired, static_cast<unsigned>(d.wholeRecords.size()));
+  auto layout = checkResultsFile(repaired);
+  require(layout && layout->count == d.wholeRecords.size(), "the repaired file is refused");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> file(data, size);
+  checkWholeRecords(file);
   auto layout = checkResultsFile(file);
   if (!layout) return 0;
   walkRecords(file, *layout);

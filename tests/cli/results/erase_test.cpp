@@ -18,6 +18,7 @@
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -155,8 +156,8 @@ TEST(EraseTest, KilledAtAnyMomentItLeavesTheOldFileOrTheNewOneWhole) {
   std::sort(times.begin(), times.end());
   const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[3]).count();
 
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delayNs(0, median);
   int oldKept = 0, newMade = 0;

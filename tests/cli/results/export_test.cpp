@@ -14,6 +14,7 @@
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
 #include "support/temp_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   std::sort(times.begin(), times.end());
   const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[2]).count();
 
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delayNs(0, median);
   int none = 0, done = 0;
