@@ -11,6 +11,7 @@
 #include "platform/capture.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
+#include "platform/terminal/cell_size_query.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/key_decoder.h"
@@ -36,6 +37,10 @@ constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 // start of a sequence.
 constexpr auto kEscTimeout = std::chrono::milliseconds(25);
 
+// How long a terminal may take to say its cell size; one that answers the
+// device-attributes request is not waited for that long.
+constexpr int kCellSizeTimeoutMs = 300;
+
 std::string_view env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -52,6 +57,7 @@ struct TerminalHost::Impl {
   TerminalGraphics graphicsMode;
   SymbolSet symbols;
   int cols = 0, rows = 0;
+  CellPixels askedCell;  // what the terminal answered, where the window size does not say
   bool noticeShown = false;
   // The picture on the terminal, if one is: the framebuffer's change count
   // when it was drawn.
@@ -77,6 +83,10 @@ struct TerminalHost::Impl {
     if (pictureShown == fb.changes) return;
     GraphicsArea area{cols, rows - 1};
     tty->cellPixels(area.cellWidth, area.cellHeight);
+    if (area.cellWidth <= 0 || area.cellHeight <= 0) {
+      area.cellWidth = askedCell.width;
+      area.cellHeight = askedCell.height;
+    }
     std::string bytes(kClearForPicture);
     if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
     bytes += renderGraphics(fb, graphicsMode, area, depth, symbols);
@@ -92,6 +102,21 @@ struct TerminalHost::Impl {
   }
 
   bool small() const { return tooSmall(cols, rows); }
+
+  // Images are sized in pixels: where the window size has none, the
+  // terminal is asked once. Keys typed meanwhile are kept.
+  void askCellSize() {
+    if (graphicsMode == TerminalGraphics::Symbols) return;
+    int width = 0, height = 0;
+    tty->cellPixels(width, height);
+    if (width > 0 && height > 0) return;
+    std::string typed;
+    askedCell = askCellPixels(tty->fd(), cols, rows, kCellSizeTimeoutMs, typed);
+    if (!typed.empty()) {
+      decoder.feed(typed);
+      lastInput = Clock::now();
+    }
+  }
 
   void present() {
     if (tty->takeWakeups()) {
@@ -171,9 +196,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   frame.cursorShape = !linuxConsole;
   TerminalGraphics graphics =
       options.graphics ? *options.graphics : detectTerminalGraphics(environ);
-  return std::unique_ptr<TerminalHost>(new TerminalHost(
-      std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics,
-                             linuxConsole ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks)));
+  auto impl = std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics,
+                                     linuxConsole ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks);
+  impl->askCellSize();
+  return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(impl)));
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

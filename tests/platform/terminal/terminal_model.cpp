@@ -107,6 +107,17 @@ void TerminalModel::csi(std::string_view params, char final) {
     case 'm':
       sgr(params);
       break;
+    case 't':
+      if (number(p, 0, 0) == 16 && answers_.cellPixels)
+        replies_ += "\x1b[6;" + std::to_string(answers_.cellPixels->second) + ';' +
+                    std::to_string(answers_.cellPixels->first) + 't';
+      if (number(p, 0, 0) == 14 && answers_.windowPixels)
+        replies_ += "\x1b[4;" + std::to_string(answers_.windowPixels->second) + ';' +
+                    std::to_string(answers_.windowPixels->first) + 't';
+      break;
+    case 'c':
+      if (answers_.deviceAttributes) replies_ += "\x1b[?62;4c";
+      break;
     case 'r':
       top_ = number(p, 0, 1);
       bottom_ = number(p, 1, kScreenRows);
