@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -11,6 +10,7 @@
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/diagnosis_text.h"
+#include "cli/results/file_place.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -112,9 +112,7 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     if (!yes && !confirmed(rows, erased)) return failure("ничего не удалено");
   }
 
-  const std::filesystem::path path(tool.resultsPath);
-  const std::string folderPath = path.has_parent_path() ? path.parent_path().string() : ".";
-  const std::string fileName = path.filename().string();
+  const auto [folderPath, fileName] = placeOf(tool.resultsPath);
   auto folder = LockedResultsFolder::lock(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;

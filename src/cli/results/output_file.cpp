@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/results/file_place.h"
 #include "cli/results/tool_messages.h"
 #include "platform/posix_file.h"
 
@@ -86,12 +87,8 @@ bool writeOutputFile(
     error = path + " уже есть; чтобы записать поверх, добавьте --force";
     return false;
   }
-  const std::filesystem::path target(path);
-  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::string temp =
-      (std::filesystem::path(folder) / ("." + target.filename().string() + ".XXXXXX"));
-  mode_t mask = ::umask(0);
-  ::umask(mask);
+  const auto [folder, name] = placeOf(path);
+  std::string temp = (std::filesystem::path(folder) / ("." + name + ".XXXXXX")).string();
 
   TempGuard guard;
   Fd out(guard.create(temp));
@@ -99,7 +96,7 @@ bool writeOutputFile(
     error = "не создать файл в " + folder + because(errno);
     return false;
   }
-  if (::fchmod(out.get(), 0666 & ~mask) != 0 || !write(temp, error)) {
+  if (::fchmod(out.get(), newFileMode()) != 0 || !write(temp, error)) {
     if (error.empty()) error = "не записать " + path + because(errno);
     return false;
   }

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/diagnosis_text.h"
+#include "cli/results/file_place.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -62,9 +62,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
 
   // Written as the program writes its file, under the lock of OUT's folder,
   // so the program running there never sees it half made.
-  const std::filesystem::path outPath(out);
-  const std::string folderPath = outPath.has_parent_path() ? outPath.parent_path().string() : ".";
-  const std::string fileName = outPath.filename().string();
+  const auto [folderPath, fileName] = placeOf(out);
   auto folder = LockedResultsFolder::lock(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
