@@ -1,0 +1,72 @@
+// list shows one aligned line per record, --grep finds names whatever their
+// case and ё, --json gives the same records as JSON lines.
+
+#include <gtest/gtest.h>
+
+#include "cli/results/handmade_files.h"
+#include "cli/results/tool_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kFile = fileHeader() + record("Ян", 1, 5, 6, 95, {3, 5, 8, 2, 0}) +
+                          record("Семёнова А.", 2, 1, 9, 26, {4, 4, 4, 4, 4}) +
+                          record("\"Кот\" \\ Ы", 2, 31, 2, 95, {8, 8, 0, 2, 2}) + countBytes(3);
+
+struct ListCase {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+  for (const std::string& a : c.args) *os << a << ' ';
+}
+
+const ListCase kCases[] = {
+    {{"list"},
+     "1  05.06.1995  Ян           м  3 5 8 2 0  Человек\n"
+     "2  01.09.2026  Семёнова А.  ж  4 4 4 4 4  Природа, Техника, Человек, Знаковая система, "
+     "Художест. образ\n"
+     "3  31.02.95    \"Кот\" \\ Ы    ж  8 8 0 2 2  Природа, Техника\n"},
+    {{"list", "--grep", "СЕМЕН"},
+     "2  01.09.2026  Семёнова А.  ж  4 4 4 4 4  Природа, Техника, Человек, Знаковая система, "
+     "Художест. образ\n"},
+    {{"list", "-g", "ы"}, "3  31.02.95    \"Кот\" \\ Ы  ж  8 8 0 2 2  Природа, Техника\n"},
+    {{"list", "--grep", "Ω"}, ""},  // no name can hold it
+    {{"list", "--grep=ян", "--json"},
+     "{\"number\":1,\"date\":\"1995-06-05\",\"name\":\"Ян\",\"sex\":\"м\",\"scores\":{"
+     "\"Природа\":3,\"Техника\":5,\"Человек\":8,\"Знаковая система\":2,\"Художест. образ\":0},"
+     "\"leading\":[\"Человек\"]}\n"},
+    {{"list", "--json", "-g", "кот"},
+     "{\"number\":3,\"date\":null,\"name\":\"\\\"Кот\\\" \\\\ Ы\",\"sex\":\"ж\",\"scores\":{"
+     "\"Природа\":8,\"Техника\":8,\"Человек\":0,\"Знаковая система\":2,\"Художест. образ\":2},"
+     "\"leading\":[\"Природа\",\"Техника\"]}\n"},
+};
+
+class ListTest : public ::testing::TestWithParam<ListCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(ListTest, ShowsTheRecordsAsked) {
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), GetParam().args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListTest, ::testing::ValuesIn(kCases));
+
+TEST(ListDamagedTest, ADamagedFileIsNotListedAndSaysWhatToRun) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile + "x");
+  ToolRun run = runTool(dir.path(), {"list"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "vectorium-results: ./kvtfio.dat повреждён: после счётчика записей (3 записи) ещё 1 "
+            "байт со смещения 113\n"
+            "Проверка: vectorium-results check; исправление: vectorium-results repair OUT\n");
+}
+
+}  // namespace
