@@ -2,6 +2,9 @@
 # make test - install what is missing, build, run every test
 # make deps - install the Debian packages the build, the program and the tests need
 # make bench - run the benchmarks
+# make install - install the program, its commands, data, desktop entry and icon
+#                (PREFIX=/usr/local, DESTDIR for a staging root)
+# make package - build the Debian package, build/vectorium_VERSION_ARCH.deb
 # make fuzz  - fuzz the readers of both data files and the printer stream
 #              renderer, a minute each (clang, libFuzzer)
 
@@ -25,7 +28,9 @@ PACKAGES += libsdl2-dev libx11-dev xvfb xdotool dpkg-dev   # the window host; it
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean install package
+
+PREFIX ?= /usr/local
 
 all: build
 
@@ -50,6 +55,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/menu_frame_bench

@@ -1,0 +1,118 @@
+// The Debian package as built: the files it holds, the libraries it declares,
+// and the program run from its files unpacked into a temporary root, from
+// the command line and from the desktop, in a window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "png_image.h"
+#include "run_command.h"
+#include "support/temp_dir.h"
+#include "window_session.h"
+
+namespace {
+
+std::filesystem::path packageFile() {
+  for (const auto& entry : std::filesystem::directory_iterator(PACKAGE_DIR))
+    if (entry.path().extension() == ".deb") return entry.path();
+  return {};
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The paths a package holds, as dpkg-deb lists them ("./usr/bin/x").
+std::set<std::string> packagePaths(const std::filesystem::path& deb) {
+  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-c", deb.string()}, {"LC_ALL=C"});
+  std::set<std::string> paths;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> w = words(line);
+    if (w.size() >= 6) paths.insert(w[5]);
+  }
+  return paths;
+}
+
+class Package : public WindowSession {
+ protected:
+  void SetUp() override {
+    deb = packageFile();
+    ASSERT_FALSE(deb.empty()) << "no package in " << PACKAGE_DIR;
+  }
+  std::filesystem::path deb;
+};
+
+TEST_F(Package, HoldsTheProgramsTheirDataTheDesktopEntryAndTheIcons) {
+  std::set<std::string> paths = packagePaths(deb);
+  std::vector<std::string> want = {"./usr/share/vectorium/kvttolk.dat",
+                                   "./usr/share/applications/vectorium.desktop"};
+  for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
+  for (int size : {48, 64, 128, 256})
+    want.push_back("./usr/share/icons/hicolor/" + std::to_string(size) + "x" +
+                   std::to_string(size) + "/apps/vectorium.png");
+  for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
+}
+
+TEST_F(Package, DeclaresTheRuntimeLibrariesItLinks) {
+  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libtinfo6", "libchafa0"})
+    EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
+  EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
+}
+
+class UnpackedPackage : public Package {
+ protected:
+  void SetUp() override {
+    Package::SetUp();
+    if (HasFatalFailure()) return;
+    root = std::filesystem::current_path() / "root";
+    CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-x", deb.string(), root.string()}, {});
+    ASSERT_EQ(r.status, 0) << r.err;
+    program = (root / "usr/bin/vectorium").string();
+  }
+  std::filesystem::path root;
+  std::string program;
+};
+
+TEST_F(UnpackedPackage, TellsItsVersion) {
+  CommandResult r = runCommand({program, "--version"}, {"LANG=C.UTF-8"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string("vectorium ") + PACKAGE_VERSION + "\n");
+}
+
+TEST_F(UnpackedPackage, FromTheDesktopOpensItsWindowOverItsOwnFolder) {
+  WindowSession::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::filesystem::path data = folder_ / "xdg";
+  ASSERT_TRUE(startProgram({}, {"XDG_DATA_HOME=" + data.string()}, program));
+  EXPECT_EQ(readFile(data / "vectorium" / "kvttolk.dat"),
+            readFile(root / "usr/share/vectorium/kvttolk.dat"));
+  x_->requestClose();  // Esc on the main menu, nothing unsaved: the program ends
+  int status = -1;
+  ASSERT_TRUE(waitForExit(status));
+  EXPECT_EQ(status, 0) << readFile(folder_ / "program.log");
+}
+
+TEST_F(UnpackedPackage, TheIconIsTheChart) {
+  std::string error;
+  auto icon = readPng(root / "usr/share/icons/hicolor/64x64/apps/vectorium.png", error);
+  ASSERT_TRUE(icon) << error;
+  EXPECT_EQ(icon->width, 64);
+  EXPECT_EQ(icon->height, 64);
+  // The leading scale's column in light red, the lowest in blue.
+  std::set<uint32_t> colours(icon->pixels.begin(), icon->pixels.end());
+  EXPECT_TRUE(colours.count(0xFF5555)) << "no light red column";
+  EXPECT_TRUE(colours.count(0x0000AA)) << "no blue column";
+}
+
+}  // namespace
