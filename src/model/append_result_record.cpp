@@ -26,8 +26,8 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool appendResultRecord() {
-  auto folder = LockedResultsFolder::lock(".");
+bool appendResultRecord(const std::function<void()>& waiting) {
+  auto folder = LockedResultsFolder::lock(".", waiting);
   if (!folder) return false;
   std::vector<uint8_t> old;
   mode_t mode;

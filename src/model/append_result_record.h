@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+
 // Appends the record of CurrentTest to kvtfio.dat in the current directory,
 // creating the file with its header on the first save. The file is replaced
 // whole and atomically under an exclusive lock: a crash leaves the old file or
 // the new one. False, with nothing written, when the folder cannot be written,
 // the disk is full, the existing file is damaged or foreign, or it already
 // holds the most records its count can say.
-bool appendResultRecord();
+// waiting is called once when another program holds the folder's lock,
+// before the wait for it (see LockedResultsFolder::lock).
+bool appendResultRecord(const std::function<void()>& waiting = {});

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,13 +14,22 @@
 
 #include "platform/posix_file.h"
 
+// How long a writer waits for another program that holds the folder's lock
+// (a save takes milliseconds, so this is a program that hangs or a lock
+// taken by hand) before its write fails.
+inline constexpr unsigned kLockWaitMs = 3000;
+
 // The folder that holds a results file, locked against every other writer
 // for as long as this lives. The folder is the lock, since the file itself is
 // replaced by each write.
 class LockedResultsFolder {
  public:
-  // Opens folder and waits for its lock; nullopt when it cannot be opened.
-  static std::optional<LockedResultsFolder> lock(const std::string& folder);
+  // Opens folder and takes its lock. When another program holds it,
+  // waiting is called once and the lock is tried again for up to
+  // kLockWaitMs; nullopt when the folder cannot be opened or the lock stays
+  // taken.
+  static std::optional<LockedResultsFolder> lock(const std::string& folder,
+                                                 const std::function<void()>& waiting = {});
   int dir() const { return dir_.get(); }
   const std::string& path() const { return path_; }
 

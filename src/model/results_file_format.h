@@ -21,6 +21,12 @@ inline constexpr size_t kResultsHeaderSize = 59;
 inline constexpr size_t kResultsCountSize = 2;
 inline constexpr size_t kRecordFixedBytes = 9;  // after the name's NUL
 inline constexpr unsigned kMaxRecordCount = 65535;
+// The largest file the format holds: the most records, each with a name as
+// long as the name field takes. A larger file is damaged, and is refused
+// before anything is sized from it.
+inline constexpr size_t kMaxResultsFileSize =
+    kResultsHeaderSize + kMaxRecordCount * (kPersonNameLength + 1 + kRecordFixedBytes) +
+    kResultsCountSize;
 
 // Where each record's name starts, after a check of the whole structure.
 struct ResultsFileLayout {

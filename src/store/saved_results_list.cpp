@@ -37,7 +37,10 @@ void loadSavedResult() {
   {
     Fd fd = openRegularFile(AT_FDCWD, kResultsFileName);
     if (!fd.ok() && errno == ENOENT) return;  // nothing saved yet
-    if (!fd.ok() || !readWhole(fd.get(), file)) file.clear();
+    // One byte past the largest file the format holds tells a file too large.
+    if (!fd.ok() || !readWhole(fd.get(), file, kMaxResultsFileSize + 1) ||
+        file.size() > kMaxResultsFileSize)
+      file.clear();
   }
   auto layout = checkResultsFile(file);
   if (!layout) {

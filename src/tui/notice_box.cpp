@@ -16,9 +16,16 @@ constexpr int kHintRow = 23, kHintFirstColumn = 2, kHintLastColumn = 79;
 constexpr uint8_t kBlueScreenAttr = 0x10;
 }  // namespace
 
-void showNotice(const char* text) {
+void drawNotice(const char* text) {
   const int width = static_cast<int>(std::strlen(text)) + 4;
   const int left = kCentreColumn - width / 2;
+  drawBox(left, 11, left + width - 1, 15, 0x40, 0x4E, kBoxShadow);
+  gotoxy(left + 2, 13);
+  textattr(0xCF);
+  cputs(text);
+}
+
+void showNotice(const char* text) {
   // The whole hint line inside the frame, so nothing of an earlier, longer
   // hint shows after this one.
   textattr(kBlueScreenAttr);
@@ -27,9 +34,6 @@ void showNotice(const char* text) {
   textattr(kHintAttr);
   gotoxy(5, kHintRow);
   cputs("Нажмите любую клавишу ..."_cp866);
-  drawBox(left, 11, left + width - 1, 15, 0x40, 0x4E, kBoxShadow);
-  gotoxy(left + 2, 13);
-  textattr(0xCF);
-  cputs(text);
+  drawNotice(text);
   getch();
 }

@@ -1,0 +1,93 @@
+// Another program holds the folder's lock: the save waits a few seconds
+// under a notice, then goes through if the lock came free or fails as any
+// failed save does, the result kept; keys typed during the wait do not
+// reach what comes after it.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "model/append_result_record.h"
+#include "model/results_file_format.h"
+#include "model/test_record.h"
+#include "platform/delay.h"
+#include "platform/keys.h"
+#include "store/save_results_dialog.h"
+#include "support/pc_test.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace keys;
+
+// The folder's lock as another program would hold it: its own open of the
+// folder, locked.
+class HeldLock {
+ public:
+  HeldLock() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldLock() { ::close(fd_); }
+  void release() { flock(fd_, LOCK_UN); }
+
+ private:
+  int fd_;
+};
+
+class BusyFolderTest : public PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    setInstantDelay(true);  // the wait counts its steps, not the clock
+    CurrentTest.personName = "\x9F\xAD";
+    CurrentTest.sex = 1;
+    CurrentTest.testDate = Date{95, 5, 6};
+    CurrentTest.scores = {3, 5, 8, 2, 0};
+    CurrentTest.status = ResultStatus::Unsaved;
+  }
+  void TearDown() override {
+    setInstantDelay(false);
+    PcTest::TearDown();
+  }
+};
+
+TEST_F(BusyFolderTest, ALockHeldPastTheWaitFailsTheSaveAndKeepsTheResult) {
+  HeldLock other;
+  // Да, then keys typed while the notice stands.
+  host.press({Enter, character('x'), Esc, Enter});
+  runToWait(saveResultsDialog);
+  EXPECT_TRUE(host.done()) << "the keys typed during the wait are dropped";
+  EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  EXPECT_FALSE(std::filesystem::exists(kResultsFileName));
+}
+
+TEST_F(BusyFolderTest, TheNoticeStandsDuringTheWait) {
+  HeldLock other;
+  std::string shown;
+  restart({Enter});
+  bool waited = false;
+  // The notice is on the screen when the wait is reported to the host.
+  host.then([&] {
+    waited = true;
+    shown = text(13, 17, 59);
+  });
+  runToWait(saveResultsDialog);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(shown, "Файл kvtfio.dat занят другой программой ...");
+}
+
+TEST_F(BusyFolderTest, ALockThatComesFreeDuringTheWaitLetsTheSaveThrough) {
+  HeldLock other;
+  int waits = 0;
+  EXPECT_TRUE(appendResultRecord([&] {
+    ++waits;
+    other.release();
+  }));
+  EXPECT_EQ(waits, 1);
+  std::string file = readFile(kResultsFileName);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(checkResultsFile(std::vector<uint8_t>(file.begin(), file.end()))->count, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Something other than a regular file where a data file should be: a FIFO,
+// a folder, a device, or a sparse file far larger than the format holds.
+// Each is refused without blocking and without sizing a buffer from it, and
+// answered as a damaged or missing file; the result in hand is kept.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "model/results_file_format.h"
+#include "model/test_record.h"
+#include "platform/screen.h"
+#include "platform/keys.h"
+#include "results/interpretation_text.h"
+#include "results/interpretation_viewer.h"
+#include "store/save_results_dialog.h"
+#include "store/saved_results_list.h"
+#include "support/pc_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace keys;
+
+enum class Kind { Fifo, Folder, Device, Sparse64G };
+
+struct KindCase {
+  const char* name;
+  Kind kind;
+};
+
+const KindCase kKinds[] = {
+    {"a FIFO", Kind::Fifo},
+    {"a folder", Kind::Folder},
+    {"a device without end", Kind::Device},
+    {"a sparse file of 64 GB", Kind::Sparse64G},
+};
+
+// Puts kind at name; false when this file system cannot hold it.
+bool make(Kind kind, const char* name) {
+  switch (kind) {
+    case Kind::Fifo:
+      return mkfifo(name, 0600) == 0;
+    case Kind::Folder:
+      return mkdir(name, 0700) == 0;
+    case Kind::Device:
+      return symlink("/dev/zero", name) == 0;
+    case Kind::Sparse64G: {
+      int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      bool made = fd >= 0 && ftruncate(fd, off_t{64} << 30) == 0;
+      if (fd >= 0) ::close(fd);
+      return made;
+    }
+  }
+  return false;
+}
+
+class SpecialFilesTest : public PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    // A regression that blocks on one of them ends the test run here
+    // instead of hanging it.
+    alarm(60);
+    CurrentTest.personName = "\x9F\xAD";
+    CurrentTest.sex = 1;
+    CurrentTest.testDate = Date{95, 5, 6};
+    CurrentTest.scores = {3, 5, 8, 2, 0};
+    CurrentTest.status = ResultStatus::Unsaved;
+  }
+  void TearDown() override {
+    alarm(0);
+    releaseInterpretation();
+    PcTest::TearDown();
+  }
+  // Makes kind at name, or says why the case is skipped.
+  bool place(Kind kind, const char* name) {
+    fs::remove_all(name);
+    if (make(kind, name)) return true;
+    std::printf("  skipped: cannot make %s here\n", name);
+    return false;
+  }
+};
+
+TEST_F(SpecialFilesTest, AsTheResultsFileForReadingAndSaving) {
+  for (const KindCase& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    if (!place(k.kind, kResultsFileName)) continue;
+
+    // Чтение: the damaged-file box; the unsaved result goes only after the
+    // guard, so it is kept by its Esc.
+    CurrentTest.status = ResultStatus::None;
+    restart({});
+    runToWait(loadSavedResult);
+    EXPECT_EQ(text(13, 25, 51), "Файл kvtfio.dat повреждён !");
+
+    // Запись, Да: the failed-save box, the result still unsaved.
+    CurrentTest.status = ResultStatus::Unsaved;
+    restart({Enter});
+    runToWait(saveResultsDialog);
+    EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  }
+}
+
+TEST_F(SpecialFilesTest, AsTheInterpretationFileForTheViewer) {
+  for (const KindCase& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    if (!place(k.kind, kInterpretationFileName)) continue;
+    restart({Esc});
+    const auto before = textScreen().memory;
+    viewInterpretation();
+    releaseInterpretation();
+    if (k.kind != Kind::Sparse64G) {
+      // As for a missing file: straight back, nothing drawn.
+      EXPECT_EQ(host.waits(), 0);
+      EXPECT_TRUE(textScreen().memory == before);
+    }
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  }
+}
+
+}  // namespace
