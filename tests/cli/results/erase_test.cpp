@@ -112,16 +112,21 @@ std::vector<long> numbersOf(const std::string& file, const std::string& name) {
 
 TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
   TempDir dir;
-  constexpr int kOld = 40, kErased = 20, kSaves = 400;
+  constexpr int kOld = 40, kErased = 20, kSaves = 1000;
   writeFile("kvtfio.dat", savedFile("Old", kOld));
   SaverProcess saver(dir.path(), "New", kSaves);
   saver.waitReady();
   // Every other old record, each by its own erase, as the saver goes on.
+  std::vector<size_t> savedBetween;  // the saver's records after each erase
   for (int i = 1; i <= 2 * kErased; i += 2) {
     ToolRun run = runTool(dir.path(), {"erase", "--name", "Old " + std::to_string(i), "--yes"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    savedBetween.push_back(numbersOf(readFile("kvtfio.dat"), "New").size());
   }
   EXPECT_TRUE(exitedWith(saver.wait(), 0));
+  // How far the saves went on among the erases, to show they did run at once.
+  std::printf("saver's records after erase 1: %zu, after erase %d: %zu, of %d\n",
+              savedBetween.front(), kErased, savedBetween.back(), kSaves);
 
   const std::string file = readFile("kvtfio.dat");
   ASSERT_TRUE(checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()}));
