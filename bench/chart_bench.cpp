@@ -86,18 +86,6 @@ size_t sixelFloorBytes(const Framebuffer& fb, int width, int height) {
   return bytes;
 }
 
-const char* modeName(TerminalGraphics mode) {
-  switch (mode) {
-    case TerminalGraphics::Symbols:
-      return "symbols";
-    case TerminalGraphics::Sixel:
-      return "sixel";
-    case TerminalGraphics::Kitty:
-      return "kitty";
-  }
-  return "";
-}
-
 // Arguments: the mode, and the terminal's columns and rows (bottom row free).
 void BM_RenderChart(benchmark::State& state) {
   setUpResult();
@@ -117,8 +105,8 @@ void BM_RenderChart(benchmark::State& state) {
     state.counters["floor"] = static_cast<double>(floor);
     state.counters["ratio"] = floor ? static_cast<double>(out.size()) / floor : 0;
   }
-  state.SetLabel(std::string(modeName(mode)) + " " + std::to_string(state.range(1)) + "x" +
-                 std::to_string(state.range(2)));
+  state.SetLabel(std::string(terminalGraphicsName(mode)) + " " + std::to_string(state.range(1)) +
+                 "x" + std::to_string(state.range(2)));
 }
 BENCHMARK(BM_RenderChart)
     ->ArgsProduct({{static_cast<int>(TerminalGraphics::Symbols),

@@ -38,9 +38,29 @@ TerminalGraphics detectTerminalGraphics(char** envp) {
   return mode;
 }
 
+namespace {
+
+struct GraphicsName {
+  std::string_view name;
+  TerminalGraphics mode;
+};
+
+constexpr GraphicsName kGraphicsNames[] = {
+    {"symbols", TerminalGraphics::Symbols},
+    {"sixel", TerminalGraphics::Sixel},
+    {"kitty", TerminalGraphics::Kitty},
+};
+
+}  // namespace
+
 std::optional<TerminalGraphics> parseTerminalGraphics(std::string_view value) {
-  if (value == "symbols") return TerminalGraphics::Symbols;
-  if (value == "sixel") return TerminalGraphics::Sixel;
-  if (value == "kitty") return TerminalGraphics::Kitty;
+  for (const GraphicsName& g : kGraphicsNames)
+    if (g.name == value) return g.mode;
   return std::nullopt;
+}
+
+std::string_view terminalGraphicsName(TerminalGraphics mode) {
+  for (const GraphicsName& g : kGraphicsNames)
+    if (g.mode == mode) return g.name;
+  return {};
 }

@@ -31,3 +31,5 @@ TerminalGraphics detectTerminalGraphics(char** envp);
 
 // The value of --graphics: "symbols", "sixel" or "kitty".
 std::optional<TerminalGraphics> parseTerminalGraphics(std::string_view value);
+// The same name for a mode.
+std::string_view terminalGraphicsName(TerminalGraphics mode);

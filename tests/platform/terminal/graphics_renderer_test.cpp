@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "model/test_record.h"
+#include "drawn_chart_test.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/terminal/terminal_names.h"
 #include "platform/virtual_pc.h"
-#include "results/result_chart.h"
 #include "support/graphics_mode_test.h"
 #include "symbol_cells.h"
 namespace {
@@ -132,22 +131,7 @@ std::string base64Decoded(const std::string& text) {
   return out;
 }
 
-// The chart of a result, as the images carry it.
-class ChartImage : public GraphicsModeTest {
- protected:
-  void SetUp() override {
-    GraphicsModeTest::SetUp();
-    resetCurrentTest();
-    CurrentTest.status = ResultStatus::Unsaved;
-    CurrentTest.scores = {3, 8, 1, 4, 4};
-    CurrentTest.personName = std::string("Иванов Иван Иванович"_cp866);
-    ASSERT_EQ(drawResultChart(), 1);
-  }
-  void TearDown() override {
-    resetCurrentTest();
-    GraphicsModeTest::TearDown();
-  }
-};
+using ChartImage = DrawnChartTest;
 
 TEST_F(ChartImage, SixelIsTheScreenInItsOwnSixteenColoursScaledByWholePixels) {
   struct Case {

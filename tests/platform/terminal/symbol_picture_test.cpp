@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "model/test_record.h"
+#include "drawn_chart_test.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
 #include "platform/terminal/terminal_names.h"
 #include "platform/utf8.h"
 #include "platform/virtual_pc.h"
-#include "results/result_chart.h"
 #include "support/graphics_mode_test.h"
 #include "symbol_cells.h"
 
@@ -82,21 +81,7 @@ const Word kChartWords[] = {
     {"Для продолжения нажмите любую клавишу ...", YELLOW, 10, 470},
 };
 
-class SymbolPicture : public GraphicsModeTest {
- protected:
-  void SetUp() override {
-    GraphicsModeTest::SetUp();
-    resetCurrentTest();
-    CurrentTest.status = ResultStatus::Unsaved;
-    CurrentTest.scores = {3, 8, 1, 4, 4};
-    CurrentTest.personName = std::string("Иванов Иван"_cp866);
-    ASSERT_EQ(drawResultChart(), 1);
-  }
-  void TearDown() override {
-    resetCurrentTest();
-    GraphicsModeTest::TearDown();
-  }
-};
+using SymbolPicture = DrawnChartTest;
 
 // Terminals from 80x25 up, the bottom row left free, cells of 10x20.
 const GraphicsArea kAreas[] = {{80, 24, 10, 20}, {120, 39, 10, 20}, {200, 59, 10, 20}};
