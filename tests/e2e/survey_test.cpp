@@ -153,3 +153,9 @@ std::vector<uint8_t> SurveyTest::expectedFile(const std::vector<Record>& records
   file.push_back(static_cast<uint8_t>(records.size() >> 8));
   return file;
 }
+
+void SurveyTest::writeResultsFile(const std::vector<Record>& records) {
+  std::vector<uint8_t> file = expectedFile(records);
+  std::ofstream(folder_ / "kvtfio.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}

@@ -52,4 +52,6 @@ class SurveyTest : public E2eTest {
     std::vector<uint8_t> scores;
   };
   static std::vector<uint8_t> expectedFile(const std::vector<Record>& records);
+  // Writes kvtfio.dat holding these records into the program's folder.
+  void writeResultsFile(const std::vector<Record>& records);
 };

@@ -104,7 +104,8 @@ struct TerminalHost::Impl {
   bool small() const { return tooSmall(cols, rows); }
 
   // Images are sized in pixels: where the window size has none, the
-  // terminal is asked once. Keys typed meanwhile are kept.
+  // terminal is asked, at the start and after a resize. Keys typed
+  // meanwhile are kept.
   void askCellSize() {
     if (graphicsMode == TerminalGraphics::Symbols) return;
     int width = 0, height = 0;
@@ -121,6 +122,7 @@ struct TerminalHost::Impl {
   void present() {
     if (tty->takeWakeups()) {
       tty->size(cols, rows);
+      askCellSize();  // a new font size comes as a resize too
       writer.invalidate();
       noticeShown = false;
       pictureShown.reset();

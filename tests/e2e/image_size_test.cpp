@@ -1,0 +1,71 @@
+// The chart as a sixel image on a terminal that is asked its cell size: the
+// image fits the cells it says, and one that never answers gets the size of
+// cells taken as 10x20 once the wait is over. Keys typed while it is asked
+// still count.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "survey_test.h"
+
+namespace {
+
+struct ImageCase {
+  const char* name;
+  std::string answer;  // to the program's questions, as a terminal sends it
+  const char* raster;  // the sixel's width;height in 120x40, the bottom row free
+};
+
+const ImageCase kImageCases[] = {
+    {"CellOf10x20", "\x1b[6;20;10t\x1b[?62;4c", "1040;780"},
+    {"WindowOf960x640", "\x1b[4;640;960t\x1b[?62;4c", "832;624"},
+    {"AttributesOnly", "\x1b[?62;4c", "1040;780"},
+    {"Nothing", "", "1040;780"},
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+bool asked(const std::string& out) {
+  return out.find("\x1b[16t") != std::string::npos && out.find("\x1b[c") != std::string::npos;
+}
+
+// The raster attributes of the last complete sixel image written.
+std::string lastRaster(const std::string& out) {
+  size_t start = out.rfind("\x1bP");
+  if (start == std::string::npos || out.find("\x1b\\", start) == std::string::npos) return "";
+  size_t at = out.find("\"1;1;", start);
+  if (at == std::string::npos) return "?";
+  return out.substr(at + 5, out.find_first_not_of("0123456789;", at + 5) - at - 5);
+}
+
+class ImageSize : public SurveyTest, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageSize, TheSixelFitsTheCellsTheTerminalSays) {
+  // A record to restore: Чтение, Enter, then График.
+  writeResultsFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
+  PtyTerminal terminal({programPath(), "--graphics", "sixel"},
+                       {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(), 120, 40);
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.readUntil(asked)) << terminal.output();
+  // Right, typed before the answer, moves the bar to Толкователь.
+  terminal.type("\x1b[C" + GetParam().answer);
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
+  terminal.type("\x1b[C\r");  // Чтение
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Петрова Анна") != std::string::npos; }));
+  terminal.type("\r\x1b[C\r");  // the record, then График
+  ASSERT_TRUE(terminal.readUntil([](const std::string& out) { return !lastRaster(out).empty(); }))
+      << "no sixel image";
+  EXPECT_EQ(lastRaster(terminal.output()), GetParam().raster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ImageSize, ::testing::ValuesIn(kImageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "pty_terminal.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(10);
+
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& dir, int cols, int rows) {
+  std::vector<char*> args = pointers(argv), envp = pointers(env);
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    if (chdir(dir.c_str()) == 0) execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyTerminal::type(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      return;
+  }
+}
+
+bool PtyTerminal::readUntil(const std::function<bool(const std::string&)>& done) {
+  auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (!done(output_)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) return false;
+    pollfd pfd{master_, POLLIN, 0};
+    int ready = poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buf[65536];
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // the program has gone
+    output_.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
