@@ -1,0 +1,157 @@
+// What the window costs: presenting a frame in the window host, and the CPU
+// the program takes while it waits for a key in its window, each on a
+// private Xvfb.
+//
+// BM_PresentFrame, one row per kind of frame, in this process:
+//   TextChanged       one cell changed, the text screen drawn and shown again
+//   TextUnchanged     nothing changed: the host sees it and draws nothing
+//   GraphicsChanged   one line drawn, the 640x480 screen drawn and shown again
+// BM_IdleProgram, one row per screen, the built program waiting for a key:
+//   MainMenu          nothing blinks: it should sleep until an event
+//   BlinkingNotice    a blinking notice: it should wake once per blink only
+// Counters: cpu_ms_per_s (user + system CPU per second of waiting) and
+// wakeups_per_s (voluntary context switches per second).
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/graphics.h"
+#include "platform/screen.h"
+#include "platform/virtual_pc.h"
+#include "platform/window/window_host.h"
+#include "x_window.h"
+#include "xvfb_server.h"
+
+#ifndef VECTORIUM_PROGRAM
+#define VECTORIUM_PROGRAM "vectorium"
+#endif
+
+namespace {
+
+constexpr auto kIdleSpan = std::chrono::seconds(3);
+
+XvfbServer& display() {
+  static std::unique_ptr<XvfbServer> server = [] {
+    auto s = std::make_unique<XvfbServer>();
+    std::string error;
+    if (!s->start(1600, 1200, error)) {
+      std::fprintf(stderr, "window_bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return s;
+  }();
+  return *server;
+}
+
+enum Frame { kTextChanged, kTextUnchanged, kGraphicsChanged };
+
+void BM_PresentFrame(benchmark::State& state) {
+  setenv("DISPLAY", display().display().c_str(), 1);
+  std::string error;
+  resetVirtualPc();
+  auto host = WindowHost::open({}, error);
+  if (!host) return state.SkipWithError(error.c_str());
+  auto frame = static_cast<Frame>(state.range(0));
+  if (frame == kGraphicsChanged) {
+    int driver = 9, mode = 2;  // VGA, VGAHI
+    initgraph(&driver, &mode, "");
+  }
+  host->pollKey();
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    if (frame == kTextChanged) textScreen().charAt(40, 12) = static_cast<uint8_t>('A' + n % 26);
+    if (frame == kGraphicsChanged) {
+      setcolor(n % 15 + 1);
+      line(0, n % 480, 639, n % 480);
+    }
+    host->pollKey();
+  }
+  if (frame == kGraphicsChanged) closegraph();
+}
+BENCHMARK(BM_PresentFrame)
+    ->ArgName("frame")
+    ->Arg(kTextChanged)
+    ->Arg(kTextUnchanged)
+    ->Arg(kGraphicsChanged)
+    ->Unit(benchmark::kMicrosecond);
+
+// User + system CPU in ms and voluntary context switches of a process.
+void usage(pid_t pid, double& cpuMs, long& switches) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> f; ++i) {
+    if (i == 14) utime = std::stol(f);
+    if (i == 15) {
+      stime = std::stol(f);
+      break;
+    }
+  }
+  cpuMs = (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("voluntary_ctxt_switches:")) switches = std::stol(line.substr(24));
+}
+
+enum Screen { kMainMenu, kBlinkingNotice };
+
+void BM_IdleProgram(benchmark::State& state) {
+  std::string dir = "/tmp/window-bench-XXXXXX";
+  if (!mkdtemp(dir.data())) return state.SkipWithError("mkdtemp failed");
+  std::string disp = display().display();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("DISPLAY", disp.c_str(), 1);
+    freopen("/dev/null", "r", stdin);
+    freopen("/dev/null", "w", stdout);
+    execl(VECTORIUM_PROGRAM, "vectorium", "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  XWindow window(disp);
+  for (int i = 0; i < 500 && !window.find("vectorium"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  window.focus();
+  if (state.range(0) == kBlinkingNotice) {
+    std::string keys = "DISPLAY=" + disp + " xdotool key --delay 30 Right Right Right Return";
+    if (std::system(keys.c_str()) != 0) state.SkipWithError("xdotool failed");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the screen settles
+  double cpu = 0, cpuBefore = 0;
+  long switches = 0, switchesBefore = 0;
+  for (auto _ : state) {
+    usage(pid, cpuBefore, switchesBefore);
+    std::this_thread::sleep_for(kIdleSpan);
+    usage(pid, cpu, switches);
+  }
+  double seconds = std::chrono::duration<double>(kIdleSpan).count();
+  state.counters["cpu_ms_per_s"] = (cpu - cpuBefore) / seconds;
+  state.counters["wakeups_per_s"] = (switches - switchesBefore) / seconds;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IdleProgram)
+    ->ArgName("screen")
+    ->Arg(kMainMenu)
+    ->Arg(kBlinkingNotice)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
