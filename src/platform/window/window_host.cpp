@@ -18,9 +18,9 @@
 #include "platform/window/sdl_keys.h"
 
 // Closing the window is the Esc key: on the main menu it ends the program,
-// through the question about an unsaved result. A second close before any
-// key has been typed is dropped, since its Esc would answer whatever the
-// first brought up, and on that question Esc leaves without writing.
+// through the question about an unsaved result, and the window goes only
+// when the program ends. Signals are left alone: SIGTERM ends the program as
+// on a terminal.
 
 namespace {
 
@@ -83,7 +83,6 @@ struct WindowHost::Impl {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kGraphicsWidth * kGraphicsHeight);
   std::optional<Shown> shown;  // nullopt: the window must be drawn whole
   std::deque<KeyEvent> keys;
-  bool closeUnanswered = false;
   Clock::time_point start = Clock::now();
 
   ~Impl() {
@@ -188,11 +187,6 @@ struct WindowHost::Impl {
     return static_cast<int>(ms);
   }
 
-  void push(KeyEvent k) {
-    keys.push_back(k);
-    closeUnanswered = false;
-  }
-
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -200,15 +194,14 @@ struct WindowHost::Impl {
           bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else if (auto k = keyForSdlKey(e.key.keysym.sym)) {
-          push(*k);
+          keys.push_back(*k);
         }
         break;
       case SDL_TEXTINPUT:
-        for (KeyEvent k : keysForText(e.text.text)) push(k);
+        for (KeyEvent k : keysForText(e.text.text)) keys.push_back(k);
         break;
       case SDL_QUIT:
-        if (!closeUnanswered) keys.push_back(keys::Esc);
-        closeUnanswered = true;
+        keys.push_back(keys::Esc);
         break;
       case SDL_WINDOWEVENT:
       case SDL_RENDER_TARGETS_RESET:

@@ -147,14 +147,11 @@ TEST_P(WindowTextInput, TypesTheCp866Characters) {
 INSTANTIATE_TEST_SUITE_P(Text, WindowTextInput, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowKeys, ClosingIsEscAndASecondCloseBeforeAnyKeyIsDropped) {
+TEST_F(WindowKeys, EachCloseIsOneEsc) {
   close();
-  EXPECT_EQ(keysWaiting(), std::vector<KeyEvent>{keys::Esc});
-  close();
-  EXPECT_EQ(keysWaiting(), std::vector<KeyEvent>{}) << "it would answer what the first brought up";
   press(SDLK_RIGHT);
   close();
-  EXPECT_EQ(keysWaiting(), (std::vector<KeyEvent>{keys::Right, keys::Esc}));
+  EXPECT_EQ(keysWaiting(), (std::vector<KeyEvent>{keys::Esc, keys::Right, keys::Esc}));
 }
 
 TEST_F(WindowKeys, AKeyTypedBeforeAWaitIsKeptForIt) {

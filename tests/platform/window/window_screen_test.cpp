@@ -97,10 +97,9 @@ TEST_F(WindowResult, TheChartIsItsCaptureDoubledAndClosingAsksBeforeTheResultIsL
   sendKeys({"Escape"});
   ASSERT_TRUE(waitForCapture(mainScreen(4)));
 
-  // The close button: the guard comes up; a second close does not answer it.
+  // The close button: the guard comes up, the window stays until it is answered.
   x_->requestClose();
   ASSERT_TRUE(waitForCapture(unsavedGuard()));
-  x_->requestClose();
   sendKeys({"Right"});
   ModelScreen onWrite = unsavedGuard();
   onWrite.put(26, 14, " Не записывать ", 0x40);
