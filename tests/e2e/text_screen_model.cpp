@@ -67,6 +67,20 @@ std::optional<std::filesystem::path> newestCapture(const std::filesystem::path& 
   return newest;
 }
 
+namespace {
+
+// The cell the terminal shows looks as wanted: a blank shows no foreground,
+// only its background, blink and other attributes (reverse would show one).
+bool looksAlike(const TermCell& seen, const ModelScreen::Cell& want, const TermStyle& style) {
+  auto blank = [](char32_t c) { return c == U' ' || c == U'\u00A0'; };
+  if (blank(seen.ch) && blank(want.ch))
+    return want.anyAttr || (seen.style.bg == style.bg && seen.style.blink == style.blink &&
+                            seen.style.other == style.other);
+  return seen.ch == want.ch && (want.anyAttr || seen.style == style);
+}
+
+}  // namespace
+
 std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth) {
   std::ostringstream out;
   int count = 0;
@@ -76,7 +90,7 @@ std::string differences(const TermScreen& seen, const ModelScreen& want, Depth d
       const TermCell& s = seen.at(col, row);
       if (w.any) continue;
       TermStyle style = expectedStyle(w.attr, depth);
-      if (s.ch == w.ch && (w.anyAttr || s.style == style)) continue;
+      if (looksAlike(s, w, style)) continue;
       if (++count <= 8) {
         char attr[8];
         std::snprintf(attr, sizeof attr, "%02X", w.attr);

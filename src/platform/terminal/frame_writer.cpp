@@ -6,19 +6,41 @@
 #include "platform/cp866.h"
 #include "platform/utf8.h"
 
+struct FrameWriter::Tables {
+  std::array<CellStyle, 256> styles;    // per attribute
+  std::array<std::string, 256> glyphs;  // UTF-8 per character code
+};
+
 namespace {
 
+std::string number(int n) {
+  return std::to_string(n);
+}
+
 std::string cup(int col, int row) {
-  if (col == 1) return row == 1 ? "\x1b[H" : "\x1b[" + std::to_string(row) + "H";
-  return "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  if (col == 1) return row == 1 ? "\x1b[H" : "\x1b[" + number(row) + "H";
+  return "\x1b[" + number(row) + ';' + number(col) + 'H';
 }
 
 std::string cha(int col) {
-  return col == 1 ? "\r" : "\x1b[" + std::to_string(col) + 'G';
+  return col == 1 ? "\r" : "\x1b[" + number(col) + 'G';
 }
 
-// Only the parts that differ, so a change of colour alone costs one number.
-std::string sgrChange(const CellStyle& from, const CellStyle& to) {
+std::string cuf(int n) {
+  return n == 1 ? "\x1b[C" : "\x1b[" + number(n) + 'C';
+}
+
+std::string ech(int n) {
+  return n == 1 ? "\x1b[X" : "\x1b[" + number(n) + 'X';
+}
+
+std::string rep(int n) {
+  return n == 1 ? "\x1b[b" : "\x1b[" + number(n) + 'b';
+}
+
+// The SGR parameters that take `from` to `to`: only the parts that differ,
+// so a change of colour alone costs one number.
+std::string sgrParams(const CellStyle& from, const CellStyle& to) {
   std::string params;
   auto add = [&](std::string_view p) {
     if (!params.empty()) params += ';';
@@ -28,11 +50,24 @@ std::string sgrChange(const CellStyle& from, const CellStyle& to) {
   if (from.blink != to.blink) add(to.blink ? "5" : "25");
   if (from.fg != to.fg) add(to.fg);
   if (from.bg != to.bg) add(to.bg);
-  return params.empty() ? std::string() : "\x1b[" + params + 'm';
+  return params;
 }
 
-bool sameCell(const TextScreen& a, const TextScreen& b, int col, int row) {
-  return a.charAt(col, row) == b.charAt(col, row) && a.attrAt(col, row) == b.attrAt(col, row);
+// Codes that draw nothing: only their background (and blink) can be seen.
+bool blankCode(uint8_t code) {
+  return code == 0x00 || code == ' ' || code == 0xFF;
+}
+
+// Two cells look alike: the same glyph in the same colours, or blanks on the
+// same background.
+bool alike(uint8_t codeA, uint8_t attrA, uint8_t codeB, uint8_t attrB) {
+  if (blankCode(codeA) && blankCode(codeB)) return (attrA & 0xF0) == (attrB & 0xF0);
+  return codeA == codeB && attrA == attrB;
+}
+
+// A blank an erase can make: erased cells take no blink.
+bool erasable(uint8_t code, uint8_t attr) {
+  return blankCode(code) && (attr & 0x80) == 0;
 }
 
 bool sameRow(const TextScreen& a, int rowA, const TextScreen& b, int rowB) {
@@ -45,38 +80,125 @@ void copyRow(TextScreen& s, int from, int to) {
               kScreenCols * 2);
 }
 
-// A scroll pays when it saves rewriting at least this many changed rows.
-constexpr int kMinScrolledRows = 3;
+void fillRow(TextScreen& s, int row, uint8_t attr) {
+  for (int col = 1; col <= kScreenCols; ++col) {
+    s.charAt(col, row) = ' ';
+    s.attrAt(col, row) = attr;
+  }
+}
+
+// The attribute of the blank an erase gives most of in rows first..last,
+// weighed by background; none when the rows hold no erasable blank.
+std::optional<uint8_t> commonestBlank(const TextScreen& s, int first, int last) {
+  std::array<int, 256> count{};
+  std::array<int, 8> byBackground{};
+  for (int row = first; row <= last; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      uint8_t attr = s.attrAt(col, row);
+      if (!erasable(s.charAt(col, row), attr)) continue;
+      ++count[attr];
+      ++byBackground[attr >> 4];
+    }
+  int bg = static_cast<int>(std::max_element(byBackground.begin(), byBackground.end()) -
+                            byBackground.begin());
+  if (byBackground[bg] == 0) return std::nullopt;
+  auto first16 = count.begin() + bg * 16;
+  return static_cast<uint8_t>(std::max_element(first16, first16 + 16) - count.begin());
+}
 
 }  // namespace
 
 FrameWriter::FrameWriter(const FrameWriterOptions& options) : options_(options) {
+  auto tables = std::make_shared<Tables>();
   for (int i = 0; i < 256; ++i) {
-    styles_[i] = styleFor(static_cast<uint8_t>(i), options.depth);
-    appendUtf8(glyphs_[i], kCp866ToUnicode[i]);
+    tables->styles[i] = styleFor(static_cast<uint8_t>(i), options.depth);
+    appendUtf8(tables->glyphs[i], kCp866ToUnicode[i]);
   }
+  tables_ = std::move(tables);
+}
+
+void FrameWriter::resize(int cols, int rows) {
+  options_.cols = cols;
+  options_.rows = rows;
+  invalidate();
+}
+
+bool FrameWriter::changed(const TextScreen& next, int col, int row) const {
+  if (unknown_[(row - 1) * kScreenCols + col - 1]) return true;
+  return !alike(last_->charAt(col, row), last_->attrAt(col, row), next.charAt(col, row),
+                next.attrAt(col, row));
+}
+
+void FrameWriter::markDrawn(const TextScreen& next, int from, int to, int row) {
+  for (int col = from; col <= to; ++col) {
+    last_->charAt(col, row) = next.charAt(col, row);
+    last_->attrAt(col, row) = next.attrAt(col, row);
+    unknown_[(row - 1) * kScreenCols + col - 1] = false;
+  }
+}
+
+bool FrameWriter::styleFits(uint8_t code, uint8_t attr) const {
+  const CellStyle& want = tables_->styles[attr];
+  if (blankCode(code)) return style_.bg == want.bg && style_.blink == want.blink;
+  return style_ == want;
+}
+
+void FrameWriter::setStyleFor(std::string& out, uint8_t code, uint8_t attr, const CellStyle* then) {
+  if (styleFits(code, attr)) return;
+  CellStyle want = tables_->styles[attr];
+  // A blank shows no foreground: it keeps the one the terminal has, or takes
+  // that of the glyph drawn after it on the same background, so that glyph
+  // needs no SGR of its own.
+  if (blankCode(code)) {
+    const CellStyle& fore = then ? *then : style_;
+    want.fg = fore.fg;
+    want.bold = fore.bold;
+  }
+  out += "\x1b[" + sgrParams(style_, want) + 'm';
+  style_ = want;
+}
+
+void FrameWriter::hideCursor(std::string& out) {
+  // The cursor would be seen running over the cells.
+  if (cursorShown_) out += "\x1b[?25l";
+  cursorShown_ = false;
+}
+
+// The cheapest way along row from the known column to col.
+std::string FrameWriter::across(const TextScreen& next, int row, int col) const {
+  if (col == col_) return "";
+  std::string best = cha(col);
+  auto consider = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (col > col_) {
+    consider(cuf(col - col_));
+    // Writing the cells between again, when they show right and need no SGR.
+    std::string over;
+    for (int c = col_; c < col && over.size() < best.size(); ++c) {
+      uint8_t code = next.charAt(c, row);
+      if (changed(next, c, row) || !styleFits(code, next.attrAt(c, row))) return best;
+      over += tables_->glyphs[code];
+    }
+    consider(over);
+  } else if (col == col_ - 1) {
+    consider("\b");
+  }
+  return best;
 }
 
 void FrameWriter::moveTo(std::string& out, const TextScreen& next, int col, int row) {
   if (colKnown_ && rowKnown_ && col_ == col && row_ == row) return;
   std::string best = cup(col, row);
-  if (rowKnown_ && row_ == row) {
-    std::string across = cha(col);
-    if (across.size() < best.size()) best = across;
-    // Writing the unchanged cells between again, when they need no SGR.
-    if (colKnown_ && col > col_) {
-      std::string over;
-      for (int c = col_; c < col && over.size() < best.size(); ++c) {
-        if (!(styles_[next.attrAt(c, row)] == style_)) {
-          over = best;
-          break;
-        }
-        over += glyphs_[next.charAt(c, row)];
-      }
-      if (over.size() < best.size()) best = over;
-    }
-  } else if (rowKnown_ && row == row_ + 1 && col == 1) {
-    best = "\r\n";
+  auto consider = [&](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  // LF keeps the column (no output processing), and never scrolls here: the
+  // region is the whole screen and the cursor above its last row.
+  if (rowKnown_ && (row == row_ || row == row_ + 1)) {
+    std::string down = row == row_ ? "" : "\n";
+    consider(col == 1 ? "\r" + down : down + cha(col));
+    if (colKnown_) consider(down + across(next, row, col));
   }
   out += best;
   col_ = col;
@@ -84,27 +206,131 @@ void FrameWriter::moveTo(std::string& out, const TextScreen& next, int col, int 
   colKnown_ = rowKnown_ = true;
 }
 
-void FrameWriter::setStyle(std::string& out, const CellStyle& style) {
-  out += sgrChange(style_, style);
-  style_ = style;
+// The run of cells from col that look like it, drawn one of three ways:
+// erased (a blank run, where the terminal erases in colour), the glyph
+// repeated, or written out. Returns the column after the cells drawn.
+int FrameWriter::drawRun(std::string& out, const TextScreen& next, int col, int row) {
+  const TerminalCapabilities& caps = options_.capabilities;
+  const uint8_t code = next.charAt(col, row), attr = next.attrAt(col, row);
+  const std::string& glyph = tables_->glyphs[code];
+  // The run's end, the last cell in it that needs drawing, and the last
+  // before a gap of unchanged cells dearer to write again than to jump.
+  int end = col, last = col, near = col;
+  for (int c = col + 1; c <= kScreenCols; ++c) {
+    if (!alike(code, attr, next.charAt(c, row), next.attrAt(c, row))) break;
+    end = c;
+    if (!changed(next, c, row)) continue;
+    if (near == last && static_cast<size_t>(c - last - 1) * glyph.size() <= 4) near = c;
+    last = c;
+  }
+  auto nextChange = [&](int from) {
+    for (int c = from; c <= kScreenCols; ++c)
+      if (changed(next, c, row)) return c;
+    return 0;
+  };
+  // What moving on from `from` to the next cell to draw costs, roughly.
+  auto moveOn = [&](int from, int after) -> size_t {
+    if (after == 0 || after == from) return 0;
+    return std::min({cha(after).size(), cuf(after - from).size(),
+                     static_cast<size_t>(after - from) * glyph.size()});
+  };
+
+  const int n = last - col + 1;
+  const int afterRun = nextChange(last + 1);
+  size_t plainCost =
+      glyph.size() * static_cast<size_t>(near - col + 1) + moveOn(near + 1, nextChange(near + 1));
+  enum class Way { Plain, Erase, Repeat } way = Way::Plain;
+  std::string sequence;
+  size_t best = plainCost;
+  // terminfo's repeat takes one byte, and terminals keep to that: some
+  // repeat no character beyond ASCII.
+  if (caps.rep && n > 1 && glyph.size() == 1) {
+    std::string r = rep(n - 1);
+    size_t cost = glyph.size() + r.size() + moveOn(last + 1, afterRun);
+    if (cost < best) best = cost, way = Way::Repeat, sequence = std::move(r);
+  }
+  int erasedTo = last;
+  if (caps.bce && erasable(code, attr)) {
+    if (caps.el && end == kScreenCols && options_.cols == kScreenCols) {
+      if (3 < best) best = 3, way = Way::Erase, sequence = "\x1b[K", erasedTo = kScreenCols;
+    } else if (caps.ech) {
+      std::string e = ech(n);
+      size_t cost = e.size() + moveOn(col, afterRun);
+      if (cost < best) best = cost, way = Way::Erase, sequence = std::move(e);
+    }
+  }
+
+  // The glyph after the run, when it shares the run's background.
+  const CellStyle* then = nullptr;
+  for (int c = end + 1; c <= kScreenCols && blankCode(code); ++c) {
+    uint8_t a = next.attrAt(c, row);
+    if (blankCode(next.charAt(c, row))) continue;
+    if ((a & 0xF0) == (attr & 0xF0)) then = &tables_->styles[a];
+    break;
+  }
+  moveTo(out, next, col, row);
+  setStyleFor(out, code, attr, then);
+  int drawnTo = way == Way::Plain ? near : way == Way::Erase ? erasedTo : last;
+  if (way == Way::Erase) {
+    out += sequence;  // the cursor stays
+  } else {
+    out += glyph;
+    if (way == Way::Repeat)
+      out += sequence;
+    else
+      for (int c = col + 1; c <= drawnTo; ++c) out += glyph;
+    // Past the last column the cursor stays or moves on, as wide as the
+    // terminal is; it never wraps, autowrap being off.
+    if (drawnTo < kScreenCols)
+      col_ = drawnTo + 1;
+    else
+      colKnown_ = false;
+  }
+  markDrawn(next, col, drawnTo, row);
+  return drawnTo + 1;
 }
 
-void FrameWriter::putCell(std::string& out, const TextScreen& next, int col, int row) {
-  moveTo(out, next, col, row);
-  setStyle(out, styles_[next.attrAt(col, row)]);
-  out += glyphs_[next.charAt(col, row)];
-  // Past the last column the cursor stays or moves on, as wide as the
-  // terminal is; it never wraps, autowrap being off.
-  if (col < kScreenCols)
-    col_ = col + 1;
-  else
-    colKnown_ = false;
+void FrameWriter::drawChanges(std::string& out, const TextScreen& next) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols;) {
+      if (!changed(next, col, row)) {
+        ++col;
+        continue;
+      }
+      hideCursor(out);
+      col = drawRun(out, next, col, row);
+    }
+  }
+}
+
+void FrameWriter::clearWhole(std::string& out, const TextScreen& next) {
+  // Autowrap off, so that the bottom-right cell cannot scroll the screen.
+  out = "\x1b[?7l\x1b[?25l";
+  style_ = CellStyle{};
+  colKnown_ = rowKnown_ = false;
+  cursorShown_ = false;
+  shapeSet_ = false;
+  last_ = next;
+  // Where the terminal erases in colour and is the screen's size, the clear
+  // leaves the commonest background and only the other cells are written.
+  std::optional<uint8_t> fill;
+  if (options_.capabilities.bce && options_.cols == kScreenCols && options_.rows == kScreenRows)
+    fill = commonestBlank(next, 1, kScreenRows);
+  if (!fill) {
+    out += "\x1b[0m\x1b[2J";
+    unknown_.fill(true);
+    return;
+  }
+  style_ = tables_->styles[*fill];
+  out += "\x1b[0;" + sgrParams(CellStyle{}, style_) + "m\x1b[2J";
+  for (int row = 1; row <= kScreenRows; ++row) fillRow(*last_, row, *fill);
+  unknown_.fill(false);
 }
 
 // Rows that moved one up or one down since the last frame, as a list
-// scrolls, are shifted by the terminal inside a scroll region; then only the
-// row that came in needs writing.
-void FrameWriter::scrollMovedRows(std::string& out, const TextScreen& next) {
+// scrolls, can be shifted by the terminal inside a scroll region; then only
+// the row that came in needs writing.
+std::optional<FrameWriter::Scroll> FrameWriter::findScroll(const TextScreen& next) const {
   struct Run {
     int first = 0, last = 0, shift = 0, changed = 0;
   } best;
@@ -131,54 +357,54 @@ void FrameWriter::scrollMovedRows(std::string& out, const TextScreen& next) {
       if (run.changed > best.changed) best = run;
     }
   }
-  if (best.changed < kMinScrolledRows) return;
-
+  if (best.changed == 0) return std::nullopt;
   const bool up = best.shift > 0;
-  const int top = up ? best.first : best.first - 1;
-  const int bottom = up ? best.last + 1 : best.last;
-  if (cursorShown_) {
-    out += "\x1b[?25l";
-    cursorShown_ = false;
+  return Scroll{up ? best.first : best.first - 1, up ? best.last + 1 : best.last, up};
+}
+
+void FrameWriter::scroll(std::string& out, const TextScreen& next, const Scroll& s) {
+  hideCursor(out);
+  const int incoming = s.up ? s.bottom : s.top;
+  // The row that comes in is blank: in the current background where the
+  // terminal erases in colour, so that background is made the one the row
+  // needs most. A terminal wider than the screen would show the colour past
+  // it, so there the row comes in the terminal's own colours.
+  std::optional<uint8_t> fill;
+  if (options_.capabilities.bce) {
+    if (options_.cols == kScreenCols) {
+      fill = commonestBlank(next, incoming, incoming);
+      if (fill) {
+        setStyleFor(out, ' ', *fill);
+      } else {
+        for (int bg = 0; bg < 8 && !fill; ++bg)
+          if (tables_->styles[bg << 4].bg == style_.bg) fill = static_cast<uint8_t>(bg << 4);
+      }
+    } else if (!style_.bg.empty()) {
+      out += "\x1b[49m";
+      style_.bg.clear();
+    }
   }
   // Setting the region homes the cursor; LF at its bottom or RI at its top
   // scrolls it; the full-screen region comes back at the end.
-  out += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
-  out += up ? cup(1, bottom) + "\n" : cup(1, top) + "\x1bM";
+  out += "\x1b[" + number(s.top) + ';' + number(s.bottom) + 'r';
+  out += s.up ? cup(1, s.bottom) + "\n" : cup(1, s.top) + "\x1bM";
   out += "\x1b[r";
   colKnown_ = rowKnown_ = false;
 
-  if (up) {
-    for (int r = top; r < bottom; ++r) copyRow(*last_, r + 1, r);
+  if (s.up) {
+    for (int r = s.top; r < s.bottom; ++r) copyRow(*last_, r + 1, r);
   } else {
-    for (int r = bottom; r > top; --r) copyRow(*last_, r - 1, r);
+    for (int r = s.bottom; r > s.top; --r) copyRow(*last_, r - 1, r);
   }
-  rowUnknown_[up ? bottom : top] = true;
+  if (fill) {
+    fillRow(*last_, incoming, *fill);
+  } else {
+    auto row = unknown_.begin() + (incoming - 1) * kScreenCols;
+    std::fill(row, row + kScreenCols, true);
+  }
 }
 
-std::string FrameWriter::render(const TextScreen& next) {
-  std::string out;
-  bool whole = !last_;
-  if (whole) {
-    // Autowrap off, so that the bottom-right cell cannot scroll the screen.
-    out = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-    style_ = CellStyle{};
-    colKnown_ = rowKnown_ = false;
-    cursorShown_ = false;
-    shapeSet_ = false;
-  } else {
-    scrollMovedRows(out, next);
-  }
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) {
-      if (!whole && !rowUnknown_[row] && sameCell(*last_, next, col, row)) continue;
-      // The cursor would be seen running over the cells.
-      if (cursorShown_) {
-        out += "\x1b[?25l";
-        cursorShown_ = false;
-      }
-      putCell(out, next, col, row);
-    }
-  }
+void FrameWriter::placeCursor(std::string& out, const TextScreen& next) {
   if (next.cursorVisible()) {
     int col = std::clamp(next.cursorCol, 1, kScreenCols);
     int row = std::clamp(next.cursorRow, 1, kScreenRows);
@@ -189,11 +415,37 @@ std::string FrameWriter::render(const TextScreen& next) {
       out += "\x1b[?25h";
       cursorShown_ = true;
     }
-  } else if (cursorShown_) {
-    out += "\x1b[?25l";
-    cursorShown_ = false;
+  } else {
+    hideCursor(out);
+  }
+}
+
+std::string FrameWriter::render(const TextScreen& next) {
+  std::string out;
+  std::optional<Scroll> shift;
+  if (!last_)
+    clearWhole(out, next);
+  else
+    shift = findScroll(next);
+  if (shift) {
+    // The shift pays only when it and what is left to draw cost less than
+    // drawing the changes without it.
+    FrameWriter plain = *this;
+    std::string without;
+    plain.drawChanges(without, next);
+    plain.placeCursor(without, next);
+    scroll(out, next, *shift);
+    drawChanges(out, next);
+    placeCursor(out, next);
+    if (without.size() <= out.size()) {
+      *this = std::move(plain);
+      out = std::move(without);
+    }
+  } else {
+    drawChanges(out, next);
+    placeCursor(out, next);
   }
   last_ = next;
-  rowUnknown_.fill(false);
+  unknown_.fill(false);
   return out;
 }

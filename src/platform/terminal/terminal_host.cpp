@@ -17,7 +17,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/startup_locale.h"
-#include "platform/terminal/terminfo_colours.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/terminal/tty_session.h"
 
 // Keys typed while the terminal is too small are dropped: nobody can see
@@ -73,6 +73,7 @@ struct TerminalHost::Impl {
         graphicsMode(g),
         symbols(s) {
     tty->size(cols, rows);
+    writer.resize(cols, rows);
     // Once, at the start: a window the user has sized since stays as it is.
     if (small()) tty->write(renderResizeRequest(cols, rows));
   }
@@ -123,7 +124,7 @@ struct TerminalHost::Impl {
     if (tty->takeWakeups()) {
       tty->size(cols, rows);
       askCellSize();  // a new font size comes as a resize too
-      writer.invalidate();
+      writer.resize(cols, rows);
       noticeShown = false;
       pictureShown.reset();
     }
@@ -194,7 +195,9 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   auto tty = TtySession::open(!linuxConsole, error);
   if (!tty) return nullptr;
   FrameWriterOptions frame;
-  frame.depth = chooseColourDepth(env("COLORTERM"), terminfoColourCount(tty->fd()));
+  TerminfoEntry terminfo = readTerminfo(tty->fd());
+  frame.depth = chooseColourDepth(env("COLORTERM"), terminfo.colours);
+  frame.capabilities = terminfo.capabilities;
   frame.cursorShape = !linuxConsole;
   TerminalGraphics graphics =
       options.graphics ? *options.graphics : detectTerminalGraphics(environ);

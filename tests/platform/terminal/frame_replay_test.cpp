@@ -1,5 +1,6 @@
-// What the frame writer sends, played on a model terminal, must leave exactly
-// the PC's screen there, frame after frame, whatever changed in between.
+// What the frame writer sends, played on a model terminal that has only the
+// capabilities the writer was told of, must make it look exactly like the
+// PC's screen, frame after frame, whatever changed in between.
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,15 @@
 
 namespace {
 
-std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth) {
-  for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c)
-      if (!(term.at(c, r) == expectedCell(s, c, r, depth)))
-        return "cell " + std::to_string(c) + "," + std::to_string(r) + " shows '" +
-               term.at(c, r).glyph + "' fg " + term.at(c, r).style.fg + " bg " +
-               term.at(c, r).style.bg;
-  return "";
-}
-
-// One random change of the kind screens make: text in a window, a box, a
-// line inserted or deleted in a window (a list scrolling), or nothing.
+// One random change of the kind screens make: text in a window, a run of
+// one character, a box, a window cleared, a line inserted or deleted in a
+// window (a list scrolling), or nothing.
 void randomChange(std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int left = pick(1, 70), top = pick(1, 20);
   int right = pick(left, 80), bottom = pick(top, 25);
   if (pick(0, 1)) left = 1, right = 80;  // whole rows move: the writer may scroll them
-  switch (pick(0, 4)) {
+  switch (pick(0, 6)) {
     case 0: {
       window(left, top, right, bottom);
       textattr(pick(0, 255));
@@ -53,37 +45,65 @@ void randomChange(std::mt19937& rng) {
       gotoxy(1, pick(1, bottom - top + 1));
       pick(0, 1) ? insline() : delline();
       break;
+    case 4: {
+      window(left, top, right, bottom);
+      textattr(pick(0, 255));
+      gotoxy(pick(1, right - left + 1), pick(1, bottom - top + 1));
+      const char runOf[] = {' ', ' ', '\xCD', '\xC4', '\xB0', '\xFF', '\0', 'x'};
+      cputs(std::string(static_cast<size_t>(pick(1, 80)), runOf[pick(0, 7)]).c_str());
+      break;
+    }
+    case 5:
+      window(left, top, right, bottom);
+      textattr(pick(0, 255));
+      clrscr();
+      break;
     default:
       break;
   }
   window(1, 1, 80, 25);
 }
 
+// Terminals that have each way of drawing alone and all together, and none.
+const struct {
+  const char* name;
+  TerminalCapabilities caps;
+} kTerminals[] = {
+    {"nothing beyond moves and colours", {}},
+    {"bce ech el rep", {.bce = true, .ech = true, .el = true, .rep = true}},
+    {"bce ech", {.bce = true, .ech = true}},
+    {"bce el", {.bce = true, .el = true}},
+    {"ech el rep without bce", {.ech = true, .el = true, .rep = true}},
+    {"bce alone", {.bce = true}},
+    {"rep alone", {.rep = true}},
+};
+
 TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
-  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
-                            ColourDepth::Ansi8}) {
-    SCOPED_TRACE(depthName(depth));
-    const unsigned seed = testSeed();
-    SCOPED_TRACE(seedTrace(seed));
-    std::mt19937 rng(seed);
-    resetVirtualPc();
-    FrameWriter writer(FrameWriterOptions{depth, true});
-    TerminalModel term;
-    for (int frame = 0; frame < 300; ++frame) {
-      for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n) randomChange(rng);
-      term.feed(writer.render(textScreen()));
-      std::string diff = firstDifference(term, textScreen(), depth);
-      ASSERT_EQ(diff, "") << "frame " << frame;
+  for (const auto& terminal : kTerminals) {
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Ansi16,
+                              ColourDepth::Ansi8}) {
+      SCOPED_TRACE(terminal.name);
+      SCOPED_TRACE(depthName(depth));
+      const unsigned seed = testSeed();
+      SCOPED_TRACE(seedTrace(seed));
+      std::mt19937 rng(seed);
+      resetVirtualPc();
+      FrameWriter writer(FrameWriterOptions{.depth = depth, .capabilities = terminal.caps});
+      TerminalModel term(terminal.caps);
+      for (int frame = 0; frame < 200; ++frame) {
+        for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n) randomChange(rng);
+        term.feed(writer.render(textScreen()));
+        ASSERT_EQ(firstDifference(term, textScreen(), depth), "") << "frame " << frame;
+        ASSERT_EQ(term.faults(), std::vector<std::string>{}) << "frame " << frame;
+      }
     }
   }
 }
 
-TEST(FrameReplay, AScrolledListCostsTheRowsThatChangedNotTheWholeList) {
+// A framed list of 13 rows inside a blue screen, as the tested-persons list
+// stands, scrolled by one line: the new bottom row under the bar.
+std::string scrollList(FrameWriter& writer, TerminalModel& term, const char* const* names) {
   resetVirtualPc();
-  FrameWriter writer(FrameWriterOptions{ColourDepth::TrueColour, true});
-  TerminalModel term;
-  // A framed list of 13 distinct rows inside a blue screen, as the
-  // tested-persons list stands.
   textattr(0x10);
   clrscr();
   drawBox(10, 6, 30, 20, 0x77, 0x70, 2);
@@ -91,7 +111,7 @@ TEST(FrameReplay, AScrolledListCostsTheRowsThatChangedNotTheWholeList) {
   textattr(0x70);
   for (int i = 1; i <= 13; ++i) {
     gotoxy(1, i);
-    cprintf("Person %02d", i);
+    cputs(names[i - 1]);
   }
   window(1, 1, 80, 25);
   term.feed(writer.render(textScreen()));
@@ -102,13 +122,50 @@ TEST(FrameReplay, AScrolledListCostsTheRowsThatChangedNotTheWholeList) {
   delline();
   gotoxy(1, 13);
   textattr(0x30);
-  cputs("Person 14");
+  cputs(names[13]);
   window(1, 1, 80, 25);
   std::string bytes = writer.render(textScreen());
   term.feed(bytes);
-  EXPECT_EQ(firstDifference(term, textScreen(), ColourDepth::TrueColour), "");
-  EXPECT_NE(bytes.find("\x1b[7;19r"), std::string::npos) << "the terminal shifts the rows";
-  EXPECT_LT(bytes.size(), 400u);
+  return bytes;
+}
+
+TEST(FrameReplay, AListScrollsInARegionOnlyWhenThatCostsLessThanRewritingIt) {
+  const char* const unlike[] = {
+      "Abramova Olga", "Belov Igor",     "Vorontsov Dmitry", "Guseva Anna",  "Dyachkov Lev",
+      "Efimova Yana",  "Zhukov Timofey", "Zaitseva Maria",   "Isaev Kim",    "Kalinina Sveta",
+      "Lomov Pyotr",   "Mukhina Vera",   "Nosov Egor",       "Orlova Ulyana"};
+  const char* const alike[] = {"Person 01", "Person 02", "Person 03", "Person 04", "Person 05",
+                               "Person 06", "Person 07", "Person 08", "Person 09", "Person 10",
+                               "Person 11", "Person 12", "Person 13", "Person 14"};
+  const struct {
+    const char* name;
+    const char* const* names;
+    TerminalCapabilities caps;
+    bool shifted;
+    size_t under;  // bytes
+  } cases[] = {
+      // The incoming row is written whole: still less than every name again.
+      {"unlike names", unlike, {}, true, 230},
+      // The incoming row comes in blue and its box interior is erased.
+      {"unlike names, erasing in colour",
+       unlike,
+       {.bce = true, .ech = true, .el = true, .rep = true},
+       true,
+       160},
+      // Names that differ in their last digits cost less rewritten.
+      {"names alike but for digits", alike, {}, false, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWriter writer(
+        FrameWriterOptions{.depth = ColourDepth::TrueColour, .capabilities = c.caps});
+    TerminalModel term(c.caps);
+    std::string bytes = scrollList(writer, term, c.names);
+    EXPECT_EQ(firstDifference(term, textScreen(), ColourDepth::TrueColour), "");
+    EXPECT_EQ(term.faults(), std::vector<std::string>{});
+    EXPECT_EQ(bytes.find("\x1b[7;19r") != std::string::npos, c.shifted);
+    EXPECT_LT(bytes.size(), c.under);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #pragma once
-// A small model of a terminal: enough of what the frame writer sends (cursor
-// moves, SGR, erase, scroll regions, LF and RI, UTF-8 text with autowrap off)
-// to tell what the screen shows after a stream of bytes.
+// A small model of a terminal: enough of what a frame writer sends (cursor
+// moves, SGR, erases, repeats, scroll regions, LF and RI, UTF-8 text with
+// autowrap off) to tell what the screen shows after a stream of bytes. It
+// has only the capabilities it is given: a sequence it lacks, or one it does
+// not know, is noted as a fault and does nothing, as a terminal would ignore
+// it.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/terminal_capabilities.h"
 
 struct ModelCell {
   std::string glyph = " ";
@@ -18,9 +23,13 @@ struct ModelCell {
   bool operator==(const ModelCell&) const = default;
 };
 
+// The two cells look the same: the same glyph in the same style, or blanks
+// (space, no-break space) on the same background, neither or both blinking.
+bool looksAlike(const ModelCell& a, const ModelCell& b);
+
 class TerminalModel {
  public:
-  TerminalModel() { clear(); }
+  explicit TerminalModel(const TerminalCapabilities& capabilities = {});
   void feed(std::string_view bytes);
 
   // What the model says when asked about itself; unset: it stays silent.
@@ -34,22 +43,34 @@ class TerminalModel {
   std::string takeReplies() { return std::exchange(replies_, {}); }
 
   const ModelCell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
+  // What was sent that the terminal lacks or does not know, in order.
+  const std::vector<std::string>& faults() const { return faults_; }
 
  private:
-  void clear();
   void csi(std::string_view params, char final);
   void sgr(std::string_view params);
   void lineFeed();
   void reverseIndex();
   void scroll(int top, int bottom, int by);
+  void put(const std::string& glyph);
+  ModelCell blank() const;
+  void erase(int row, int from, int to);
+  void fault(std::string what);
 
+  TerminalCapabilities caps_;
   std::array<std::array<ModelCell, kScreenCols>, kScreenRows> cells_;
   CellStyle style_;
   int col_ = 1, row_ = 1;
   int top_ = 1, bottom_ = kScreenRows;
   Answers answers_;
   std::string replies_;
+  std::string lastGlyph_;  // the character just written, for a repeat; empty after anything else
+  std::vector<std::string> faults_;
 };
 
 // What the terminal should show for the PC's screen at this colour depth.
 ModelCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth);
+
+// The first cell where the terminal does not look like the PC's screen, as
+// "cell COL,ROW shows ...", or empty when every cell does.
+std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth);
