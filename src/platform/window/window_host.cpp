@@ -181,7 +181,8 @@ struct WindowHost::Impl {
   // How long the window may sleep before a blink is due; -1: until an event.
   int waitMs() const {
     const Framebuffer& fb = framebuffer();
-    if (fb.active) return -1;
+    bool unseen = SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+    if (fb.active || unseen) return -1;
     const TextScreen& screen = textScreen();
     int64_t ms = msUntilBlinkChange(elapsedMs(), hasBlinkingCells(screen), screen.cursorVisible());
     return static_cast<int>(ms);
