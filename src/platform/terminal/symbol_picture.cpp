@@ -168,10 +168,42 @@ std::vector<Overlap> overlaps(double from, double size, int pixels) {
   return out;
 }
 
-// One cell's pixels: the share of each colour in each sub-cell.
-struct CellColours {
-  std::array<std::array<float, 16>, kGrid * kGrid> share{};
+// One cell's pixels: how much of it each colour covers, and where.
+class CellColours {
+ public:
+  CellColours(const std::vector<uint8_t>& picture, std::span<const Overlap> xs,
+              std::span<const Overlap> ys)
+      : picture_(picture), xs_(xs), ys_(ys) {
+    // Most cells are of one colour: found without weighing each pixel.
+    uint8_t first = at(xs.front(), ys.front());
+    bool one = true;
+    for (const Overlap& y : ys)
+      for (const Overlap& x : xs) one = one && at(x, y) == first;
+    if (one) {
+      total[first] = kGrid * kGrid;
+      return;
+    }
+    for (const Overlap& y : ys)
+      for (const Overlap& x : xs) total[at(x, y)] += x.weight * y.weight;
+  }
+
+  // The colour's share of each sub-cell.
+  Grid shareOf(int colour) const {
+    Grid share{};
+    for (const Overlap& y : ys_)
+      for (const Overlap& x : xs_)
+        if (at(x, y) == colour) share[y.sub * kGrid + x.sub] += x.weight * y.weight;
+    return share;
+  }
+
   std::array<float, 16> total{};  // in sub-cells
+
+ private:
+  uint8_t at(const Overlap& x, const Overlap& y) const {
+    return picture_[static_cast<size_t>(y.pixel) * kGraphicsWidth + x.pixel];
+  }
+  const std::vector<uint8_t>& picture_;
+  std::span<const Overlap> xs_, ys_;
 };
 
 // The shown colour of every pixel, the strings' own pixels taken out: they
@@ -193,18 +225,6 @@ std::vector<uint8_t> pictureWithoutText(const Framebuffer& fb) {
   return picture;
 }
 
-void measure(const std::vector<uint8_t>& picture, std::span<const Overlap> xs,
-             std::span<const Overlap> ys, CellColours& cell) {
-  cell = {};
-  for (const Overlap& y : ys)
-    for (const Overlap& x : xs) {
-      float w = x.weight * y.weight;
-      uint8_t c = picture[static_cast<size_t>(y.pixel) * kGraphicsWidth + x.pixel];
-      cell.share[y.sub * kGrid + x.sub][c] += w;
-      cell.total[c] += w;
-    }
-}
-
 struct Choice {
   char32_t ch;
   uint8_t fg, bg;
@@ -221,11 +241,7 @@ Choice choose(const CellColours& cell, const std::vector<Symbol>& symbols) {
     if (c != bg && cell.total[c] > 0 && (fg < 0 || cell.total[c] > cell.total[fg])) fg = c;
   if (fg < 0) return {U' ', static_cast<uint8_t>(bg), static_cast<uint8_t>(bg)};
   bool keepBoth = cell.total[fg] >= 0.5f;
-  Grid fgShare, bgShare;
-  for (int i = 0; i < kGrid * kGrid; ++i) {
-    fgShare[i] = cell.share[i][fg];
-    bgShare[i] = cell.share[i][bg];
-  }
+  Grid fgShare = cell.shareOf(fg), bgShare = cell.shareOf(bg);
   Profiles profiles = profilesOf(fgShare);
   fgShare = softened(fgShare);
   bgShare = softened(bgShare);
@@ -310,7 +326,6 @@ std::string renderSymbols(const Framebuffer& fb, const PictureFit& fit, int maxC
   std::string out;
   out.reserve(static_cast<size_t>(maxCols) * fit.rows * 8);
   StyledOutput styled(out, depth);
-  CellColours cell;
   for (int r = 0; r < fit.rows; ++r) {
     if (r > 0) out += "\r\n";
     std::vector<Overlap> ys = overlaps(r * cellHeight, cellHeight, kGraphicsHeight);
@@ -320,7 +335,7 @@ std::string renderSymbols(const Framebuffer& fb, const PictureFit& fit, int maxC
         styled.put(t.ch ? t.ch : U' ', t.ch ? t.colour : fb.background, fb.background);
         continue;
       }
-      measure(picture, xs[c], ys, cell);
+      CellColours cell(picture, xs[c], ys);
       if (t.ch) {
         styled.put(t.ch, t.colour, backgroundUnder(cell, t.colour, fb.background));
       } else {
