@@ -49,7 +49,7 @@ std::vector<int> applySgr(TermStyle& s, std::string_view params) {
       s.other |= kItalic;
     else if (n == 4)
       s.other |= kUnderline;
-    else if (n == 5 || n == 6)
+    else if (n == 5)
       s.blink = true;
     else if (n == 7)
       s.other |= kReverse;

@@ -20,19 +20,19 @@ std::vector<std::string> split(std::string_view params) {
 int number(const std::vector<std::string>& p, size_t i, int fallback) {
   return i < p.size() && !p[i].empty() ? std::atoi(p[i].c_str()) : fallback;
 }
-bool blankGlyph(const std::string& g) {
-  return g == " " || g == "\u00A0";
+bool isBlank(char32_t ch) {
+  return ch == U' ' || ch == U'\u00A0';
 }
 }  // namespace
 
-bool looksAlike(const ModelCell& a, const ModelCell& b) {
-  if (blankGlyph(a.glyph) && blankGlyph(b.glyph))
+bool looksAlike(const TermCell& a, const TermCell& b) {
+  if (isBlank(a.ch) && isBlank(b.ch))
     return a.style.bg == b.style.bg && a.style.blink == b.style.blink;
   return a == b;
 }
 
 TerminalModel::TerminalModel(const TerminalCapabilities& capabilities) : caps_(capabilities) {
-  for (auto& row : cells_) row.fill(ModelCell{});
+  for (auto& row : cells_) row.fill(TermCell{});
 }
 
 void TerminalModel::fault(std::string what) {
@@ -41,8 +41,8 @@ void TerminalModel::fault(std::string what) {
 
 // An erased cell: blank, in the current background where the terminal
 // erases in colour, else in the terminal's default colours.
-ModelCell TerminalModel::blank() const {
-  ModelCell c;
+TermCell TerminalModel::blank() const {
+  TermCell c;
   if (caps_.bce) c.style.bg = style_.bg;
   return c;
 }
@@ -77,46 +77,14 @@ void TerminalModel::reverseIndex() {
 }
 
 void TerminalModel::sgr(std::string_view params) {
-  std::vector<std::string> p = split(params);
-  for (size_t i = 0; i < p.size(); ++i) {
-    int n = number(p, i, 0);
-    auto colour = [&](std::string& target) {
-      std::string v = p[i];
-      int kind = number(p, i + 1, 0);
-      int take = kind == 2 ? 4 : 2;
-      for (int k = 1; k <= take && i + 1 < p.size(); ++k) v += ";" + p[++i];
-      target = v;
-    };
-    if (n == 0)
-      style_ = CellStyle{};
-    else if (n == 1)
-      style_.bold = true;
-    else if (n == 22)
-      style_.bold = false;
-    else if (n == 5)
-      style_.blink = true;
-    else if (n == 25)
-      style_.blink = false;
-    else if (n == 38)
-      colour(style_.fg);
-    else if (n == 48)
-      colour(style_.bg);
-    else if (n == 39)
-      style_.fg.clear();
-    else if (n == 49)
-      style_.bg.clear();
-    else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97))
-      style_.fg = p[i];
-    else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107))
-      style_.bg = p[i];
-    else
-      fault("SGR " + p[i]);
-  }
+  for (int code : applySgr(style_, params)) fault("SGR " + std::to_string(code));
+  // Dim, underline, reverse and the like: nothing on the PC's screen asks for them.
+  if (style_.other) fault("SGR " + std::string(params));
 }
 
 void TerminalModel::csi(std::string_view params, char final) {
-  const std::string repeated = lastGlyph_;
-  lastGlyph_.clear();
+  const char32_t repeated = lastChar_;
+  lastChar_ = 0;
   if (!params.empty() && params[0] == '?') return;                      // modes
   if (!params.empty() && params.back() == ' ' && final == 'q') return;  // cursor shape
   std::vector<std::string> p = split(params);
@@ -160,10 +128,10 @@ void TerminalModel::csi(std::string_view params, char final) {
       break;
     case 'b':
       if (!caps_.rep) return fault("REP without rep");
-      if (repeated.empty()) return fault("REP after no character");
-      if (repeated.size() > 1) return fault("REP of a character beyond ASCII");
+      if (!repeated) return fault("REP after no character");
+      if (repeated > 0x7F) return fault("REP of a character beyond ASCII");
       for (int n = std::max(number(p, 0, 1), 1); n > 0; --n) put(repeated);
-      lastGlyph_.clear();
+      lastChar_ = 0;
       break;
     case 'm':
       sgr(params);
@@ -189,10 +157,10 @@ void TerminalModel::csi(std::string_view params, char final) {
   }
 }
 
-void TerminalModel::put(const std::string& glyph) {
-  cells_[row_ - 1][col_ - 1] = ModelCell{glyph, style_};
+void TerminalModel::put(char32_t ch) {
+  cells_[row_ - 1][col_ - 1] = TermCell{ch, style_};
   if (col_ < kScreenCols) ++col_;  // autowrap off: the last column holds
-  lastGlyph_ = glyph;
+  lastChar_ = ch;
 }
 
 void TerminalModel::feed(std::string_view bytes) {
@@ -208,11 +176,11 @@ void TerminalModel::feed(std::string_view bytes) {
       csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
       i = j + 1;
     } else if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
-      lastGlyph_.clear();
+      lastChar_ = 0;
       reverseIndex();
       i += 2;
     } else if (b < 0x20 || b == 0x7F) {
-      lastGlyph_.clear();
+      lastChar_ = 0;
       if (b == '\r')
         col_ = 1;
       else if (b == '\n')
@@ -223,32 +191,34 @@ void TerminalModel::feed(std::string_view bytes) {
         fault("control " + std::to_string(b));
       ++i;
     } else {
-      size_t len = utf8SequenceLength(b);
-      if (len == 0 || i + len > bytes.size()) {
+      Utf8Char d = decodeUtf8(bytes.substr(i));
+      if (d.status != Utf8Status::Ok) {
         fault("a bad UTF-8 byte");
         ++i;
         continue;
       }
-      put(std::string(bytes.substr(i, len)));
-      i += len;
+      put(d.c);
+      i += d.length;
     }
   }
 }
 
-ModelCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth) {
-  ModelCell c;
-  c.glyph.clear();
-  appendUtf8(c.glyph, kCp866ToUnicode[s.charAt(col, row)]);
-  c.style = styleFor(s.attrAt(col, row), depth);
+TermCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth) {
+  // The style as the terminal reads the sequence the program means to send.
+  CellStyle sent = styleFor(s.attrAt(col, row), depth);
+  TermCell c{kCp866ToUnicode[s.charAt(col, row)], {}};
+  applySgr(c.style, sent.fg + ";" + sent.bg + (sent.bold ? ";1" : "") + (sent.blink ? ";5" : ""));
   return c;
 }
 
 std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth) {
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c)
-      if (!looksAlike(term.at(c, r), expectedCell(s, c, r, depth)))
-        return "cell " + std::to_string(c) + "," + std::to_string(r) + " shows '" +
-               term.at(c, r).glyph + "' fg " + term.at(c, r).style.fg + " bg " +
-               term.at(c, r).style.bg + (term.at(c, r).style.blink ? " blinking" : "");
+      if (!looksAlike(term.at(c, r), expectedCell(s, c, r, depth))) {
+        std::string shown;
+        appendUtf8(shown, term.at(c, r).ch);
+        return "cell " + std::to_string(c) + "," + std::to_string(r) + " shows '" + shown + "' " +
+               term.at(c, r).style.describe();
+      }
   return "";
 }

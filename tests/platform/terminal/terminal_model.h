@@ -16,16 +16,11 @@
 #include "platform/screen.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/terminal_capabilities.h"
+#include "support/terminal_cell.h"
 
-struct ModelCell {
-  std::string glyph = " ";
-  CellStyle style;
-  bool operator==(const ModelCell&) const = default;
-};
-
-// The two cells look the same: the same glyph in the same style, or blanks
+// The two cells look the same: the same character in the same style, or blanks
 // (space, no-break space) on the same background, neither or both blinking.
-bool looksAlike(const ModelCell& a, const ModelCell& b);
+bool looksAlike(const TermCell& a, const TermCell& b);
 
 class TerminalModel {
  public:
@@ -42,7 +37,7 @@ class TerminalModel {
   // The answers owed since the last call, in the order asked.
   std::string takeReplies() { return std::exchange(replies_, {}); }
 
-  const ModelCell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
+  const TermCell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
   // What was sent that the terminal lacks or does not know, in order.
   const std::vector<std::string>& faults() const { return faults_; }
 
@@ -52,24 +47,24 @@ class TerminalModel {
   void lineFeed();
   void reverseIndex();
   void scroll(int top, int bottom, int by);
-  void put(const std::string& glyph);
-  ModelCell blank() const;
+  void put(char32_t ch);
+  TermCell blank() const;
   void erase(int row, int from, int to);
   void fault(std::string what);
 
   TerminalCapabilities caps_;
-  std::array<std::array<ModelCell, kScreenCols>, kScreenRows> cells_;
-  CellStyle style_;
+  std::array<std::array<TermCell, kScreenCols>, kScreenRows> cells_;
+  TermStyle style_;
   int col_ = 1, row_ = 1;
   int top_ = 1, bottom_ = kScreenRows;
   Answers answers_;
   std::string replies_;
-  std::string lastGlyph_;  // the character just written, for a repeat; empty after anything else
+  char32_t lastChar_ = 0;  // the character just written, for a repeat; 0 after anything else
   std::vector<std::string> faults_;
 };
 
 // What the terminal should show for the PC's screen at this colour depth.
-ModelCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth);
+TermCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth);
 
 // The first cell where the terminal does not look like the PC's screen, as
 // "cell COL,ROW shows ...", or empty when every cell does.
