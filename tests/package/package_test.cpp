@@ -3,6 +3,7 @@
 // the command line and from the desktop, in a window.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -101,6 +102,18 @@ TEST_F(UnpackedPackage, FromTheDesktopOpensItsWindowOverItsOwnFolder) {
   int status = -1;
   ASSERT_TRUE(waitForExit(status));
   EXPECT_EQ(status, 0) << readFile(folder_ / "program.log");
+}
+
+TEST_F(UnpackedPackage, TheDesktopEntryIsValidAndStartsTheProgramWithoutATerminal) {
+  const std::filesystem::path entry = root / "usr/share/applications/vectorium.desktop";
+  if (access("/usr/bin/desktop-file-validate", X_OK) != 0)
+    GTEST_SKIP() << "desktop-file-validate is not installed";
+  CommandResult r = runCommand({"/usr/bin/desktop-file-validate", entry.string()}, {"LC_ALL=C"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string text = readFile(entry);
+  EXPECT_NE(text.find("\nExec=vectorium\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTerminal=false\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nIcon=vectorium\n"), std::string::npos) << text;
 }
 
 TEST_F(UnpackedPackage, TheIconIsTheChart) {

@@ -54,6 +54,15 @@ const char* onlyDisplayDriver() {
   return nullptr;
 }
 
+// Says which display could not be reached.
+std::string cannotOpen() {
+  std::string where;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (envSet(name))
+      where += (where.empty() ? " " : ", ") + std::string(name) + "=" + getenv(name);
+  return "не удаётся открыть окно (" + (where.empty() ? "дисплей не задан" : where.substr(1)) + ")";
+}
+
 std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -106,7 +115,7 @@ struct WindowHost::Impl {
                false;
       if (const char* driver = onlyDisplayDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return error = sdlError("не удаётся открыть окно"), false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return error = sdlError(cannotOpen().c_str()), false;
     std::string_view driver = SDL_GetCurrentVideoDriver();
     if (!driverNamed && driver != "x11" && driver != "wayland")
       return error = "не удаётся открыть окно: нет дисплея", false;
