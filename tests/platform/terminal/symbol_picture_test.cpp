@@ -83,8 +83,10 @@ const Word kChartWords[] = {
 
 using SymbolPicture = DrawnChartTest;
 
-// Terminals from 80x25 up, the bottom row left free, cells of 10x20.
-const GraphicsArea kAreas[] = {{80, 24, 10, 20}, {120, 39, 10, 20}, {200, 59, 10, 20}};
+// Terminals from 80x25 up, the bottom row left free: cells of 10x20, as a
+// terminal that does not say gets, and of 8x16.
+const GraphicsArea kAreas[] = {{80, 24, 10, 20}, {120, 39, 10, 20}, {200, 59, 10, 20},
+                               {80, 49, 10, 20}, {300, 24, 10, 20}, {100, 30, 8, 16}};
 
 TEST_F(SymbolPicture, EveryWordIsTextInItsColourAtTheCellsNearestItsPlace) {
   for (const GraphicsArea& area : kAreas) {
