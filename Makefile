@@ -20,7 +20,7 @@ PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail \
            console-setup-linux zlib1g-dev libpng-dev libchafa-dev libglib2.0-dev \
            cups cups-client
-PACKAGES += libcairo2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF: cairo, its font, the PDF checks of the tests
+PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF through cairo (its font) to files or CUPS; the PDF checks of the tests
 
 PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
 

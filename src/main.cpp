@@ -10,6 +10,9 @@
 
 #include "app/main_program.h"
 #include "platform/host.h"
+#include "platform/page_printer/cups_sink.h"
+#include "platform/page_printer/paper.h"
+#include "platform/page_printer/pdf_folder_sink.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
@@ -33,7 +36,11 @@ constexpr const char* kUsage =
     "  --printer DEST where printing goes: a file the jobs are appended to\n"
     "                 (lpt1.prn in the current directory unless told), a printer\n"
     "                 device such as /dev/usb/lp0 or /dev/lp0, or |COMMAND to\n"
-    "                 pipe each job to a command, e.g. '|lp -d NAME -o raw'\n"
+    "                 pipe each job to a command, e.g. '|lp -d NAME -o raw';\n"
+    "                 pdf:DIR to write each job as a PDF file in DIR, cups:QUEUE\n"
+    "                 (cups: for the default printer) to print each job as a PDF\n"
+    "                 on any printer CUPS drives\n"
+    "  --paper SIZE   the sheet of a PDF job: a4 (unless told) or letter\n"
     "  --graphics MODE how the chart is drawn: symbols (Unicode blocks with its\n"
     "                 words as text, any terminal), sixel or kitty (images); by\n"
     "                 default what the terminal is known to show, and always\n"
@@ -61,11 +68,12 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-enum Option { kCapture = 256, kPrinter, kGraphics, kWindow, kHelp, kVersion };
+enum Option { kCapture = 256, kPrinter, kPaper, kGraphics, kWindow, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"capture", required_argument, nullptr, kCapture},
     {"printer", required_argument, nullptr, kPrinter},
+    {"paper", required_argument, nullptr, kPaper},
     {"graphics", required_argument, nullptr, kGraphics},
     {"window", no_argument, nullptr, kWindow},
     {"help", no_argument, nullptr, kHelp},
@@ -79,6 +87,8 @@ const char* valueNeeded(int opt) {
       return "a directory";
     case kPrinter:
       return "a destination";
+    case kPaper:
+      return "a4 or letter";
     case kGraphics:
       return "symbols, sixel or kitty";
     default:
@@ -91,6 +101,7 @@ struct Settings {
   TerminalOptions terminal;
   std::string printerDest = kDefaultPrinterFile;
   bool window = false;
+  Paper paper = Paper::A4;
   std::optional<int> exit;
 };
 
@@ -122,8 +133,16 @@ Settings parseOptions(int argc, char** argv) {
       case kPrinter:
         if (value.empty() || value == "|")
           return settings.exit = usageError("--printer needs a destination"), settings;
+        if (value == "pdf:")
+          return settings.exit = usageError("--printer pdf: needs a folder"), settings;
         settings.printerDest = value;
         break;
+      case kPaper: {
+        auto paper = parsePaper(value);
+        if (!paper) return settings.exit = usageError("--paper takes a4 or letter"), settings;
+        settings.paper = *paper;
+        break;
+      }
       case kGraphics:
         settings.terminal.graphics = parseTerminalGraphics(value);
         if (!settings.terminal.graphics)
@@ -143,6 +162,13 @@ Settings parseOptions(int argc, char** argv) {
   }
   if (optind < argc) settings.exit = usageError(std::string("unexpected argument ") + argv[optind]);
   return settings;
+}
+
+// pdf: and cups: are the page printer's; the rest the platform's sinks.
+std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper) {
+  if (dest.starts_with("pdf:")) return std::make_unique<PdfFolderSink>(dest.substr(4), paper);
+  if (dest.starts_with("cups:")) return std::make_unique<CupsSink>(dest.substr(5), paper);
+  return openPrinterSink(dest);
 }
 
 }  // namespace
@@ -178,7 +204,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   installHost(host.get());
-  installPrinterSink(openPrinterSink(settings.printerDest));
+  installPrinterSink(openSink(settings.printerDest, settings.paper));
   resetVirtualPc();
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back

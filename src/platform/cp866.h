@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/utf8.h"
@@ -106,4 +107,15 @@ struct Converted {
 template <cp866_detail::Utf8Text T>
 constexpr const char* operator""_cp866() {
   return cp866_detail::Converted<T>::value.data();
+}
+
+// Text made at run time (a file name, a system's message) in CP866; a
+// character without a code, or a control code, becomes '?'.
+inline std::string utf8ToCp866Lossy(std::string_view utf8) {
+  std::string out;
+  for (char32_t u : utf8ToU32(utf8)) {
+    int code = u >= 0x20 && u < 0x7F ? static_cast<int>(u) : u < 0x80 ? -1 : unicodeToCp866(u);
+    out += code > 0 ? static_cast<char>(code) : '?';
+  }
+  return out;
 }

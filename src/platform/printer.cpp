@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
+#include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/printer_device_sink.h"
 #include "platform/printer_file_sink.h"
@@ -12,10 +15,18 @@ std::unique_ptr<PrinterSink> theSink;
 bool jobOpen = false;    // bytes were sent since the last key wait
 bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
 bool jobHeld = false;
+std::optional<PrintFailure> failure;
+std::string jobTitle;
+
+// Before every key wait.
+void keyWaitBegins() {
+  closePrintJob();  // a key wait ends the print job, as the paper comes out
+  if (theSink) theSink->poll();
+}
 
 // A key wait ends the print job, as the paper comes out.
 void listenForKeyWaits() {
-  addKeyWaitListener(closePrintJob);
+  addKeyWaitListener(keyWaitBegins);
 }
 
 PrinterSink& sink() {
@@ -42,7 +53,10 @@ int biosprint(int cmd, int byte, int port) {
 std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest) {
   if (dest.starts_with("|")) return std::make_unique<PipeSink>(dest.substr(1));
   struct stat st {};
-  bool isDevice = stat(dest.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : dest.starts_with("/dev/");
+  // A FIFO is written like a device: a reader that is missing or stops
+  // reading shows as a printer that is off line or busy, never blocks.
+  bool isDevice = stat(dest.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)
+                                               : dest.starts_with("/dev/");
   if (isDevice) return std::make_unique<DeviceSink>(dest);
   return std::make_unique<FileSink>(dest.empty() ? kDefaultPrinterFile : dest);
 }
@@ -51,6 +65,7 @@ void installPrinterSink(std::unique_ptr<PrinterSink> sink) {
   listenForKeyWaits();
   theSink = std::move(sink);
   jobOpen = jobFailed = jobHeld = false;
+  failure.reset();
 }
 
 void closePrintJob() {
@@ -66,4 +81,20 @@ void holdPrintJob(bool hold) {
 void abandonPrintJob() {
   if (jobOpen && !jobFailed) sink().abandonJob();
   jobOpen = jobFailed = false;
+}
+
+void reportPrintFailure(const std::string& destination, const std::string& cause) {
+  if (!failure) failure = PrintFailure{utf8ToCp866Lossy(destination), utf8ToCp866Lossy(cause)};
+}
+
+std::optional<PrintFailure> takePrintFailure() {
+  return std::exchange(failure, std::nullopt);
+}
+
+void setPrintJobTitle(std::string title) {
+  jobTitle = std::move(title);
+}
+
+const std::string& printJobTitle() {
+  return jobTitle;
 }

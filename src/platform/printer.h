@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Status bits as the BIOS reports them.
@@ -28,7 +29,27 @@ class PrinterSink {
   virtual void closeJob() = 0;
   // Ends the job, dropping what has not gone out yet.
   virtual void abandonJob() = 0;
+  // At every key wait: work that finishes on its own (a print command's
+  // exit) is looked at.
+  virtual void poll() {}
 };
+
+// A job that did not reach its destination, in CP866: where it was going
+// (the --printer destination) and the cause, each a short Russian phrase.
+struct PrintFailure {
+  std::string destination;
+  std::string cause;
+};
+
+// Sinks say a failed job here, in UTF-8; the first one is kept until taken.
+void reportPrintFailure(const std::string& destination, const std::string& cause);
+// The failure said since the last call, if any; it is said once.
+std::optional<PrintFailure> takePrintFailure();
+
+// What the next jobs are about, in CP866 ("Vectorium: the person's name"),
+// for destinations that give a job a title.
+void setPrintJobTitle(std::string title);
+const std::string& printJobTitle();
 
 // cmd 0 prints byte and returns the status, with the acknowledge bit when the
 // byte was taken and time-out and I/O error when it was not; cmd 2 returns
@@ -40,7 +61,8 @@ int biosprint(int cmd, int byte, int port);
 inline constexpr const char* kDefaultPrinterFile = "lpt1.prn";
 
 // "|COMMAND" pipes each job to the command; a character device (or a path
-// under /dev/) is written raw; anything else is a file the jobs are appended to.
+// under /dev/) or a FIFO is written raw without blocking; anything else is a
+// file the jobs are appended to.
 std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest);
 
 // nullptr goes back to the default file sink.

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "platform/printer_port_status.h"
+#include "platform/system_error_text.h"
 
 namespace {
 constexpr unsigned kParallelMajor = 6;
@@ -53,7 +54,7 @@ uint8_t DeviceSink::status() {
   if (output_.full()) {
     auto r = output_.flush(fd_);
     if (r == PrinterOutput::Result::Failed) {
-      closeDevice();
+      fail();
       return kPrinterOffLine;
     }
     lastWriteWentThrough_ = r == PrinterOutput::Result::Done;
@@ -83,18 +84,28 @@ uint8_t DeviceSink::status() {
 }
 
 bool DeviceSink::write(uint8_t byte) {
-  if (!openDevice()) return false;
+  if (!openDevice()) {
+    reportPrintFailure(path_, systemErrorText(errno));
+    return false;
+  }
   inJob_ = true;
   output_.add(byte);
   if (!output_.full()) return true;
   auto r = output_.flush(fd_);
   lastWriteWentThrough_ = r == PrinterOutput::Result::Done;
-  if (r == PrinterOutput::Result::Failed) closeDevice();
+  if (r == PrinterOutput::Result::Failed) fail();
   return r != PrinterOutput::Result::Failed;
 }
 
 void DeviceSink::closeJob() {
-  if (fd_ >= 0 && inJob_) output_.drain(fd_, PrinterOutput::kCloseStallMs);
+  if (fd_ >= 0 && inJob_ &&
+      output_.drain(fd_, PrinterOutput::kCloseStallMs) == PrinterOutput::Result::Failed)
+    return fail();
+  closeDevice();
+}
+
+void DeviceSink::fail() {
+  reportPrintFailure(path_, systemErrorText(output_.error()));
   closeDevice();
 }
 

@@ -25,6 +25,8 @@ class DeviceSink : public PrinterSink {
  private:
   bool openDevice();
   void closeDevice();
+  // The job failed: said, and the device let go.
+  void fail();
 
   std::string path_;
   int fd_ = -1;

@@ -1,12 +1,15 @@
 #include "platform/printer_file_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "platform/posix_file.h"
+#include "platform/system_error_text.h"
 
 namespace {
 constexpr size_t kBufferBytes = 64 * 1024;
@@ -36,29 +39,45 @@ uint8_t FileSink::status() {
 
 bool FileSink::write(uint8_t byte) {
   if (fd_ < 0) {
-    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
+    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+               newFileMode(0644));
+    if (fd_ < 0) {
+      reportPrintFailure(path_, systemErrorText(errno));
+      return false;
+    }
+    struct stat st {};
+    jobStart_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
   }
   buffer_.push_back(byte);
-  return buffer_.size() < kBufferBytes || flush();
+  if (buffer_.size() < kBufferBytes || flush()) return true;
+  fail(errno);
+  return false;
 }
 
 bool FileSink::flush() {
+  errno = ENOSPC;  // a write that takes nothing sets no errno
   bool written = writeWhole(fd_, buffer_);
   buffer_.clear();
   return written;
 }
 
+void FileSink::fail(int err) {
+  reportPrintFailure(path_, systemErrorText(err));
+  abandonJob();
+}
+
 void FileSink::closeJob() {
   if (fd_ < 0) return;
-  flush();
-  fsync(fd_);
-  close(fd_);
-  fd_ = -1;
+  if (!flush() || fsync(fd_) != 0) return fail(errno);
+  int fd = std::exchange(fd_, -1);
+  if (close(fd) != 0) reportPrintFailure(path_, systemErrorText(errno));
 }
 
 void FileSink::abandonJob() {
   buffer_.clear();
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  // What of the job went out is taken back: a later job must not follow half of one.
+  if (ftruncate(fd_, jobStart_) == 0) fsync(fd_);
+  close(fd_);
   fd_ = -1;
 }

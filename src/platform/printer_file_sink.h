@@ -1,6 +1,8 @@
 #pragma once
 // A printer that is a file: each job's bytes are appended to it.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,14 +16,18 @@ class FileSink : public PrinterSink {
   // Ready (0x90) while the file can be opened for appending.
   uint8_t status() override;
   bool write(uint8_t byte) override;
-  // Flushed and synced, so a job is on disk once the next key is awaited.
+  // Flushed and synced, so a job is on disk once the next key is awaited. A
+  // job that cannot be written whole (a full disk) is said, and what of it
+  // was appended is cut off again, so the file holds whole jobs only.
   void closeJob() override;
   void abandonJob() override;
 
  private:
   bool flush();
+  void fail(int err);
 
   std::string path_;
   int fd_ = -1;
+  off_t jobStart_ = 0;  // the file's length before the job
   std::vector<uint8_t> buffer_;
 };

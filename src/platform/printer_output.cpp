@@ -46,6 +46,7 @@ PrinterOutput::Result PrinterOutput::flush(int fd) {
       result = Result::Blocked;
       break;
     } else {
+      error_ = w < 0 ? errno : EIO;
       result = Result::Failed;
       break;
     }
@@ -61,7 +62,10 @@ PrinterOutput::Result PrinterOutput::drain(int fd, unsigned stallMs) {
     Result r = flush(fd);
     if (r != Result::Blocked) return r;
     stalled = pending_.size() < before ? 0 : stalled + kDrainPollMs;
-    if (stalled >= stallMs) return Result::Failed;
+    if (stalled >= stallMs) {
+      error_ = EAGAIN;
+      return Result::Failed;
+    }
     delay(kDrainPollMs);
   }
   return Result::Done;

@@ -28,7 +28,10 @@ class PrinterOutput {
   // Writes everything, pausing while fd takes nothing; Failed after an error
   // or after stallMs without progress.
   Result drain(int fd, unsigned stallMs);
+  // Why the last Failed came: errno of the write, EAGAIN for a stall.
+  int error() const { return error_; }
 
  private:
   std::vector<uint8_t> pending_;
+  int error_ = 0;
 };

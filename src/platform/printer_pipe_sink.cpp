@@ -7,19 +7,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/delay.h"
+#include "platform/system_error_text.h"
 
 extern char** environ;
 
 namespace {
 constexpr const char* kShell = "/bin/sh";
 constexpr unsigned kPollMs = 10;
-// How long the end of a job waits for the command to finish.
-constexpr unsigned kExitWaitMs = 10000;
+// A command that finishes this soon after its job (lp, a failing command) is
+// reaped at once, so its failure is said with the job. Real time: it waits
+// on another process, so it does not shrink with the program's delays.
+constexpr unsigned kExitGraceMs = 200;
+// At the program's end, commands still running get this long to finish.
+constexpr unsigned kEndGraceMs = 3000;
 constexpr unsigned kKillWaitMs = 1000;
 
 constexpr std::string_view kBuiltins[] = {"exec", "command", "eval", ".", ":", "cd",
@@ -29,14 +35,13 @@ bool executable(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-// Waits up to ms for pid; true once it has ended.
-bool waitFor(pid_t pid, unsigned ms) {
-  for (unsigned waited = 0;; waited += kPollMs) {
-    pid_t r = waitpid(pid, nullptr, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) return true;
-    if (waited >= ms) return false;
-    delay(kPollMs);
-  }
+std::string exitCause(int status) {
+  if (WIFSIGNALED(status)) return "команда прервана сигналом " + std::to_string(WTERMSIG(status));
+  return "команда завершилась с кодом " + std::to_string(WEXITSTATUS(status));
+}
+
+bool succeeded(int status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 }  // namespace
 
@@ -62,22 +67,33 @@ bool commandCanStart(const std::string& command) {
 }
 
 PipeSink::~PipeSink() {
-  endJob(false);
-  for (pid_t pid : stillRunning_) waitFor(pid, 0);
+  letGo(false);
+  reap(kEndGraceMs);
+  for (const Command& c : running_) kill(-c.pid, SIGTERM);
+  reap(kKillWaitMs);
+  for (const Command& c : running_) {
+    kill(-c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+  }
 }
 
 uint8_t PipeSink::status() {
+  // A failed job takes its next byte at once, and refuses it.
+  if (jobFailed_) return kPrinterNotBusy | kPrinterSelected;
   if (fd_ < 0)
     return commandCanStart(command_) ? kPrinterNotBusy | kPrinterSelected : kPrinterOffLine;
   if (output_.full()) {
-    if (output_.flush(fd_) == PrinterOutput::Result::Failed) return kPrinterOffLine;
+    if (output_.flush(fd_) == PrinterOutput::Result::Failed) {
+      failed(systemErrorText(output_.error()));
+      return kPrinterNotBusy | kPrinterSelected;
+    }
     if (output_.full()) return kPrinterSelected;  // busy
   }
   return kPrinterNotBusy | kPrinterSelected;
 }
 
 bool PipeSink::start() {
-  reapFinished();
+  poll();
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -94,7 +110,10 @@ bool PipeSink::start() {
   sigaddset(&pipeOnly, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &pipeOnly);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that ending it ends whatever it started too.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   const char* argv[] = {"sh", "-c", command_.c_str(), nullptr};
   pid_t pid = -1;
   int rc = posix_spawn(&pid, kShell, &actions, &attr, const_cast<char**>(argv), environ);
@@ -112,38 +131,81 @@ bool PipeSink::start() {
 }
 
 bool PipeSink::write(uint8_t byte) {
-  if (fd_ < 0 && !start()) return false;
+  if (jobFailed_) return false;
+  if (fd_ < 0 && !start()) {
+    reportPrintFailure("|" + command_, "команду не удалось запустить");
+    return false;
+  }
   output_.add(byte);
-  if (!output_.full()) return true;
-  return output_.flush(fd_) != PrinterOutput::Result::Failed;
+  if (!output_.full() || output_.flush(fd_) != PrinterOutput::Result::Failed) return true;
+  failed(systemErrorText(output_.error()));
+  return false;
 }
 
 void PipeSink::closeJob() {
-  endJob(false);
+  if (fd_ >= 0 && output_.drain(fd_, PrinterOutput::kCloseStallMs) == PrinterOutput::Result::Failed)
+    failed(systemErrorText(output_.error()));
+  jobFailed_ = false;
+  if (fd_ < 0) return;
+  letGo(false);
+  // A command that ends at once (lp, a failing one) is heard of with its job.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
+  do {
+    poll();
+    if (running_.empty()) return;
+    delay(kPollMs);
+  } while (std::chrono::steady_clock::now() < deadline);
 }
 
 void PipeSink::abandonJob() {
-  endJob(true);
+  jobFailed_ = false;
+  letGo(true);
 }
 
-void PipeSink::endJob(bool abandon) {
+// The command took only part of its job: its exit says why, when it has
+// ended; else the write's error does.
+void PipeSink::failed(const std::string& cause) {
+  jobFailed_ = true;
+  pid_t pid = child_;
+  letGo(true);
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
+  do {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      std::erase_if(running_, [pid](const Command& c) { return c.pid == pid; });
+      reportPrintFailure("|" + command_, succeeded(status) ? cause : exitCause(status));
+      return;
+    }
+    delay(kPollMs);
+  } while (std::chrono::steady_clock::now() < deadline);
+  reportPrintFailure("|" + command_, cause);
+}
+
+void PipeSink::letGo(bool abandon) {
   if (fd_ < 0) return;
-  if (abandon) {
-    output_.clear();
-    kill(child_, SIGTERM);
-  } else {
-    output_.drain(fd_, PrinterOutput::kCloseStallMs);
-  }
+  output_.clear();
   close(fd_);
   fd_ = -1;
-  output_.clear();
-  if (!waitFor(child_, abandon ? kKillWaitMs : kExitWaitMs)) {
-    if (abandon) kill(child_, SIGKILL);
-    stillRunning_.push_back(child_);
-  }
+  if (abandon) kill(-child_, SIGTERM);
+  running_.push_back({child_, abandon});
   child_ = -1;
 }
 
-void PipeSink::reapFinished() {
-  std::erase_if(stillRunning_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+void PipeSink::reap(unsigned ms) {
+  for (unsigned waited = 0;; waited += kPollMs) {
+    poll();
+    if (running_.empty() || waited >= ms) return;
+    delay(kPollMs);
+  }
+}
+
+void PipeSink::poll() {
+  std::erase_if(running_, [this](const Command& c) {
+    int status = 0;
+    pid_t r = waitpid(c.pid, &status, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR)) return false;
+    if (r == c.pid && !c.abandoned && !succeeded(status))
+      reportPrintFailure("|" + command_, exitCause(status));
+    return true;
+  });
 }

@@ -13,6 +13,8 @@
 class PipeSink : public PrinterSink {
  public:
   explicit PipeSink(std::string command) : command_(std::move(command)) {}
+  // Commands still running are given a few seconds, then ended: none
+  // outlives the program.
   ~PipeSink() override;
 
   // Not ready while the command cannot be started; busy while it does not
@@ -20,21 +22,34 @@ class PipeSink : public PrinterSink {
   uint8_t status() override;
   // The first byte of a job starts the command.
   bool write(uint8_t byte) override;
-  // The pipe is closed and the command waited for.
+  // The pipe is closed and the command left to finish on its own: a screen
+  // never waits for it. A command that exits non-zero is said as a failed
+  // job when it is reaped.
   void closeJob() override;
   // The command is stopped before it reads the end of its input.
   void abandonJob() override;
+  // Reaps the commands that have finished.
+  void poll() override;
 
  private:
+  struct Command {
+    pid_t pid;
+    bool abandoned;  // stopped by us: its exit says nothing
+  };
+
   bool start();
-  void endJob(bool abandon);
-  void reapFinished();
+  // The command's input is closed and it joins the running ones.
+  void letGo(bool abandon);
+  // Reaps what has ended, waiting up to ms for them.
+  void reap(unsigned ms);
+  void failed(const std::string& cause);
 
   std::string command_;
   int fd_ = -1;
   pid_t child_ = -1;
+  bool jobFailed_ = false;  // the rest of the job is refused
   PrinterOutput output_;
-  std::vector<pid_t> stillRunning_;  // commands that outlasted the wait at their job's end
+  std::vector<Command> running_;
 };
 
 // The command's first word names something the shell can run: a builtin or a

@@ -1,6 +1,7 @@
 #include "print/print_results.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "model/test_record.h"
@@ -11,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "print/failed_job_notice.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
@@ -213,8 +215,17 @@ void printResults() {
                            .flags = kBoxShadow | kListSaveScreen});
   if (choice != kChartItem && choice != kTextItem && choice != kBothItems) return;
 
-  if (choice != kChartItem) printText();
-  if (givenUp) return;
+  // The person's name is the title of the jobs where a destination keeps one.
+  setPrintJobTitle(std::string("Vectorium: ") +
+                   (CurrentTest.personName ? *CurrentTest.personName : std::string()));
+  sayLateFailedJobs();
+  if (choice != kChartItem) {
+    printText();
+    if (!printJobWentOut() || givenUp) return;
+  }
   if (choice == kBothItems) turnSheet();
-  if (choice != kTextItem) printChart();
+  if (choice != kTextItem) {
+    printChart();
+    printJobWentOut();
+  }
 }

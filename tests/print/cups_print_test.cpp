@@ -2,10 +2,12 @@
 // own, fed by the print command sink, must hand the printer exactly the
 // bytes that printing writes to a file.
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,13 +15,16 @@
 #include "model/test_record.h"
 #include "platform/cp866.h"
 #include "platform/delay.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/page_printer/cups_sink.h"
 #include "platform/printer.h"
 #include "print/cups_server.h"
 #include "print/print_results.h"
 #include "print/tcp_capture.h"
 #include "support/pc_test.h"
+#include "support/pdf_probe.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,6 +50,7 @@ class CupsPrintTest : public PcTest {
   }
   void TearDown() override {
     installPrinterSink(nullptr);
+    cupsSetServer(nullptr);
     PcTest::TearDown();
   }
 
@@ -55,28 +61,34 @@ class CupsPrintTest : public PcTest {
     getch();  // the main menu's wait ends the chart's job
   }
 
+  // A scheduler of the test's own with a raw queue "vectorium" on a network
+  // printer: no filter touches the bytes. (A raw queue on a file: device
+  // writes nothing, as no filter runs to write it.) Skips where CUPS cannot run.
+  void startRawQueue() {
+    for (const char* tool : {"lp", "lpadmin"})
+      if (findProgram(tool).empty())
+        GTEST_SKIP() << tool << " is not installed (make deps installs CUPS)";
+    if (access("/usr/lib/cups/backend/socket", X_OK) != 0)
+      GTEST_SKIP() << "the CUPS socket backend is not installed (make deps installs CUPS)";
+    std::string whyNot;
+    if (!cups.start(whyNot)) GTEST_SKIP() << "CUPS cannot run here: " << whyNot;
+    ASSERT_NE(printer.port(), 0);
+    std::string out;
+    int rc = cups.lpadmin({"-p", "vectorium", "-E", "-v",
+                           "socket://127.0.0.1:" + std::to_string(printer.port()), "-m", "raw"},
+                          out);
+    if (rc != 0 && refusesRawQueues(out)) GTEST_SKIP() << "this CUPS takes no raw queues: " << out;
+    ASSERT_EQ(rc, 0) << out << cups.log();
+  }
+
   TempDir dir;
+  CupsServer cups;
+  TcpCapture printer;
 };
 
 TEST_F(CupsPrintTest, RawQueueGetsEachJobByteForByte) {
-  for (const char* tool : {"lp", "lpadmin"})
-    if (findProgram(tool).empty())
-      GTEST_SKIP() << tool << " is not installed (make deps installs CUPS)";
-  if (access("/usr/lib/cups/backend/socket", X_OK) != 0)
-    GTEST_SKIP() << "the CUPS socket backend is not installed (make deps installs CUPS)";
-  CupsServer cups;
-  std::string whyNot;
-  if (!cups.start(whyNot)) GTEST_SKIP() << "CUPS cannot run here: " << whyNot;
-  TcpCapture printer;
-  ASSERT_NE(printer.port(), 0);
-  // A raw queue on a network printer: no filter touches the bytes. (A raw
-  // queue on a file: device writes nothing, as no filter runs to write it.)
-  std::string out;
-  int rc = cups.lpadmin({"-p", "vectorium", "-E", "-v",
-                         "socket://127.0.0.1:" + std::to_string(printer.port()), "-m", "raw"},
-                        out);
-  if (rc != 0 && refusesRawQueues(out)) GTEST_SKIP() << "this CUPS takes no raw queues: " << out;
-  ASSERT_EQ(rc, 0) << out << cups.log();
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
 
   printEverything();
   const std::string text = readFile("lpt1.prn");
@@ -91,6 +103,84 @@ TEST_F(CupsPrintTest, RawQueueGetsEachJobByteForByte) {
       << " bytes, not " << text.size();
   EXPECT_EQ(jobs[0].find('\x1b' + std::string("3")), std::string::npos)
       << "the sheet turn ends the text's job";
+}
+
+TEST_F(CupsPrintTest, CupsDestinationPrintsEachJobAsAPdfTitledWithThePerson) {
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  cupsSetServer(cups.address().c_str());
+
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  std::vector<bool> pixels;
+  restart({keys::Down, keys::Down, keys::Enter, keys::Enter});
+  host.then([&] {
+    for (int y = 0; y < 344; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(getpixel(x, y) != 0);
+  });
+  host.press({keys::Enter, keys::Enter});
+  printResults();
+  getch();
+  std::vector<std::string> jobs = printer.waitFor(2, std::chrono::seconds(30));
+  ASSERT_EQ(jobs.size(), 2u) << cups.log();
+
+  // The text: the heading in bold, then the section, under the person's name.
+  writeFile("text.pdf", jobs[0]);
+  ASSERT_TRUE(jobs[0].starts_with("%PDF-"));
+  EXPECT_EQ(pdfTitle("text.pdf"), "Vectorium: Петрова Анна");
+  std::istringstream text(pdfText("text.pdf"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);)
+    if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ФИО: Петрова Анна", "Ч0 человек", "Ч1"}));
+  std::string bold;
+  for (const std::string& run : pdfBoldText("text.pdf")) bold += run;
+  std::erase(bold, ' ');
+  EXPECT_EQ(bold, "ФИО:ПетроваАнна");
+
+  // The chart: one image, the screen's dots.
+  writeFile("chart.pdf", jobs[1]);
+  std::vector<PdfImage> images = pdfImages("chart.pdf");
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].width, 640);
+  EXPECT_EQ(images[0].height, 344);
+  EXPECT_EQ(images[0].xPpi, 120);
+  EXPECT_EQ(images[0].yPpi, 72);
+  EXPECT_TRUE(images[0].dots == pixels);
+}
+
+TEST_F(CupsPrintTest, AQueueThatDoesNotExistIsSaidAndTheResultStays) {
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
+  cupsSetServer(cups.address().c_str());
+
+  installPrinterSink(std::make_unique<CupsSink>("nosuch", Paper::A4));
+  restart({keys::Down, keys::Enter});
+  runToWait(printResults);
+  EXPECT_NE(text(13).find("Не напечатано: cups:nosuch - в CUPS нет очереди печати nosuch"),
+            std::string::npos)
+      << text(13);
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+  EXPECT_EQ(CurrentTest.personName, "Петрова Анна"_cp866);
+
+  // The same result, printed on a queue that is there.
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  restart({keys::Down, keys::Enter, keys::Enter});
+  printResults();
+  getch();
+  std::vector<std::string> jobs = printer.waitFor(1, std::chrono::seconds(30));
+  ASSERT_EQ(jobs.size(), 1u) << cups.log();
+  EXPECT_TRUE(jobs[0].starts_with("%PDF-"));
+}
+
+TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningIsSaid) {
+  cupsSetServer(("127.0.0.1:" + std::to_string(freeLoopbackPort())).c_str());
+  installPrinterSink(std::make_unique<CupsSink>("", Paper::A4));
+  restart({keys::Down, keys::Enter});
+  runToWait(printResults);
+  EXPECT_NE(text(13).find("Не напечатано: cups: - служба печати CUPS не отвечает"),
+            std::string::npos)
+      << text(13);
 }
 
 }  // namespace

@@ -93,14 +93,24 @@ std::vector<std::string> pdfBoldText(const std::string& pdf) {
   return bold;
 }
 
-std::string pdfPageSize(const std::string& pdf) {
+// The value of one of pdfinfo's lines.
+std::string pdfInfo(const std::string& pdf, const std::string& field) {
   std::istringstream info(run("pdfinfo " + quoted(pdf)));
-  for (std::string line; std::getline(info, line);) {
-    std::smatch m;
-    static const std::regex size(R"re(^Page size:\s+([\d.]+ x [\d.]+) pts)re");
-    if (std::regex_search(line, m, size)) return m[1];
-  }
+  for (std::string line; std::getline(info, line);)
+    if (line.starts_with(field + ":")) {
+      size_t value = line.find_first_not_of(' ', field.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
   return {};
+}
+
+std::string pdfPageSize(const std::string& pdf) {
+  std::string size = pdfInfo(pdf, "Page size");
+  return size.substr(0, size.find(" pts"));
+}
+
+std::string pdfTitle(const std::string& pdf) {
+  return pdfInfo(pdf, "Title");
 }
 
 std::vector<PdfImage> pdfImages(const std::string& pdf) {

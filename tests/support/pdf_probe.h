@@ -30,5 +30,7 @@ std::string pdfText(const std::string& pdf);
 std::vector<std::string> pdfBoldText(const std::string& pdf);
 // The first page's size in points, as pdfinfo says it: "612 x 792".
 std::string pdfPageSize(const std::string& pdf);
+// The document's title, as pdfinfo says it.
+std::string pdfTitle(const std::string& pdf);
 // The images with their dots.
 std::vector<PdfImage> pdfImages(const std::string& pdf);

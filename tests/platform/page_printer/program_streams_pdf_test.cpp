@@ -20,6 +20,7 @@
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_writer.h"
 #include "platform/printer.h"
+#include "platform/utf8.h"
 #include "print/print_results.h"
 #include "results/interpretation_text.h"
 #include "support/pc_test.h"
@@ -101,12 +102,6 @@ std::vector<string> leadingSection() {
   return lines;
 }
 
-std::u32string decoded(const string& utf8Text) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8Text.size();) out += cp866_detail::decodeUtf8(utf8Text.data(), i);
-  return out;
-}
-
 std::vector<string> words(const string& line) {
   std::istringstream in(line);
   std::vector<string> out;
@@ -128,7 +123,7 @@ TEST_F(ProgramStreamsPdf, InterpretationJobIsTextAtTenCpiAndSixLpiUnderABoldName
 
   // Each word stands where its column and line put it, a pica wide a letter.
   std::vector<std::u32string> cells;
-  for (const string& line : paper) cells.push_back(decoded(line));
+  for (const string& line : paper) cells.push_back(utf8ToU32(line));
   auto pages = pdfWords(pdf);
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_FALSE(pages[0].empty());
@@ -138,7 +133,7 @@ TEST_F(ProgramStreamsPdf, InterpretationJobIsTextAtTenCpiAndSixLpiUnderABoldName
     double column = (w.xMin - kLeftPt) / kPicaPt;
     ASSERT_NEAR(line, std::round(line), 0.01) << w.text;
     ASSERT_NEAR(column, std::round(column), 0.01) << w.text;
-    std::u32string word = decoded(w.text);
+    std::u32string word = utf8ToU32(w.text);
     const std::u32string& cellsOfLine = cells.at(static_cast<size_t>(std::lround(line)));
     EXPECT_EQ(cellsOfLine.substr(static_cast<size_t>(std::lround(column)), word.size()), word)
         << w.text << " at line " << line << ", column " << column;

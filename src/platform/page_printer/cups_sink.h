@@ -1,0 +1,25 @@
+#pragma once
+// cups:QUEUE and cups: (the default destination): each job as a PDF
+// submitted through libcups, titled with the program and the person, so any
+// printer CUPS drives prints it. A queue that does not exist, a scheduler
+// that does not answer or a job it refuses is a failed job.
+
+#include <string>
+
+#include "platform/page_printer/pdf_job_sink.h"
+
+class CupsSink : public PdfJobSink {
+ public:
+  // An empty queue is the default destination.
+  CupsSink(std::string queue, Paper paper)
+      : PdfJobSink("cups:" + queue, paper), queue_(std::move(queue)) {}
+
+ protected:
+  // The scheduler is only asked when a job is handed on: a look for every
+  // byte's status would cost a round trip each.
+  bool ready() override { return true; }
+  bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
+
+ private:
+  std::string queue_;
+};

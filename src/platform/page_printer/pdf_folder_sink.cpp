@@ -1,0 +1,59 @@
+#include "platform/page_printer/pdf_folder_sink.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/page_printer/pdf_file.h"
+#include "platform/system_error_text.h"
+
+namespace {
+// Numbers tried past one already taken before the job is given up.
+constexpr unsigned kNameTries = 1000;
+
+std::string fileName(const std::tm& t, unsigned sequence) {
+  char name[64];
+  std::snprintf(name, sizeof name, "vectorium-%04d%02d%02d-%02d%02d%02d-%03u.pdf", t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sequence);
+  return name;
+}
+}  // namespace
+
+bool PdfFolderSink::ready() {
+  std::filesystem::path dir = folder_.empty() ? "." : folder_;
+  std::error_code ec;
+  while (!std::filesystem::exists(dir, ec)) {
+    if (!dir.has_parent_path() || dir.parent_path() == dir) {
+      dir = ".";
+      break;
+    }
+    dir = dir.parent_path();
+  }
+  return std::filesystem::is_directory(dir, ec) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::string& cause) {
+  std::filesystem::path dir = folder_.empty() ? "." : folder_;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    cause = systemErrorText(ec.value());
+    return false;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  for (unsigned tries = 0; tries < kNameTries; ++tries) {
+    int err = 0;
+    if (writeNewFile((dir / fileName(local, ++sequence_)).string(), pdf, err)) return true;
+    if (err != EEXIST) {
+      cause = systemErrorText(err);
+      return false;
+    }
+  }
+  cause = "в папке нет свободного имени для файла";
+  return false;
+}

@@ -1,0 +1,45 @@
+#include "platform/page_printer/pdf_job_sink.h"
+
+#include "platform/cp866.h"
+#include "platform/page_printer/escp_renderer.h"
+#include "platform/page_printer/pdf_writer.h"
+#include "platform/utf8.h"
+
+uint8_t PdfJobSink::status() {
+  if (!inJob_) ready_ = ready();
+  return ready_ ? kPrinterNotBusy | kPrinterSelected : kPrinterOffLine;
+}
+
+bool PdfJobSink::write(uint8_t byte) {
+  inJob_ = true;
+  if (job_.size() >= kMaxJobBytes) {
+    reportPrintFailure(destination_,
+                       "задание больше " + std::to_string(kMaxJobBytes >> 20) + " МБ");
+    abandonJob();
+    return false;
+  }
+  job_.push_back(byte);
+  return true;
+}
+
+void PdfJobSink::closeJob() {
+  if (!inJob_) return;
+  RenderedJob pages = renderEscpJob(job_, paper_);
+  abandonJob();
+  if (pages.pages.empty()) return;  // nothing on paper: no sheet comes out
+  std::string pdf, cause, title = printJobTitleUtf8();
+  if (!writePdf(pages.pages, paper_, title, pdf, cause) || !deliver(pdf, title, cause))
+    reportPrintFailure(destination_, cause);
+}
+
+void PdfJobSink::abandonJob() {
+  job_.clear();
+  job_.shrink_to_fit();
+  inJob_ = false;
+}
+
+std::string printJobTitleUtf8() {
+  std::string title;
+  for (char c : printJobTitle()) appendUtf8(title, kCp866ToUnicode[static_cast<uint8_t>(c)]);
+  return title.empty() ? "Vectorium" : title;
+}

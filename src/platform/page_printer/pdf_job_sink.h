@@ -1,0 +1,44 @@
+#pragma once
+// A printer that takes each job as a PDF: the job's bytes are kept until it
+// ends, laid out as an 8-pin ESC/P printer would print them, and the PDF is
+// handed on whole. A job that cannot be handed on is said as failed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/page_printer/paper.h"
+#include "platform/printer.h"
+
+class PdfJobSink : public PrinterSink {
+ public:
+  // The most a job may hold: far more than any of the program's, and a
+  // bound on what a runaway job can take.
+  static constexpr size_t kMaxJobBytes = 16 * 1024 * 1024;
+
+  PdfJobSink(std::string destination, Paper paper)
+      : destination_(std::move(destination)), paper_(paper) {}
+  ~PdfJobSink() override = default;
+
+  // Ready while the destination can take a job, as last looked at outside a job.
+  uint8_t status() override;
+  bool write(uint8_t byte) override;
+  void closeJob() override;
+  void abandonJob() override;
+
+ protected:
+  // Whether a job could be handed on now; asked once a job, so it may look around.
+  virtual bool ready() = 0;
+  // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
+  virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
+
+ private:
+  std::string destination_;
+  Paper paper_;
+  std::vector<uint8_t> job_;
+  bool inJob_ = false;
+  bool ready_ = false;
+};
+
+// The job title as UTF-8, from the CP866 title the print operation set.
+std::string printJobTitleUtf8();

@@ -1,0 +1,117 @@
+// pdf:DIR: each job of Печать one PDF file in the folder, which is made when
+// missing; names by date, time and number that never take an existing file.
+
+#include "platform/page_printer/pdf_folder_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "model/test_record.h"
+#include "platform/cp866.h"
+#include "platform/delay.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "print/print_results.h"
+#include "support/pc_test.h"
+#include "support/pdf_probe.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::string;
+
+class PdfFolderSinkTest : public PcTest {
+ protected:
+  void SetUp() override {
+    if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+    PcTest::SetUp();
+    setInstantDelay(true);
+    CurrentTest.status = ResultStatus::Loaded;
+    CurrentTest.personName = "Петрова Анна"_cp866;
+    CurrentTest.scores = {2, 3, 7, 4, 4};
+    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1\r\n~З\r\n~Х\r\n"_cp866);
+  }
+  void TearDown() override {
+    installPrinterSink(nullptr);
+    setInstantDelay(false);
+    PcTest::TearDown();
+  }
+
+  // Печатать все: the text, the sheet turned, the chart.
+  void printEverything() {
+    restart({keys::Down, keys::Down, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
+    printResults();
+    getch();
+  }
+
+  // The folder's files by name, with what they hold.
+  static std::map<string, string> files(const fs::path& folder) {
+    std::map<string, string> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+      out[entry.path().filename().string()] = readFile(entry.path());
+    return out;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(PdfFolderSinkTest, EachJobIsAFileOfItsOwnInAFolderMadeForIt) {
+  installPrinterSink(std::make_unique<PdfFolderSink>("out/pdf", Paper::A4));
+  printEverything();
+  std::map<string, string> made = files("out/pdf");
+  ASSERT_EQ(made.size(), 2u);
+  static const std::regex name(R"(vectorium-\d{8}-\d{6}-\d{3}\.pdf)");
+  std::vector<string> paths;
+  for (const auto& [file, bytes] : made) {
+    EXPECT_TRUE(std::regex_match(file, name)) << file;
+    EXPECT_TRUE(bytes.starts_with("%PDF-")) << file;
+    paths.push_back("out/pdf/" + file);
+  }
+  // In the order printed: the names sort by time, then number.
+  EXPECT_NE(pdfText(paths[0]).find("ФИО: Петрова Анна"), string::npos);
+  EXPECT_TRUE(pdfImages(paths[0]).empty());
+  EXPECT_EQ(pdfImages(paths[1]).size(), 1u);
+  EXPECT_EQ(pdfTitle(paths[0]), "Vectorium: Петрова Анна");
+}
+
+TEST_F(PdfFolderSinkTest, NamesAlreadyTakenAreLeftAlone) {
+  // The first numbers of this second and the next few are taken.
+  fs::create_directory("pdf");
+  std::time_t now = std::time(nullptr);
+  for (int second = 0; second < 3; ++second) {
+    std::time_t t = now + second;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 1; n <= 2; ++n)
+      writeFile(
+          fs::path("pdf") / ("vectorium-" + string(stamp) + "-00" + std::to_string(n) + ".pdf"),
+          "someone else's");
+  }
+  const std::map<string, string> before = files("pdf");
+  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4));
+  printEverything();
+  std::map<string, string> after = files("pdf");
+  EXPECT_EQ(after.size(), before.size() + 2);
+  for (const auto& [file, bytes] : before) EXPECT_EQ(after[file], bytes) << file;
+}
+
+TEST_F(PdfFolderSinkTest, AFolderThatCannotBeMadeIsAPrinterNotReady) {
+  writeFile("afile", "");
+  installPrinterSink(std::make_unique<PdfFolderSink>("afile/pdf", Paper::A4));
+  string box;
+  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+  printResults();
+  EXPECT_EQ(box, "Принтер не готов !");
+}
+
+}  // namespace

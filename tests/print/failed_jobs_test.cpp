@@ -1,0 +1,209 @@
+// Destinations that cannot take a job: each failure is said in a notice
+// box with the destination and its cause, or the printer shows as not ready
+// or busy where Esc gives up; never a screen that waits on a command, and
+// no print command outlives the sink.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/test_record.h"
+#include "platform/cp866.h"
+#include "platform/delay.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/page_printer/pdf_folder_sink.h"
+#include "platform/printer.h"
+#include "print/print_results.h"
+#include "store/tmpfs_mount.h"
+#include "support/pc_test.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using std::string;
+
+class FailedJobsTest : public PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    setInstantDelay(true);
+    CurrentTest.status = ResultStatus::Loaded;
+    CurrentTest.personName = "Петрова Анна"_cp866;
+    CurrentTest.scores = {2, 3, 7, 4, 4};
+    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1\r\n~З\r\n~Х\r\n"_cp866);
+  }
+  void TearDown() override {
+    installPrinterSink(nullptr);
+    setInstantDelay(false);
+    PcTest::TearDown();
+  }
+
+  // Печать of the chart (a job of 28 kB) or the text (a few hundred bytes)
+  // up to the first key wait after the menu: a notice, a box or the return.
+  void printUpToAWait(const std::vector<KeyEvent>& keys) {
+    restart(keys);
+    try {
+      printResults();
+      getch();  // the main menu's wait
+    } catch (const KeysExhausted&) {
+    }
+  }
+  static bool noticeShown() { return text(13).find("Не напечатано:") != string::npos; }
+
+  TempDir dir;
+};
+
+struct Refusal {
+  const char* name;
+  string dest;
+  std::vector<KeyEvent> keys;
+  string says;
+};
+
+class RefusingDestinations : public FailedJobsTest,
+                             public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusingDestinations, SayTheDestinationAndTheCause) {
+  const Refusal& r = GetParam();
+  if (r.dest == "/dev/full" && access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  installPrinterSink(openPrinterSink(r.dest));
+  printUpToAWait(r.keys);
+  EXPECT_NE(text(13).find(r.says), string::npos) << r.name << ": " << text(13);
+  EXPECT_EQ(attr(text(13).find("Не") + 1, 13), 0xCF) << "the notice's blinking line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusingDestinations,
+    ::testing::Values(Refusal{"a command that exits 1, the text",
+                              "|false",
+                              {keys::Down, keys::Enter},
+                              "Не напечатано: |false - команда завершилась с кодом 1"},
+                      Refusal{"a command that exits 1, the chart",
+                              "|false",
+                              {keys::Enter, keys::Enter},
+                              "Не напечатано: |false - команда завершилась с кодом 1"},
+                      Refusal{"a command killed by a signal",
+                              "|kill -9 $$",
+                              {keys::Down, keys::Enter},
+                              "Не напечатано: |kill -9 $$ - команда прервана сигналом 9"},
+                      Refusal{"a device that is full, the text",
+                              "/dev/full",
+                              {keys::Down, keys::Enter},
+                              "Не напечатано: /dev/full - нет места на диске"},
+                      Refusal{"a device that is full, the chart",
+                              "/dev/full",
+                              {keys::Enter, keys::Enter},
+                              "Не напечатано: /dev/full - нет места на диске"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FailedJobsTest, AFullDiskIsSaidAndLeavesTheFileAsItWas) {
+  std::optional<TmpfsMount> disk;
+  disk.emplace(dir.path() / "disk", "size=8k");
+  if (!disk->mounted()) GTEST_SKIP() << disk->error();
+  const string before = "an earlier job\n";
+  writeFile("disk/lpt1.prn", before);
+  installPrinterSink(openPrinterSink("disk/lpt1.prn"));
+  printUpToAWait({keys::Enter, keys::Enter});  // the chart: 28 kB
+  EXPECT_NE(text(13).find("Не напечатано: disk/lpt1.prn - нет места на диске"), string::npos)
+      << text(13);
+  installPrinterSink(nullptr);
+  EXPECT_EQ(readFile("disk/lpt1.prn"), before) << "no part of the job is left";
+
+  // A PDF folder on the full disk says so too, and leaves no part of a file.
+  writeFile("disk/filler", string(4096, 'x'));
+  installPrinterSink(std::make_unique<PdfFolderSink>("disk/pdf", Paper::A4));
+  printUpToAWait({keys::Down, keys::Enter});
+  EXPECT_NE(text(13).find("Не напечатано: pdf:disk/pdf - нет места на диске"), string::npos)
+      << text(13);
+  EXPECT_TRUE(std::filesystem::is_empty("disk/pdf"));
+}
+
+TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
+  installPrinterSink(openPrinterSink("no/such/folder/lpt1.prn"));
+  string box;
+  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+  printResults();  // Esc: back to the menu, nothing printed
+  EXPECT_EQ(box, "Принтер не готов !");
+  EXPECT_FALSE(std::filesystem::exists("no"));
+}
+
+TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy) {
+  ASSERT_EQ(mkfifo("printer.fifo", 0600), 0);
+  installPrinterSink(openPrinterSink("printer.fifo"));
+  string box;
+  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+  printResults();  // opening the FIFO did not wait for a reader
+  EXPECT_EQ(box, "Принтер не готов !");
+
+  // A reader that takes 4 kB and no more: the chart's job fills it up, and
+  // the printer stays busy until Esc gives the job up.
+  int reader = open("printer.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  box.clear();
+  restart({keys::Enter, keys::Enter});
+  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+  printResults();
+  EXPECT_EQ(box, "Принтер не готов !") << "busy for long: the box";
+  EXPECT_FALSE(noticeShown()) << "given up, not failed";
+  close(reader);
+}
+
+// The command's process id, which it writes first.
+std::optional<pid_t> commandPid() {
+  for (int tries = 0; tries < 500; ++tries) {
+    string pid = readFile("command.pid");
+    if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::stol(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::nullopt;
+}
+
+bool running(pid_t pid) {
+  return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+TEST_F(FailedJobsTest, ACommandStillRunningIsNotWaitedForAndEndsWithTheSink) {
+  installPrinterSink(openPrinterSink("|echo $$ > command.pid; exec sleep 100"));
+  restart({keys::Down, keys::Enter});
+  printResults();  // returns with the command still running
+  std::optional<pid_t> pid = commandPid();
+  ASSERT_TRUE(pid);
+  EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
+  EXPECT_FALSE(noticeShown());
+  installPrinterSink(nullptr);  // as at the program's end
+  EXPECT_FALSE(running(*pid)) << "the command did not outlive the sink";
+}
+
+TEST_F(FailedJobsTest, ACommandThatFailsAfterItsJobIsSaidAtALaterKeyWait) {
+  installPrinterSink(openPrinterSink("|sleep 0.3; exit 3"));
+  restart({keys::Down, keys::Enter, keys::Enter});
+  printResults();
+  EXPECT_FALSE(noticeShown()) << "the command had not ended yet";
+  // Key waits of the main menu, until the command has ended.
+  for (int wait = 0; wait < 300 && !noticeShown(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    restart({});
+    try {
+      getch();
+    } catch (const KeysExhausted&) {
+    }
+  }
+  EXPECT_NE(text(13).find("Не напечатано: |sleep 0.3; exit 3 - команда завершилась с кодом 3"),
+            string::npos)
+      << text(13);
+}
+
+}  // namespace
