@@ -60,9 +60,13 @@ void E2eTest::start(const DepthSetup& depth, const PaneSetup& pane) {
 void E2eTest::startProgram(const DepthSetup& depth, PaneSetup pane) {
   pane.terminal = depth.terminal;
   pane.colorterm = depth.colorterm;
-  if (pane.command.empty())
-    pane.command =
-        "exec " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string());
+  if (pane.command.empty()) {
+    pane.command = "exec env";
+    for (const std::string& var : programEnv_) pane.command += " " + shellQuoted(var);
+    pane.command +=
+        " " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string());
+    for (const std::string& arg : programArgs_) pane.command += " " + shellQuoted(arg);
+  }
   start(depth, pane);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "colour_depths.h"
 #include "terminal_cells.h"
@@ -43,6 +44,10 @@ class E2eTest : public ::testing::Test {
 
   static std::string programPath();
   static std::string shellQuoted(const std::string& s);
+
+  // More for the program's command line, and its environment as NAME=VALUE.
+  std::vector<std::string> programArgs_;
+  std::vector<std::string> programEnv_;
 
   std::unique_ptr<TmuxServer> tmux;
   DepthSetup depth_{};

@@ -1,0 +1,137 @@
+// Печать to the destinations beside a file, with the built program: PDF
+// files in a folder, a CUPS queue of a scheduler of the test's own, a command
+// that fails and one that runs on; each gives its files, its jobs or its
+// notice, and the main screen comes back.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics_pane.h"
+#include "print/cups_server.h"
+#include "print/tcp_capture.h"
+#include "print_screens.h"
+#include "support/main_menu_screens.h"
+#include "support/pdf_probe.h"
+#include "support/temp_dir.h"
+#include "survey_screens.h"
+#include "survey_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterDestinations : public SurveyTest {
+ protected:
+  // A result for Иванов Иван, then Печать's menu on its given item.
+  void openPrintMenu(int item) {
+    fs::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
+    std::string date;
+    ASSERT_TRUE(makeResult("Иванов Иван", 1, date));
+    tmux->sendKeys({"Right", "Right", "Right", "Right"});
+    ASSERT_TRUE(waitForScreen(mainScreen(5)));
+    tmux->sendKeys({"Enter"});
+    ASSERT_TRUE(waitForScreen(printMenu(1)));
+    for (int i = 1; i < item; ++i) tmux->sendKeys({"Down"});
+    ASSERT_TRUE(waitForScreen(printMenu(item)));
+  }
+  // Печатать все: the text, the sheet turned, the chart, the main screen.
+  void printEverything() {
+    openPrintMenu(3);
+    tmux->sendKeys({"Enter"});
+    ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+      return seen.text(11).find("Переверните лист бумаги,") == std::string::npos ? "no sheet turn"
+                                                                                 : "";
+    }));
+    tmux->sendKeys({"Enter"});
+    ASSERT_TRUE(waitUntil(notASymbolPicture));
+    tmux->sendKeys({"x"});
+    ASSERT_TRUE(waitForScreen(mainScreen(5)));
+  }
+  ::testing::AssertionResult waitForNotice(const std::string& line) {
+    return waitUntil([&](const TermScreen& seen) -> std::string {
+      return seen.text(13).find(line) == std::string::npos ? "no notice: " + line : "";
+    });
+  }
+};
+
+TEST_F(PrinterDestinations, APdfFolderGetsOneFileAJob) {
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
+  printEverything();
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder_ / "pdf")) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_NE(pdfText(files[0]).find("ФИО: Иванов Иван"), std::string::npos);
+  std::vector<PdfImage> chart = pdfImages(files[1]);
+  ASSERT_EQ(chart.size(), 1u);
+  EXPECT_EQ(chart[0].width, 640);
+  EXPECT_EQ(chart[0].height, 344);
+}
+
+TEST_F(PrinterDestinations, ACupsQueueGetsEachJobAsAPdf) {
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  if (findProgram("lpadmin").empty()) GTEST_SKIP() << "CUPS is not installed (make deps)";
+  CupsServer cups;
+  std::string whyNot;
+  if (!cups.start(whyNot)) GTEST_SKIP() << "CUPS cannot run here: " << whyNot;
+  TcpCapture printer;
+  ASSERT_NE(printer.port(), 0);
+  std::string out;
+  int rc = cups.lpadmin({"-p", "office", "-E", "-v",
+                         "socket://127.0.0.1:" + std::to_string(printer.port()), "-m", "raw"},
+                        out);
+  if (rc != 0) GTEST_SKIP() << "this CUPS takes no raw queue: " << out;
+  programEnv_ = {"CUPS_SERVER=" + cups.address()};
+  programArgs_ = {"--printer", "cups:office"};
+  printEverything();
+  std::vector<std::string> jobs = printer.waitFor(2, std::chrono::seconds(30));
+  ASSERT_EQ(jobs.size(), 2u) << cups.log();
+  TempDir pdfs;
+  writeFile("text.pdf", jobs[0]);
+  writeFile("chart.pdf", jobs[1]);
+  EXPECT_NE(pdfText("text.pdf").find("ФИО: Иванов Иван"), std::string::npos);
+  EXPECT_EQ(pdfTitle("text.pdf"), "Vectorium: Иванов Иван");
+  EXPECT_EQ(pdfImages("chart.pdf").size(), 1u);
+}
+
+TEST_F(PrinterDestinations, ACommandThatFailsIsSaidAndAKeyGoesBack) {
+  programArgs_ = {"--printer", "|false"};
+  openPrintMenu(2);
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForNotice("Не напечатано: |false - команда завершилась с кодом 1"));
+  tmux->sendKeys({"x"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+}
+
+TEST_F(PrinterDestinations, ACommandThatRunsOnDoesNotHoldTheScreenNorOutliveTheProgram) {
+  programArgs_ = {"--printer",
+                  "|echo $$ > " + (folder_ / "command.pid").string() + "; exec sleep 100"};
+  openPrintMenu(2);
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5))) << "the main screen, the command still running";
+  std::string pid = readFile(folder_ / "command.pid");
+  ASSERT_FALSE(pid.empty());
+  pid_t command = static_cast<pid_t>(std::stol(pid));
+  EXPECT_EQ(kill(command, 0), 0) << "the command runs on";
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitForScreen(unsavedGuard()));
+  tmux->sendKeys({"Enter"});  // drop the result and end
+  ASSERT_TRUE(waitForExit());
+  // The program gives it a few seconds, then ends it.
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    gone = kill(command, 0) != 0 && errno == ESRCH;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(gone);
+}
+
+}  // namespace
