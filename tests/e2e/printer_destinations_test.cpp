@@ -50,7 +50,8 @@ class PrinterDestinations : public SurveyTest {
                                                                                  : "";
     }));
     tmux->sendKeys({"Enter"});
-    ASSERT_TRUE(waitUntil(notASymbolPicture));
+    ASSERT_TRUE(waitUntil(
+        [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Иванов Иван"); }));
     tmux->sendKeys({"x"});
     ASSERT_TRUE(waitForScreen(mainScreen(5)));
   }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,10 @@ struct Refusal {
   std::vector<KeyEvent> keys;
   string says;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class RefusingDestinations : public FailedJobsTest,
                              public ::testing::WithParamInterface<Refusal> {};
