@@ -10,7 +10,6 @@
 #include "drawn_chart_test.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
-#include "platform/terminal/terminal_names.h"
 #include "platform/virtual_pc.h"
 #include "support/graphics_mode_test.h"
 #include "symbol_cells.h"
@@ -291,7 +290,7 @@ TEST_F(GraphicsRendererTest, ImagesAreSixelOrKittySequences) {
 TEST_F(GraphicsRendererTest, NoCellsNoOutput) {
   for (TerminalGraphics mode :
        {TerminalGraphics::Symbols, TerminalGraphics::Sixel, TerminalGraphics::Kitty}) {
-    SCOPED_TRACE(graphicsName(mode));
+    SCOPED_TRACE(std::string(terminalGraphicsName(mode)));
     EXPECT_EQ(renderGraphics(framebuffer(), mode, {0, 24}, ColourDepth::TrueColour), "");
   }
 }
@@ -318,7 +317,8 @@ TEST(TerminalGraphicsTest, DetectedFromTheEnvironmentAndNeverImagesInsideTmux) {
     std::vector<char*> envp;
     for (const char* v : c.env) envp.push_back(const_cast<char*>(v));
     envp.push_back(nullptr);
-    EXPECT_EQ(graphicsName(detectTerminalGraphics(envp.data())), std::string(graphicsName(c.mode)));
+    EXPECT_EQ(terminalGraphicsName(detectTerminalGraphics(envp.data())),
+              terminalGraphicsName(c.mode));
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The terminal host's choices as a failure message names them.
+// The colour depths as a failure message names them.
 
 #include "platform/terminal/colour_mode.h"
-#include "platform/terminal/graphics_renderer.h"
 
 inline const char* depthName(ColourDepth depth) {
   switch (depth) {
@@ -14,18 +13,6 @@ inline const char* depthName(ColourDepth depth) {
       return "256 colours";
     case ColourDepth::TrueColour:
       return "24-bit colour";
-  }
-  return "?";
-}
-
-inline const char* graphicsName(TerminalGraphics graphics) {
-  switch (graphics) {
-    case TerminalGraphics::Symbols:
-      return "symbols";
-    case TerminalGraphics::Sixel:
-      return "sixel";
-    case TerminalGraphics::Kitty:
-      return "kitty";
   }
   return "?";
 }
