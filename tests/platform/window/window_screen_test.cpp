@@ -27,10 +27,10 @@ constexpr Placement kGraphicsPlacement{2, 80, 0, 1440, 960};
 class WindowScreens : public WindowSession {
  protected:
   // Until the window shows the newest capture's text screen in this phase.
-  Result windowShowsCapture(bool blinkShown) {
+  Result windowShowsCapture(bool blinkShown, const Placement& at = kTextPlacement) {
     TextScreen capture = asPcScreen(*lastCapture_);
     return waitForWindow([&](const Screenshot& shot) {
-      return pictureDifferences(shot, textPicture(capture, blinkShown, kTextPlacement));
+      return pictureDifferences(shot, textPicture(capture, blinkShown, at));
     });
   }
 };
@@ -42,6 +42,15 @@ TEST_F(WindowScreens, MainScreenAndListPickerArePixelForPixelTheCapturesInThePcF
   sendKeys({"Return"});
   ASSERT_TRUE(waitForCapture(testingMenu(1)));
   EXPECT_TRUE(windowShowsCapture(true));
+}
+
+TEST_F(WindowScreens, AResizedWindowShowsTheScreenAtTheScaleThatFitsCentred) {
+  ASSERT_TRUE(startInWindow());
+  ASSERT_TRUE(waitForCapture(mainScreen(1)));
+  x_->resize(1000, 500);
+  EXPECT_TRUE(windowShowsCapture(true, {1, 140, 50, 1000, 500}));
+  x_->resize(1500, 1000);
+  EXPECT_TRUE(windowShowsCapture(true, {2, 30, 100, 1500, 1000}));
 }
 
 TEST_F(WindowScreens, ABlinkingNoticeShowsInBothPhases) {

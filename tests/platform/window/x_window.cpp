@@ -73,6 +73,11 @@ std::optional<Screenshot> XWindow::screenshot() {
   return shot;
 }
 
+void XWindow::resize(int width, int height) {
+  XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
+}
+
 void XWindow::requestClose() {
   XEvent e{};
   e.xclient.type = ClientMessage;

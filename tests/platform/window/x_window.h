@@ -32,6 +32,8 @@ class XWindow {
   void focus();
   // The window's pixels as they are now.
   std::optional<Screenshot> screenshot();
+  // Resizes it, as a user dragging its border would.
+  void resize(int width, int height);
   // WM_DELETE_WINDOW, as the close button of a window manager sends it.
   void requestClose();
 
