@@ -21,6 +21,7 @@
 #include "platform/page_printer/cups_sink.h"
 #include "platform/printer.h"
 #include "print/cups_server.h"
+#include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "print/tcp_capture.h"
 #include "support/pc_test.h"
@@ -39,26 +40,11 @@ bool refusesRawQueues(const std::string& out) {
   return false;
 }
 
-class CupsPrintTest : public PcTest {
+class CupsPrintTest : public PrintFixture {
  protected:
-  void SetUp() override {
-    PcTest::SetUp();
-    CurrentTest.status = ResultStatus::Loaded;
-    CurrentTest.personName = "Петрова Анна"_cp866;
-    CurrentTest.scores = {2, 3, 7, 4, 4};
-    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1\r\n~З\r\n~Х\r\n"_cp866);
-  }
   void TearDown() override {
-    installPrinterSink(nullptr);
     cupsSetServer(nullptr);
-    PcTest::TearDown();
-  }
-
-  // Печать → Печатать все, the sheet turned, the chart's key: two jobs.
-  void printEverything() {
-    restart({keys::Down, keys::Down, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-    printResults();
-    getch();  // the main menu's wait ends the chart's job
+    PrintFixture::TearDown();
   }
 
   // A scheduler of the test's own with a raw queue "vectorium" on a network
@@ -81,7 +67,6 @@ class CupsPrintTest : public PcTest {
     ASSERT_EQ(rc, 0) << out << cups.log();
   }
 
-  TempDir dir;
   CupsServer cups;
   TcpCapture printer;
 };

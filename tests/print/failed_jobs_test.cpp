@@ -25,6 +25,7 @@
 #include "platform/keys.h"
 #include "platform/page_printer/pdf_folder_sink.h"
 #include "platform/printer.h"
+#include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "store/tmpfs_mount.h"
 #include "support/pc_test.h"
@@ -35,22 +36,8 @@ namespace {
 
 using std::string;
 
-class FailedJobsTest : public PcTest {
+class FailedJobsTest : public PrintFixture {
  protected:
-  void SetUp() override {
-    PcTest::SetUp();
-    setInstantDelay(true);
-    CurrentTest.status = ResultStatus::Loaded;
-    CurrentTest.personName = "Петрова Анна"_cp866;
-    CurrentTest.scores = {2, 3, 7, 4, 4};
-    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1\r\n~З\r\n~Х\r\n"_cp866);
-  }
-  void TearDown() override {
-    installPrinterSink(nullptr);
-    setInstantDelay(false);
-    PcTest::TearDown();
-  }
-
   // Печать of the chart (a job of 28 kB) or the text (a few hundred bytes)
   // up to the first key wait after the menu: a notice, a box or the return.
   void printUpToAWait(const std::vector<KeyEvent>& keys) {
@@ -62,8 +49,6 @@ class FailedJobsTest : public PcTest {
     }
   }
   static bool noticeShown() { return text(13).find("Не напечатано:") != string::npos; }
-
-  TempDir dir;
 };
 
 struct Refusal {

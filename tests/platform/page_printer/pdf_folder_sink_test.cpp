@@ -18,6 +18,7 @@
 #include "platform/delay.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "support/pc_test.h"
 #include "support/pdf_probe.h"
@@ -28,28 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using std::string;
 
-class PdfFolderSinkTest : public PcTest {
+class PdfFolderSinkTest : public PrintFixture {
  protected:
   void SetUp() override {
     if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
-    PcTest::SetUp();
-    setInstantDelay(true);
-    CurrentTest.status = ResultStatus::Loaded;
-    CurrentTest.personName = "Петрова Анна"_cp866;
-    CurrentTest.scores = {2, 3, 7, 4, 4};
-    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1\r\n~З\r\n~Х\r\n"_cp866);
-  }
-  void TearDown() override {
-    installPrinterSink(nullptr);
-    setInstantDelay(false);
-    PcTest::TearDown();
-  }
-
-  // Печатать все: the text, the sheet turned, the chart.
-  void printEverything() {
-    restart({keys::Down, keys::Down, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-    printResults();
-    getch();
+    PrintFixture::SetUp();
   }
 
   // The folder's files by name, with what they hold.
@@ -59,8 +43,6 @@ class PdfFolderSinkTest : public PcTest {
       out[entry.path().filename().string()] = readFile(entry.path());
     return out;
   }
-
-  TempDir dir;
 };
 
 TEST_F(PdfFolderSinkTest, EachJobIsAFileOfItsOwnInAFolderMadeForIt) {

@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "support/pc_test.h"
 #include "support/pdf_probe.h"
@@ -34,36 +35,23 @@ CommandRun prn2pdf(const string& args) {
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile("stderr.txt")};
 }
 
-class Prn2PdfTest : public PcTest {
+class Prn2PdfTest : public PrintFixture {
  protected:
   void SetUp() override {
     if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
-    PcTest::SetUp();
-    setInstantDelay(true);
-    writeFile("kvttolk.dat", "~П\r\n~Т\r\n~Ч0 человек\r\nЧ1 люди\r\n~З\r\n~Х\r\n"_cp866);
-  }
-  void TearDown() override {
-    installPrinterSink(nullptr);
-    setInstantDelay(false);
-    PcTest::TearDown();
+    PrintFixture::SetUp();
   }
 
   // Печатать все for a person, into lpt1.prn as the program leaves it.
-  void printEverything(const string& name) {
-    CurrentTest.status = ResultStatus::Loaded;
+  void printEverythingFor(const string& name) {
     CurrentTest.personName = name;
-    CurrentTest.scores = {2, 3, 7, 4, 4};
-    restart({keys::Down, keys::Down, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-    printResults();
-    getch();
+    printEverything();
   }
-
-  TempDir dir;
 };
 
 TEST_F(Prn2PdfTest, EveryJobOfACapturedFileInOrder) {
-  printEverything("Первая Анна"_cp866);
-  printEverything("Второй Борис"_cp866);
+  printEverythingFor("Первая Анна"_cp866);
+  printEverythingFor("Второй Борис"_cp866);
   installPrinterSink(nullptr);  // the last job on disk
 
   CommandRun run = prn2pdf("lpt1.prn out.pdf");
