@@ -24,13 +24,20 @@ bool tryLock(int dir) {
 }  // namespace
 
 std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& folder,
-                                                             const std::function<void()>& waiting) {
+                                                             const std::function<void()>& waiting,
+                                                             LockWait wait) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok()) return std::nullopt;
   if (!tryLock(dir.get())) {
     if (errno != EWOULDBLOCK) return std::nullopt;
     if (waiting) waiting();
-    bool taken = false;
+    // A blocking wait is queued by the kernel, so saves that follow each
+    // other closely cannot keep taking the lock before it.
+    if (wait == LockWait::AsLongAsItTakes) {
+      while (flock(dir.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return std::nullopt;
+    }
+    bool taken = wait == LockWait::AsLongAsItTakes;
     for (unsigned waited = 0; !taken && waited < kLockWaitMs; waited += kLockPollMs) {
       delay(kLockPollMs);
       taken = tryLock(dir.get());

@@ -22,14 +22,19 @@ inline constexpr unsigned kLockWaitMs = 3000;
 // The folder that holds a results file, locked against every other writer
 // for as long as this lives. The folder is the lock, since the file itself is
 // replaced by each write.
+// How a writer waits for the lock: the program's own save gives up after
+// kLockWaitMs, so a hung holder cannot freeze its screen; a command run by
+// hand waits its turn however long the program's saves keep it.
+enum class LockWait { AFewSeconds, AsLongAsItTakes };
+
 class LockedResultsFolder {
  public:
   // Opens folder and takes its lock. When another program holds it,
-  // waiting is called once and the lock is tried again for up to
-  // kLockWaitMs; nullopt when the folder cannot be opened or the lock stays
-  // taken.
+  // waiting is called once and the lock is waited for as wait says; nullopt
+  // when the folder cannot be opened or the lock stays taken.
   static std::optional<LockedResultsFolder> lock(const std::string& folder,
-                                                 const std::function<void()>& waiting = {});
+                                                 const std::function<void()>& waiting = {},
+                                                 LockWait wait = LockWait::AFewSeconds);
   int dir() const { return dir_.get(); }
   const std::string& path() const { return path_; }
 

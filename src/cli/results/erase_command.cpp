@@ -113,7 +113,7 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
   }
 
   const auto [folderPath, fileName] = placeOf(tool.resultsPath);
-  auto folder = LockedResultsFolder::lock(folderPath);
+  auto folder = LockedResultsFolder::lock(folderPath, {}, LockWait::AsLongAsItTakes);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
   std::vector<uint8_t> bytes;

@@ -63,7 +63,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   // Written as the program writes its file, under the lock of OUT's folder,
   // so the program running there never sees it half made.
   const auto [folderPath, fileName] = placeOf(out);
-  auto folder = LockedResultsFolder::lock(folderPath);
+  auto folder = LockedResultsFolder::lock(folderPath, {}, LockWait::AsLongAsItTakes);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
   std::vector<uint8_t> existing;
