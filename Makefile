@@ -70,6 +70,7 @@ bench: build
 	$(BUILD)/bench/results_tool_bench
 	$(BUILD)/bench/pdf_render_bench
 	$(BUILD)/bench/window_bench
+	$(BUILD)/bench/key_decoder_bench
 
 # A build of its own with clang: libFuzzer and AddressSanitizer on every
 # target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.

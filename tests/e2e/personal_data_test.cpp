@@ -3,7 +3,9 @@
 // with no CP866 code dropped without harm.
 
 #include <string>
+#include <vector>
 
+#include "survey_screens.h"
 #include "survey_test.h"
 
 namespace {
@@ -37,6 +39,41 @@ TEST_P(PersonalData, TodayThenTheNameAsTypedThenTheSexBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PersonalData, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a terminal sends unasked, arriving in the name field between two
+// typed letters: none of it reaches the name, and the letter after it is
+// taken at once.
+struct UnaskedCase {
+  const char* name;
+  std::string bytes;
+};
+
+const UnaskedCase kUnaskedCases[] = {
+    {"OscColourReply", "\x1b]11;rgb:0000/0000/aaaa\x1b\\"},
+    {"DcsReply", "\x1bP1$r0;1m\x1b\\"},
+    {"X10MouseReport", "\x1b[M !!"},
+    {"UnterminatedCsiOfAMegabyte", "\x1b[" + std::string(1 << 20, '1')},
+};
+
+void PrintTo(const UnaskedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnaskedInput : public SurveyTest, public ::testing::WithParamInterface<UnaskedCase> {};
+
+TEST_P(UnaskedInput, NeverReachesTheName) {
+  std::string date;
+  ASSERT_TRUE(openPersonalData(date));
+  ASSERT_TRUE(acceptDate(date));
+  tmux->sendText("ан");
+  ASSERT_TRUE(waitForScreen(nameField(date, "ан")));
+  tmux->pasteBytes(GetParam().bytes);
+  tmux->sendText("на");
+  ASSERT_TRUE(waitForScreen(nameField(date, "анна")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, UnaskedInput, ::testing::ValuesIn(kUnaskedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

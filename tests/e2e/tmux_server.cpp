@@ -115,6 +115,17 @@ void TmuxServer::sendBytes(const std::vector<unsigned char>& bytes) {
   run(args);
 }
 
+void TmuxServer::pasteBytes(const std::string& bytes) {
+  const std::string file = folder_ + "/paste.bin";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+  }
+  run({"load-buffer", "-b", "paste", file});
+  run({"paste-buffer", "-b", "paste", "-d", "-r", "-t", kTarget});
+  std::remove(file.c_str());
+}
+
 void TmuxServer::killPane() {
   run({"kill-pane", "-t", kTarget});
 }

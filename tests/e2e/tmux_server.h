@@ -37,6 +37,10 @@ class TmuxServer {
   // Raw bytes, whatever they are.
   void sendBytes(const std::vector<unsigned char>& bytes);
 
+  // Bytes written to the pane in one go, as a terminal delivers a long reply:
+  // through a tmux buffer, unchanged.
+  void pasteBytes(const std::string& bytes);
+
   // Closes the pane as closing a terminal window does: its program gets
   // SIGHUP and loses its terminal. With the only pane the server ends too.
   void killPane();

@@ -7,11 +7,17 @@
 #include "platform/utf8.h"
 
 // Keys the program does not know (Insert, F2-F12, keypad 5, Shift+Tab, mouse
-// and report sequences) are swallowed whole. Alt+key, which terminals send as
+// reports, and the terminal's replies: CSI reports and OSC, DCS, APC, PM and
+// SOS strings) are swallowed whole, never typed. Alt+key, which terminals send as
 // Esc and the key, is dropped: the program has no Alt bindings and the bare
 // character would surprise.
 
 namespace {
+
+// The most bytes of one unfinished sequence held while its end is awaited.
+constexpr std::size_t kLongestHeld = 256;
+
+constexpr char kBel = 0x07, kEsc = 0x1B, kCan = 0x18, kSub = 0x1A;
 
 // A sequence whose end is not known yet, a key, or bytes that make no key.
 enum class Outcome { Incomplete, Key, Dropped };
@@ -78,6 +84,8 @@ uint8_t at(std::string_view s, std::size_t i) {
 
 // s starts with "\e[".
 Parsed parseCsi(std::string_view s) {
+  // An X10 mouse report: "\e[M" and three raw bytes, whatever they are.
+  if (s.size() >= 3 && s[2] == 'M') return s.size() < 6 ? incomplete() : dropped(6);
   // The Linux console's function keys: "\e[[A" .. "\e[[E".
   if (s.size() >= 3 && s[2] == '[') {
     if (s.size() < 4) return incomplete();
@@ -152,9 +160,32 @@ Parsed parsePlain(std::string_view s) {
   return parseUtf8(s);
 }
 
+// True for the byte after Esc that opens a string: OSC, DCS, APC, PM, SOS.
+bool opensString(char c) {
+  return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
+
+// Where the string that starts at s[from] ends: the length up to and with
+// its BEL or ST (Esc \), or to CAN or SUB, which cancel it; up to and
+// without an Esc that starts something else. nullopt when not yet seen.
+std::optional<std::size_t> stringEnd(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == kBel || c == kCan || c == kSub) return i + 1;
+    if (c != kEsc) continue;
+    if (i + 1 == s.size()) return std::nullopt;
+    return s[i + 1] == '\\' ? i + 2 : i;
+  }
+  return std::nullopt;
+}
+
 // s starts with Esc.
 Parsed parseEscape(std::string_view s) {
   if (s.size() < 2) return incomplete();
+  if (opensString(s[1])) {
+    std::optional<std::size_t> end = stringEnd(s, 2);
+    return end ? dropped(*end) : incomplete();
+  }
   if (s[1] == '[') return parseCsi(s);
   if (s[1] == 'O') return parseSs3(s);
   // Esc Esc: the first is a key of its own, the second may start anything.
@@ -175,9 +206,68 @@ void KeyDecoder::feed(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
+// Passes over what the buffer holds of the sequence being skipped; the
+// buffer keeps what comes after its end.
+void KeyDecoder::skip() {
+  if (buffer_.empty()) return;
+  std::size_t i = 0;
+  if (skipping_ == Skipping::CsiParameters) {
+    while (i < buffer_.size() && at(buffer_, i) >= 0x20 && at(buffer_, i) <= 0x3F) ++i;
+    if (i < buffer_.size()) {
+      // A final byte ends it and goes with it; a control byte ends it and stays.
+      if (at(buffer_, i) >= 0x40 && at(buffer_, i) <= 0x7E) ++i;
+      skipping_ = Skipping::None;
+    }
+  } else {
+    if (skipping_ == Skipping::StringAfterEsc) {
+      // The Esc that ended the last chunk: ST when a backslash follows.
+      skipping_ = Skipping::None;
+      if (buffer_[0] == '\\') {
+        buffer_.erase(0, 1);
+        return;
+      }
+      buffer_.insert(0, 1, kEsc);
+      return;
+    }
+    std::optional<std::size_t> end = stringEnd(buffer_, 0);
+    if (end) {
+      i = *end;
+      skipping_ = Skipping::None;
+    } else {
+      i = buffer_.size();
+      if (buffer_.back() == kEsc) skipping_ = Skipping::StringAfterEsc;
+    }
+  }
+  buffer_.erase(0, i);
+}
+
 std::optional<KeyEvent> KeyDecoder::next(bool inputSilent) {
+  if (skipping_ != Skipping::None) {
+    // Nothing more is coming: the sequence ends here, and the next key counts.
+    if (inputSilent) {
+      skipping_ = Skipping::None;
+      buffer_.clear();
+      return std::nullopt;
+    }
+    skip();
+  }
   while (!buffer_.empty()) {
     Parsed p = parse(buffer_);
+    if (p.outcome == Outcome::Incomplete && buffer_.size() > kLongestHeld && buffer_[0] == kEsc) {
+      // Too long to be a key: passed over from here on without holding it.
+      if (buffer_[1] == '[') {
+        skipping_ = Skipping::CsiParameters;
+        buffer_.clear();
+      } else if (opensString(buffer_[1])) {
+        skipping_ = Skipping::String;
+        buffer_.erase(0, 2);
+      }
+      if (skipping_ != Skipping::None) {
+        skip();
+        if (skipping_ != Skipping::None) return std::nullopt;
+        continue;
+      }
+    }
     if (p.outcome == Outcome::Incomplete) {
       if (!inputSilent) return std::nullopt;
       // Nothing more is coming: the sequence stays unfinished.

@@ -124,6 +124,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"private_reply_swallowed", "\x1b[?2026;2$yq", {character('q')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a terminal sends that nobody typed: replies to queries and mouse
+// reports. None of it is a key.
+INSTANTIATE_TEST_SUITE_P(
+    Unasked, TerminalSequences,
+    testing::Values(
+        Case{"osc_colour_reply_bel", "\x1b]11;rgb:0000/0000/aaaa\x07q", {character('q')}},
+        Case{"osc_colour_reply_st", "\x1b]10;rgb:ffff/ffff/5555\x1b\\q", {character('q')}},
+        Case{"dcs_reply", "\x1bP1$r0;1m\x1b\\q", {character('q')}},
+        Case{"dcs_terminal_name", "\x1bP>|xterm(390)\x1b\\q", {character('q')}},
+        Case{"apc_string", "\x1b_Gi=1;OK\x1b\\q", {character('q')}},
+        Case{"x10_mouse_report", "\x1b[M !!q", {character('q')}},
+        Case{"x10_mouse_report_high_bytes", "\x1b[M\xe0\xff\xa0q", {character('q')}},
+        Case{"osc_cut_by_an_arrow", "\x1b]11;rgb\x1b[A", {Up}},
+        Case{"osc_cancelled_by_can", "\x1b]11;rgb\x18q", {character('q')}},
+        Case{"unfinished_osc_dropped_on_silence", "\x1b]11;rgb:00", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sequences far longer than any key, fed as a terminal delivers them: all of
+// them swallowed, and the key after them decoded.
+TEST(KeyDecoderLongInput, SequencesOfAMegabyteAreSwallowedWhole) {
+  const std::string megabyte(1 << 20, '1');
+  struct Long {
+    const char* name;
+    std::string bytes;
+    bool endsOnSilence;  // no end in the bytes: only silence ends it
+  };
+  const Long cases[] = {
+      {"unterminated CSI", "\x1b[" + megabyte, true},
+      {"CSI with its final byte", "\x1b[" + megabyte + "z", false},
+      {"OSC ended by BEL", "\x1b]52;c;" + megabyte + "\x07", false},
+      {"DCS ended by ST", "\x1bP" + megabyte + "\x1b\\", false},
+      {"unterminated OSC", "\x1b]" + megabyte, true},
+  };
+  for (const Long& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder d;
+    std::vector<KeyEvent> keys;
+    for (size_t at = 0; at < c.bytes.size(); at += 4096) {
+      d.feed(std::string_view(c.bytes).substr(at, 4096));
+      while (auto k = d.next(false)) keys.push_back(*k);
+    }
+    if (c.endsOnSilence) {
+      EXPECT_FALSE(d.next(true));
+    }
+    d.feed("q");
+    while (auto k = d.next(false)) keys.push_back(*k);
+    EXPECT_EQ(keyNames(keys), keyNames({character('q')}));
+    EXPECT_FALSE(d.hasPending());
+  }
+}
+
 TEST(KeyDecoderSplitInput, SequencesSplitAcrossReadsAreJoined) {
   struct Split {
     std::vector<std::string> chunks;
@@ -136,6 +187,10 @@ TEST(KeyDecoderSplitInput, SequencesSplitAcrossReadsAreJoined) {
       {{"\x1b[[", "A"}, {F1}},
       {{"\xd1", "\x8f"}, {character(0xEF)}},
       {{"a\x1b", "[6~b"}, {character('a'), PgDn, character('b')}},
+      {{"\x1b]11;rgb:00", "00/0000/aaaa\x1b", "\\q"}, {character('q')}},
+      {{"\x1b[M", " ", "!!q"}, {character('q')}},
+      {{"\x1b]" + std::string(300, 'x'), "\x1b", "\\q"}, {character('q')}},
+      {{"\x1b]" + std::string(300, 'x') + "\x1b", "[B"}, {Down}},
   };
   for (const Split& c : cases) {
     SCOPED_TRACE(keyNames(c.keys));
