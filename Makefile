@@ -24,7 +24,7 @@ PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # print
 
 PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
 
-PACKAGES += libsdl2-dev libx11-dev xvfb xdotool dpkg-dev desktop-file-utils   # the window host; its tests' X server, keys and screenshots; the package and its desktop entry's check
+PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package and its desktop entry's check
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -17,11 +17,11 @@ uint32_t rgb(int colour) {
 Screenshot place(int w, int h, const std::function<uint32_t(int, int)>& pixel,
                  const Placement& at) {
   Screenshot shot{at.width, at.height, std::vector<uint32_t>(at.width * at.height, 0)};
-  for (int y = 0; y < h * at.scale; ++y)
-    for (int x = 0; x < w * at.scale; ++x) {
+  for (int y = 0; y < h * at.scaleY; ++y)
+    for (int x = 0; x < w * at.scaleX; ++x) {
       int wx = at.x + x, wy = at.y + y;
       if (wx >= 0 && wy >= 0 && wx < at.width && wy < at.height)
-        shot.pixels[wy * at.width + wx] = pixel(x / at.scale, y / at.scale);
+        shot.pixels[wy * at.width + wx] = pixel(x / at.scaleX, y / at.scaleY);
     }
   return shot;
 }

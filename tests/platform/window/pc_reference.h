@@ -10,9 +10,9 @@
 #include "x_window.h"
 
 struct Placement {
-  int scale;          // each PC pixel a scale x scale block
-  int x, y;           // where the picture's top-left lands
-  int width, height;  // the window
+  int scaleX, scaleY;  // each PC pixel a scaleX x scaleY block
+  int x, y;            // where the picture's top-left lands
+  int width, height;   // the window
 };
 
 // Characters with the blink bit shown (blinkShown) or in their background.

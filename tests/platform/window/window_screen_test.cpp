@@ -21,8 +21,8 @@ namespace {
 // The first window is 1440x960 on this screen: the text screen doubled with
 // 80 rows of black above and below, the graphics screen doubled with 80
 // columns of black on either side.
-constexpr Placement kTextPlacement{2, 0, 80, 1440, 960};
-constexpr Placement kGraphicsPlacement{2, 80, 0, 1440, 960};
+constexpr Placement kTextPlacement{2, 2, 0, 80, 1440, 960};
+constexpr Placement kGraphicsPlacement{2, 2, 80, 0, 1440, 960};
 
 class WindowScreens : public WindowSession {
  protected:
@@ -48,9 +48,23 @@ TEST_F(WindowScreens, AResizedWindowShowsTheScreenAtTheScaleThatFitsCentred) {
   ASSERT_TRUE(startInWindow());
   ASSERT_TRUE(waitForCapture(mainScreen(1)));
   x_->resize(1000, 500);
-  EXPECT_TRUE(windowShowsCapture(true, {1, 140, 50, 1000, 500}));
+  EXPECT_TRUE(windowShowsCapture(true, {1, 1, 140, 50, 1000, 500}));
   x_->resize(1500, 1000);
-  EXPECT_TRUE(windowShowsCapture(true, {2, 30, 100, 1500, 1000}));
+  EXPECT_TRUE(windowShowsCapture(true, {2, 2, 30, 100, 1500, 1000}));
+}
+
+// Full screen is the window manager's to give: with one running, F11 fills the
+// 1600x1200 screen, where the rows are stretched by 3/2 towards the PC's 4:3;
+// Alt+Enter brings the window back. Neither key reaches the program.
+TEST_F(WindowScreens, F11GoesFullScreenAndAltEnterComesBack) {
+  if (!startWindowManager()) GTEST_SKIP() << "no window manager (openbox) to go full screen";
+  ASSERT_TRUE(startInWindow());
+  ASSERT_TRUE(waitForCapture(mainScreen(1)));
+  sendKeys({"F11"});
+  EXPECT_TRUE(windowShowsCapture(true, {2, 3, 80, 0, kScreenWidth, kScreenHeight}));
+  sendKeys({"alt+Return"});
+  EXPECT_TRUE(windowShowsCapture(true, kTextPlacement));
+  EXPECT_TRUE(waitForCapture(mainScreen(1)));
 }
 
 TEST_F(WindowScreens, ABlinkingNoticeShowsInBothPhases) {

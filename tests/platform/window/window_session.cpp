@@ -55,9 +55,10 @@ void WindowSession::SetUp() {
 }
 
 void WindowSession::TearDown() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+  for (pid_t pid : {pid_, wmPid_}) {
+    if (pid <= 0) continue;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
   x_.reset();
   xvfb_.reset();
@@ -96,6 +97,29 @@ WindowSession::Result WindowSession::startProgram(const std::vector<std::string>
     std::this_thread::sleep_for(kPollEvery);
   }
   return ::testing::AssertionFailure() << "no window came up";
+}
+
+bool WindowSession::startWindowManager() {
+  const char* openbox = "/usr/bin/openbox";
+  if (access(openbox, X_OK) != 0) return false;
+  std::string display = "DISPLAY=" + xvfb_->display();
+  std::string home = "HOME=" + folder_.string();
+  wmPid_ = fork();
+  if (wmPid_ < 0) return false;
+  if (wmPid_ == 0) {
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    setsid();
+    char* env[] = {display.data(), home.data(), nullptr};
+    execle(openbox, "openbox", static_cast<char*>(nullptr), env);
+    _exit(127);
+  }
+  for (auto end = Clock::now() + kDeadline; Clock::now() < end;
+       std::this_thread::sleep_for(kPollEvery))
+    if (x_->hasWindowManager()) return true;
+  return false;
 }
 
 void WindowSession::xdotool(std::vector<std::string> args) {

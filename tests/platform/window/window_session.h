@@ -39,6 +39,10 @@ class WindowSession : public ::testing::Test {
   // The usual start: --window --capture captures/.
   Result startInWindow() { return startProgram({"--window", "--capture", captures_.string()}); }
 
+  // Starts a window manager on the display (openbox), for what only one can
+  // do, such as full screen; false when there is none to start.
+  bool startWindowManager();
+
   // Keys by their X names ("Right", "Return", "Escape", "space").
   void sendKeys(const std::vector<std::string>& keys);
   // Text typed as it is, whatever the keyboard layout has.
@@ -60,6 +64,7 @@ class WindowSession : public ::testing::Test {
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<XWindow> x_;
   pid_t pid_ = -1;
+  pid_t wmPid_ = -1;
 
  private:
   void xdotool(std::vector<std::string> args);

@@ -31,19 +31,45 @@ XWindow::~XWindow() {
   if (display_) XCloseDisplay(display_);
 }
 
-bool XWindow::find(const std::string& wmClass) {
-  Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+namespace {
+
+// A viewable window of this class at or below w: under a window manager the
+// program's window is a child of the manager's frame.
+Window findBelow(Display* d, Window w, const std::string& wmClass, int depth) {
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && hasClass(d, w, wmClass))
+    return w;
+  if (depth == 0) return 0;
+  Window root, parent, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
-  window_ = 0;
-  for (unsigned i = 0; i < count && !window_; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
-        hasClass(display_, children[i], wmClass))
-      window_ = children[i];
-  }
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i)
+    found = findBelow(d, children[i], wmClass, depth - 1);
   if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+bool XWindow::find(const std::string& wmClass) {
+  window_ = findBelow(display_, DefaultRootWindow(display_), wmClass, 3);
   return window_ != 0;
+}
+
+bool XWindow::hasWindowManager() {
+  Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  bool found =
+      XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) == Success &&
+      items == 1;
+  if (data) XFree(data);
+  return found;
 }
 
 bool XWindow::exists() {

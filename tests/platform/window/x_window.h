@@ -24,8 +24,12 @@ class XWindow {
   XWindow& operator=(const XWindow&) = delete;
   bool ok() const { return display_ != nullptr; }
 
-  // Looks for a mapped top-level window of this WM_CLASS; true once found.
+  // Looks for a mapped window of this WM_CLASS, top-level or in a window
+  // manager's frame; true once found.
   bool find(const std::string& wmClass);
+  // Whether a window manager runs that has told its name (and so its
+  // support of the desktop's window states, full screen among them).
+  bool hasWindowManager();
   // Whether the window found is still there.
   bool exists();
   // Gives it the keyboard focus, so that typed keys go to it.
