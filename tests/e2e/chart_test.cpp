@@ -145,7 +145,8 @@ TEST_F(ChartOfARecord, OnTheLinuxConsoleOnlyTheBlocksItsFontsHave) {
   for (char32_t c : written)
     if (c >= U'\u2580' && c <= U'\u259F') {
       ++blocks;
-      EXPECT_NE(console.find(c), std::u32string::npos) << "U+" << std::hex << int{c};
+      EXPECT_NE(console.find(c), std::u32string::npos)
+          << "U+" << std::hex << static_cast<uint32_t>(c);
     }
   EXPECT_GT(blocks, 100);
 }

@@ -6,6 +6,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
 
@@ -118,16 +119,9 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
       {"иванов и.о.", "Иванов И.о."},
       {"   ", "   "},
   };
-  auto cp866 = [](const char* u) {
+  auto cp866 = [](std::string_view typed) {
     std::string out;
-    for (size_t i = 0; u[i];) {
-      unsigned char b = u[i];
-      char32_t cp = b;
-      int len = b < 0x80 ? 1 : 2;
-      if (len == 2) cp = ((b & 0x1F) << 6) | (u[i + 1] & 0x3F);
-      out += static_cast<char>(unicodeToCp866(cp));
-      i += len;
-    }
+    for (char32_t c : utf8ToU32(typed)) out += static_cast<char>(unicodeToCp866(c));
     return out;
   };
   for (const Case& c : cases) {

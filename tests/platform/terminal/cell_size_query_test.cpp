@@ -34,7 +34,9 @@ class AnsweringTerminal {
         std::string out = typedSent ? "" : typed;
         typedSent = true;
         out += model_.takeReplies();
-        if (!out.empty()) EXPECT_EQ(write(fds_[1], out.data(), out.size()), ssize_t(out.size()));
+        if (!out.empty()) {
+          EXPECT_EQ(write(fds_[1], out.data(), out.size()), ssize_t(out.size()));
+        }
       }
     });
   }

@@ -271,9 +271,13 @@ TEST(FrameWriterWholeFrame, StartsFromAClearInTheCommonestBackgroundWhereThatLea
     s.attrAt(1, 1) = s.attrAt(2, 1) = 0x70;
     std::string bytes = writer.render(s);
     EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
-    if (c.start.find("44m") != std::string::npos) EXPECT_EQ(bytes, c.start);
+    if (c.start.find("44m") != std::string::npos) {
+      EXPECT_EQ(bytes, c.start);
+    }
     // An erase to the line's end would reach past the screen.
-    if (c.cols != 80) EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+    if (c.cols != 80) {
+      EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+    }
   }
 }
 

@@ -177,9 +177,11 @@ TEST_F(ChartImage, SixelShrunkKeepsTheThinLines) {
       renderGraphics(framebuffer(), TerminalGraphics::Sixel, {80, 24, 8, 16}, ColourDepth::Ansi16));
   const Framebuffer& fb = framebuffer();
   int axisRow = 310 * pic.height / kGraphicsHeight, axisCol = 30 * pic.width / kGraphicsWidth;
-  for (int x = 40; x < kGraphicsWidth; x += 5)
-    if (fb.shownAt(x, 310) == YELLOW)
+  for (int x = 40; x < kGraphicsWidth; x += 5) {
+    if (fb.shownAt(x, 310) == YELLOW) {
       EXPECT_EQ(pic.at(x * pic.width / kGraphicsWidth, axisRow), YELLOW) << x;
+    }
+  }
   for (int y = 60; y < 310; y += 3)
     EXPECT_EQ(pic.at(axisCol, y * pic.height / kGraphicsHeight), YELLOW) << y;
 }

@@ -174,9 +174,12 @@ TEST_F(SymbolPicture, TheConsoleSetHasOnlyWhatItsFontsHave) {
     for (const SymbolRow& row : readSymbolCells(out))
       for (const SymbolCell& cell : row) seen.insert(cell.ch);
   }
-  for (char32_t ch : seen)
-    if (console.find(ch) == std::u32string::npos)
-      EXPECT_NE(text.find(ch), std::u32string::npos) << "U+" << std::hex << int{ch};
+  for (char32_t ch : seen) {
+    if (console.find(ch) == std::u32string::npos) {
+      EXPECT_NE(text.find(ch), std::u32string::npos)
+          << "U+" << std::hex << static_cast<uint32_t>(ch);
+    }
+  }
   int kinds = 0;
   for (char32_t ch : console) kinds += seen.count(ch) ? 1 : 0;
   EXPECT_GE(kinds, 5) << "a picture, not just blanks";
