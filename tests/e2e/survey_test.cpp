@@ -84,6 +84,14 @@ SurveyTest::Result SurveyTest::flipFirstAnswerAndLeave() {
   return waitForScreen(mainScreen(1));
 }
 
+SurveyTest::Result SurveyTest::saveFromMenu(const std::string& name,
+                                            const std::array<int, 5>& scores) {
+  tmux->sendKeys({"Left", "Left", "Enter"});
+  if (Result r = waitForScreen(saveDialog(name, scores)); !r) return r;
+  tmux->sendKeys({"Enter"});
+  return waitForScreen(mainScreen(6));
+}
+
 SurveyTest::Result SurveyTest::fillAnswerSheet(const std::string& answers) {
   std::string shown(20, 'A');
   for (int q = 1; q <= 20; ++q) {

@@ -3,6 +3,7 @@
 // personal data, the answer sheet. Each step waits for the screen it leads
 // to and fails with what the terminal showed instead.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class SurveyTest : public E2eTest {
   Result flipFirstAnswerAndLeave();
   // All of the above: an unsaved result, answers all A bar question 1.
   Result makeResult(const std::string& typedName, int sex, std::string& date);
+  // From the main menu on Тестирование: Запись, which must show this result,
+  // and Да; back on the main menu with the bar on Запись.
+  Result saveFromMenu(const std::string& name, const std::array<int, 5>& scores);
   // From question 1 of a fresh sheet: these answers ('A' or 'B', 20 of
   // them), Space on each B and Right between; Esc, back on the main menu.
   Result fillAnswerSheet(const std::string& answers);

@@ -50,10 +50,7 @@ TEST_F(SurveyTest, EscInTheGuardGoesBackToTheMenuWithTheResult) {
   ASSERT_TRUE(waitForScreen(unsavedGuard()));
   tmux->sendKeys({"Escape"});
   ASSERT_TRUE(waitForScreen(mainScreen(1)));
-  tmux->sendKeys({"Left", "Left", "Enter"});
-  ASSERT_TRUE(waitForScreen(saveDialog("Петрова Анна", {5, 5, 4, 2, 4})));
-  tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(waitForScreen(mainScreen(6)));
+  ASSERT_TRUE(saveFromMenu("Петрова Анна", {5, 5, 4, 2, 4}));
   EXPECT_EQ(resultsFile(), expectedFile({{"Петрова Анна", 2, date, {5, 5, 4, 2, 4}}}));
 }
 

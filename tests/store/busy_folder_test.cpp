@@ -13,6 +13,7 @@
 #include "platform/delay.h"
 #include "platform/keys.h"
 #include "store/save_results_dialog.h"
+#include "store/unsaved_result.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
 
@@ -39,11 +40,7 @@ class BusyFolderTest : public PcTest {
   void SetUp() override {
     PcTest::SetUp();
     setInstantDelay(true);  // the wait counts its steps, not the clock
-    CurrentTest.personName = "\x9F\xAD";
-    CurrentTest.sex = 1;
-    CurrentTest.testDate = Date{95, 5, 6};
-    CurrentTest.scores = {3, 5, 8, 2, 0};
-    CurrentTest.status = ResultStatus::Unsaved;
+    setUnsavedResult();
   }
   void TearDown() override {
     setInstantDelay(false);

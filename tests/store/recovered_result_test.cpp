@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "store/recovered_result_offer.h"
 #include "store/save_current_result.h"
+#include "store/unsaved_result.h"
 #include "store/unsaved_results_guard.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
@@ -36,12 +37,6 @@ const std::string kRecord = record({1, 6, 5, 0x5F, 3, 5, 8, 2, 0});
 
 class RecoveredResultTest : public PcTest {
  protected:
-  void setResult() {
-    CurrentTest.personName = "\x9F\xAD";
-    CurrentTest.sex = 1;
-    CurrentTest.testDate = Date{95, 6, 5};
-    CurrentTest.scores = {3, 5, 8, 2, 0};
-  }
   static bool recoveryThere() { return fs::exists(kRecoveryFileName); }
   // The record the results file holds after one save.
   static std::string savedRecord() {
@@ -72,7 +67,7 @@ TEST_F(RecoveredResultTest, WrittenWhileUnsavedAndGoneOnceWrittenOrDropped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(kResultsFileName);
-    setResult();
+    setUnsavedResult();
     keepUnsavedResult();
     EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
     ASSERT_EQ(readFile(kRecoveryFileName), kRecord);

@@ -12,12 +12,13 @@
 
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/screen.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"
 #include "store/save_results_dialog.h"
 #include "store/saved_results_list.h"
+#include "store/unsaved_result.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -65,11 +66,7 @@ class SpecialFilesTest : public PcTest {
     // A regression that blocks on one of them ends the test run here
     // instead of hanging it.
     alarm(60);
-    CurrentTest.personName = "\x9F\xAD";
-    CurrentTest.sex = 1;
-    CurrentTest.testDate = Date{95, 5, 6};
-    CurrentTest.scores = {3, 5, 8, 2, 0};
-    CurrentTest.status = ResultStatus::Unsaved;
+    setUnsavedResult();
   }
   void TearDown() override {
     alarm(0);
