@@ -162,12 +162,12 @@ void PipeSink::abandonJob() {
   letGo(true);
 }
 
-// The command took only part of its job: its exit says why, when it has
-// ended; else the write's error does.
+// The command took only part of its job: its exit says why, when it ends
+// soon; else the write's error does, and the command is stopped.
 void PipeSink::failed(const std::string& cause) {
   jobFailed_ = true;
   pid_t pid = child_;
-  letGo(true);
+  letGo(false);
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
   do {
@@ -178,6 +178,9 @@ void PipeSink::failed(const std::string& cause) {
     }
     delay(kPollMs);
   } while (std::chrono::steady_clock::now() < deadline);
+  kill(-pid, SIGTERM);
+  for (Command& c : running_)
+    if (c.pid == pid) c.abandoned = true;
   reportPrintFailure("|" + command_, cause);
 }
 
