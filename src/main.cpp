@@ -63,8 +63,14 @@ constexpr const char* kUsage =
     "\n"
     "Запуск: vectorium в окне терминала 80x25 (UTF-8), в папке с kvttolk.dat.\n";
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "vectorium: %s\n\n%s", message.c_str(), kUsage);
+// A wrong command line: what is wrong in Russian, then in English, and a
+// pointer to the help.
+int usageError(const std::string& russian, const std::string& english) {
+  std::fprintf(stderr,
+               "vectorium: %s\n"
+               "vectorium: %s\n"
+               "Подробнее: vectorium --help\n",
+               russian.c_str(), english.c_str());
   return 2;
 }
 
@@ -81,19 +87,30 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const char* valueNeeded(int opt) {
+// What an option's value must be, in Russian and in English.
+struct ValueNeeded {
+  const char* russian;
+  const char* english;
+};
+
+ValueNeeded valueNeeded(int opt) {
   switch (opt) {
     case kCapture:
-      return "a directory";
+      return {"нужна папка", "needs a directory"};
     case kPrinter:
-      return "a destination";
+      return {"нужно, куда печатать", "needs a destination"};
     case kPaper:
-      return "a4 or letter";
+      return {"нужно a4 или letter", "takes a4 or letter"};
     case kGraphics:
-      return "symbols, sixel or kitty";
+      return {"нужно symbols, sixel или kitty", "takes symbols, sixel or kitty"};
     default:
-      return "a value";
+      return {"нужно значение", "needs a value"};
   }
+}
+
+int missingValue(const std::string& option, int opt) {
+  ValueNeeded needed = valueNeeded(opt);
+  return usageError(option + ": " + needed.russian, option + " " + needed.english);
 }
 
 // What the command line asks for; a value of `exit` ends the program there.
@@ -126,41 +143,43 @@ Settings parseOptions(int argc, char** argv) {
         settings.exit = 0;
         return settings;
       case kCapture:
-        if (value.empty())
-          return settings.exit = usageError("--capture needs a directory"), settings;
+        if (value.empty()) return settings.exit = missingValue("--capture", kCapture), settings;
         settings.terminal.captureDir = value;
         break;
       case kPrinter:
         if (value.empty() || value == "|")
-          return settings.exit = usageError("--printer needs a destination"), settings;
+          return settings.exit = missingValue("--printer", kPrinter), settings;
         if (value == "pdf:")
-          return settings.exit = usageError("--printer pdf: needs a folder"), settings;
+          return settings.exit = usageError("--printer pdf: нужна папка после pdf:",
+                                            "--printer pdf: needs a folder"),
+                 settings;
         settings.printerDest = value;
         break;
       case kPaper: {
         auto paper = parsePaper(value);
-        if (!paper) return settings.exit = usageError("--paper takes a4 or letter"), settings;
+        if (!paper) return settings.exit = missingValue("--paper", kPaper), settings;
         settings.paper = *paper;
         break;
       }
       case kGraphics:
         settings.terminal.graphics = parseTerminalGraphics(value);
         if (!settings.terminal.graphics)
-          return settings.exit = usageError("--graphics takes symbols, sixel or kitty"), settings;
+          return settings.exit = missingValue("--graphics", kGraphics), settings;
         break;
       case kWindow:
         settings.window = true;
         break;
       case ':':
-        return settings.exit =
-                   usageError(std::string(argv[previous]) + " needs " + valueNeeded(optopt)),
-               settings;
+        return settings.exit = missingValue(argv[previous], optopt), settings;
       default:
-        return settings.exit = usageError(std::string("unknown option ") + argv[previous]),
+        return settings.exit = usageError(std::string("неизвестный параметр ") + argv[previous],
+                                          std::string("unknown option ") + argv[previous]),
                settings;
     }
   }
-  if (optind < argc) settings.exit = usageError(std::string("unexpected argument ") + argv[optind]);
+  if (optind < argc)
+    settings.exit = usageError(std::string("лишний аргумент ") + argv[optind],
+                               std::string("unexpected argument ") + argv[optind]);
   return settings;
 }
 
