@@ -11,6 +11,7 @@
 #include "model/append_result_record.h"
 #include "model/results_file_format.h"
 #include "store/saved_files.h"
+#include "store/saver_process.h"
 #include "store/tmpfs_mount.h"
 #include "support/temp_dir.h"
 #include "tools/saver_result.h"
@@ -164,6 +165,20 @@ TEST_F(SaveFailureTest, TheLastRecordTheCountCanSayIsSaved) {
   const std::string file = readFile(kResultsFileName);
   EXPECT_TRUE(file == withSaverRecords(old, "New", 1, 1)) << file.size() << " bytes";
   EXPECT_EQ(file.substr(file.size() - 2), "\xFF\xFF");
+}
+
+// The folder's sync fails after the rename: the new file is in place, so the
+// save has been made and says so. A save reported as failed here would be
+// made again and store its record twice.
+TEST_F(SaveFailureTest, ASaveWhoseFolderSyncFailsAfterTheRenameCountsAsMade) {
+  const std::string old = savedFile("Old", 3);
+  writeFile(kResultsFileName, old);
+  setenv("LD_PRELOAD", FOLDER_SYNC_FAILS, 1);
+  SaverProcess saver(dir.path(), "New", 2);
+  unsetenv("LD_PRELOAD");
+  EXPECT_TRUE(exitedWith(saver.wait(), 0)) << "the saver took a made save for a failed one";
+  EXPECT_TRUE(readFile(kResultsFileName) == withSaverRecords(old, "New", 1, 2));
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
