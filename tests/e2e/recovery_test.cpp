@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/main_menu_screens.h"
 #include "survey_screens.h"
@@ -93,6 +94,44 @@ TEST_P(RecoveryAfterLoss, TheNextStartOffersTheResultBack) {
     EXPECT_TRUE(resultsFile().empty());
   }
   EXPECT_FALSE(fs::exists(folder_ / "kvtfio.dat.unsaved"));
+}
+
+// A save past the shell's file-size limit (ulimit -f) is a failed save: the
+// box says so, the program goes on with the result unsaved and the results
+// file as it was.
+TEST_F(SurveyTest, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+  // More than the limit of one block already, so the new file cannot be written.
+  std::vector<Record> records;
+  for (int i = 0; i < 200; ++i)
+    records.push_back({"Иванов " + std::to_string(i), 1, "01.02.03", {1, 2, 3, 4, 5}});
+  const std::vector<uint8_t> before = expectedFile(records);
+  {
+    std::ofstream(folder_ / "kvtfio.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(before.data()),
+               static_cast<std::streamsize>(before.size()));
+  }
+  ASSERT_GT(before.size(), 2048u);
+  PaneSetup pane;
+  pane.command = "ulimit -f 1; exec " + shellQuoted(programPath());
+  startProgram(kDepthSetups[0], pane);
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  std::string date;
+  ASSERT_TRUE(openFromMenu(date, Entry::Sheet));
+  ASSERT_TRUE(acceptDate(date));
+  ASSERT_TRUE(enterName(date, "петрова анна", "петрова анна"));
+  ASSERT_TRUE(chooseSex(2));
+  ASSERT_TRUE(flipFirstAnswerAndLeave());
+  tmux->sendKeys({"Left", "Left", "Enter"});
+  ASSERT_TRUE(waitForScreen(saveDialog("Петрова Анна", {5, 5, 4, 2, 4})));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& s) -> std::string {
+    std::string box = s.text(22, 13, 33);
+    return box == "Ошибка записи в файл kvtfio.dat !" ? "" : "no failed-save box: " + box;
+  }));
+  tmux->sendKeys({"Space"});
+  ASSERT_TRUE(waitForScreen(mainScreen(6)));
+  EXPECT_EQ(tmux->query("#{pane_dead}"), "0");
+  EXPECT_EQ(resultsFile(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, RecoveryAfterLoss, ::testing::ValuesIn(kLossCases),
