@@ -167,11 +167,20 @@ bool ignored(const struct sigaction& a) {
   return a.sa_handler == SIG_IGN;
 }
 
+// The signals of a fault in the program itself, which a sanitizer reports.
+bool isCrash(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGABRT ||
+         sig == SIGSYS || sig == SIGTRAP;
+}
+
 void installHandlers() {
   for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     sigaction(kFatalSignals[i], nullptr, &g_previousFatal[i]);
-    // A signal the program was started to ignore (nohup) stays ignored.
+    // A signal the program was started to ignore (nohup) stays ignored, and
+    // one that something else already handles (a profiler's SIGPROF) stays
+    // its own: only the crash signals are taken over and passed on.
     if (ignored(g_previousFatal[i])) continue;
+    if (!isCrash(kFatalSignals[i]) && g_previousFatal[i].sa_handler != SIG_DFL) continue;
     struct sigaction a {};
     a.sa_sigaction = onFatal;
     a.sa_flags = SA_SIGINFO;

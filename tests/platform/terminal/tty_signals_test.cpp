@@ -156,10 +156,12 @@ void sayTerm(int) {
   report("earlier handler ran");
 }
 
-// A handler that was there before the session (a sanitizer's, reporting a
-// crash) still runs, after the terminal is back; one that returns leaves
-// the signal's own action to end the program.
-TEST(TtySignals, TheHandlerBeforeTheSessionRunsAfterTheTerminalIsBack) {
+// A handler of a crash signal that was there before the session (a
+// sanitizer's, reporting the crash) still runs, after the terminal is back;
+// when it returns, the crash ends the program. Any other signal that already
+// had a handler (a profiler's) stays with it: it runs, and the program goes
+// on in raw mode.
+TEST(TtySignals, AHandlerThatWasThereBeforeStillRuns) {
   PtyRun crashed = runOnPty([] {
     signal(SIGSEGV, sayCrashed);
     auto session = openSession();
@@ -172,15 +174,27 @@ TEST(TtySignals, TheHandlerBeforeTheSessionRunsAfterTheTerminalIsBack) {
   EXPECT_TRUE(cooked(crashed.after));
 
   PtyRun returned = runOnPty([] {
-    signal(SIGTERM, sayTerm);
+    signal(SIGBUS, sayTerm);
     auto session = openSession();
-    raise(SIGTERM);
+    raise(SIGBUS);
     return 5;
   });
   ASSERT_TRUE(WIFSIGNALED(returned.status)) << returned.status;
-  EXPECT_EQ(WTERMSIG(returned.status), SIGTERM);
+  EXPECT_EQ(WTERMSIG(returned.status), SIGBUS);
   EXPECT_EQ(returned.reported, "earlier handler ran");
   EXPECT_TRUE(cooked(returned.after));
+
+  PtyRun profiled = runOnPty([] {
+    signal(SIGPROF, sayTerm);
+    auto session = openSession();
+    raise(SIGPROF);
+    termios t;
+    tcgetattr(session->fd(), &t);
+    return (t.c_lflag & ICANON) ? 4 : 0;
+  });
+  ASSERT_TRUE(WIFEXITED(profiled.status)) << profiled.status;
+  EXPECT_EQ(WEXITSTATUS(profiled.status), 0);
+  EXPECT_EQ(profiled.reported, "earlier handler ran");
 }
 
 void laterHandler(int) {}
@@ -189,17 +203,17 @@ void laterHandler(int) {}
 // handler is still in place.
 TEST(TtySignals, ClosingTheSessionLeavesALaterHandlerAlone) {
   PtyRun run = runOnPty([] {
-    signal(SIGHUP, sayTerm);
+    signal(SIGSEGV, sayCrashed);
     {
       auto session = openSession();
       signal(SIGTERM, laterHandler);
     }
-    struct sigaction term, hup, quit;
+    struct sigaction term, segv, quit;
     sigaction(SIGTERM, nullptr, &term);
-    sigaction(SIGHUP, nullptr, &hup);
+    sigaction(SIGSEGV, nullptr, &segv);
     sigaction(SIGQUIT, nullptr, &quit);
     if (term.sa_handler != laterHandler) return 3;
-    if (hup.sa_handler != sayTerm) return 4;
+    if (segv.sa_handler != sayCrashed) return 4;
     if (quit.sa_handler != SIG_DFL) return 5;
     return 0;
   });
