@@ -1,10 +1,13 @@
 #pragma once
 // The controlling terminal taken over for the program: raw mode on /dev/tty,
 // the alternate screen, autowrap and the cursor off. The terminal is given
-// back on every way out: the destructor, exit(), the terminating and crash
-// signals (restored from the handler, then the signal's own action), and a
-// stop with Ctrl+Z (given back, then taken again on SIGCONT). Only one
-// session exists at a time.
+// back on every way out: the destructor, exit(), every signal whose default
+// ends the process (restored from the handler, then a crash handler that was
+// there before, then the signal's own action), and a stop with Ctrl+Z (given
+// back, then taken again on SIGCONT; where the stop cannot happen, the key
+// changes nothing). SIGXFSZ only makes the write past the limit fail.
+// Closing the session puts back the handlers it replaced where its own are
+// still in place. Only one session exists at a time.
 
 #include <memory>
 #include <string>
