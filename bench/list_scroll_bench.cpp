@@ -1,14 +1,17 @@
-// What a key in a 13-row list costs at the terminal: the bar moved within
-// the page, the page scrolled by one line, the page rewritten (End, Home),
-// beside a whole frame (sent after a resize). The list is Чтение's, over a
-// results file of 20 persons, under a pseudo-terminal (xterm-256color,
-// truecolor) as a user would run it.
+// What a key in a 13-row list costs at the terminal: the list opened, the
+// bar moved within the page, the page scrolled by one line, a page down, the
+// page rewritten (End, Home), beside a whole frame (sent after a resize).
+// The list is Чтение's, over a results file of 20 persons, under a
+// pseudo-terminal (xterm-256color) as a user would run it, in 24-bit colour
+// and in 256 colours.
 //
-// Counters, one row per kind of key:
-//   bytes_per_key   what the program writes for one key
-//   rows_per_key    the screen rows that output writes on
+// Counters, one row per kind of key and colour depth:
+//   bytes_per_key     what the program writes for one key
+//   floor_per_key     the floor encoder's bytes for the same screens
+//   ratio             the one over the other (a table of them follows the runs)
+//   rows_per_key      the screen rows that output writes on
 //   sched_us_per_key  CPU per key from the scheduler's nanosecond count
-//   keys            how many keys were measured
+//   keys              how many keys were measured
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
+#include "floor_encoder.h"
 #include "output_rows.h"
 #include "platform/cp866.h"
 #include "pty_session.h"
@@ -62,7 +67,15 @@ const char* const kNames[] = {
 constexpr int kCount = static_cast<int>(std::size(kNames));
 
 struct Keys {
-  std::string down, home, end;
+  std::string down, home, end, pageDown, right;
+};
+
+// What one burst of output was: its bytes, the rows it writes on, and the
+// floor's bytes for the same change of screen.
+struct Burst {
+  std::string out;
+  int rows = 0;
+  size_t floor = 0;
 };
 
 // The session with Чтение's list open, the bar on the first name.
@@ -73,8 +86,10 @@ struct OpenList {
   size_t firstFrame = 0;
   std::string error;
   OutputRows rows;  // follows the cursor through everything read
+  FloorMeter floor{kXtermCapabilities};
+  size_t openBytes = 0, openFloor = 0;
 
-  OpenList() {
+  explicit OpenList(const char* colorterm) {
     std::string pattern = (std::filesystem::temp_directory_path() / "list-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       error = "no temporary folder";
@@ -90,15 +105,15 @@ struct OpenList {
     }
     const char* path = std::getenv("PATH");
     std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                    "TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8",
-                                    "HOME=" + dir.string()};
+                                    "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + dir.string()};
+    if (*colorterm) env.push_back(std::string("COLORTERM=") + colorterm);
     session = std::make_unique<PtySession>(std::vector<std::string>{VECTORIUM_PROGRAM}, env,
                                            dir.string());
     if (!session->started()) {
       error = "cannot start the program";
       return;
     }
-    std::string first = read(milliseconds(300), milliseconds(10000));
+    std::string first = read(milliseconds(300), milliseconds(10000)).out;
     firstFrame = first.size();
     if (first.empty()) {
       error = "the program drew nothing";
@@ -106,13 +121,16 @@ struct OpenList {
     }
     // SS3 once the program has put the cursor keys in application mode.
     const std::string p = first.find("\x1b[?1h") != std::string::npos ? "\x1bO" : "\x1b[";
-    keys = {p + "B", p + "H", p + "F"};
-    session->type(p + "C");
+    keys = {p + "B", p + "H", p + "F", "\x1b[6~", p + "C"};
+    session->type(keys.right);
     read(milliseconds(150));
-    session->type(p + "C");
+    session->type(keys.right);
     read(milliseconds(150));
     session->type("\r");
-    if (read(milliseconds(300)).empty()) error = "Чтение drew nothing";
+    Burst open = read(milliseconds(300));
+    if (open.out.empty()) error = "Чтение drew nothing";
+    openBytes = open.out.size();
+    openFloor = open.floor;
   }
 
   ~OpenList() {
@@ -122,10 +140,12 @@ struct OpenList {
   }
 
   // What the program writes until it is quiet for `quiet`.
-  std::string read(milliseconds quiet, milliseconds limit = milliseconds(2000)) {
-    std::string out = session->readUntilQuiet(quiet, limit);
-    rows.rowsWritten(out);
-    return out;
+  Burst read(milliseconds quiet, milliseconds limit = milliseconds(2000)) {
+    Burst b;
+    b.out = session->readUntilQuiet(quiet, limit);
+    b.rows = rows.rowsWritten(b.out);
+    b.floor = floor.burst(b.out);
+    return b;
   }
 
   // Sends `key` unmeasured.
@@ -136,17 +156,18 @@ struct OpenList {
 };
 
 struct Tally {
-  double bytes = 0, rows = 0, sched = 0;
+  double bytes = 0, floor = 0, rows = 0, sched = 0;
   int keys = 0;
 
   // Does `act` and counts what the program writes and spends for it.
   void measure(OpenList& list, const std::function<void()>& act) {
     double before = list.session->schedulerCpuMicros();
     act();
-    std::string out = list.session->readUntilQuiet(milliseconds(10), milliseconds(2000));
+    Burst b = list.read(milliseconds(10));
     sched += list.session->schedulerCpuMicros() - before;
-    bytes += static_cast<double>(out.size());
-    rows += list.rows.rowsWritten(out);
+    bytes += static_cast<double>(b.out.size());
+    floor += static_cast<double>(b.floor);
+    rows += b.rows;
     ++keys;
   }
 };
@@ -166,55 +187,95 @@ void scrollRound(OpenList& list, Tally& t) {
   list.press(list.keys.home);
 }
 
+void openRound(OpenList& list, Tally& t) {
+  list.press("\x1b");  // back on the main menu, the bar on Чтение
+  t.measure(list, [&] { list.session->type("\r"); });
+}
+
+void pageDownRound(OpenList& list, Tally& t) {
+  t.measure(list, [&] { list.session->type(list.keys.pageDown); });
+  list.press(list.keys.home);
+}
+
 void pageRound(OpenList& list, Tally& t) {
   t.measure(list, [&] { list.session->type(list.keys.end); });
   t.measure(list, [&] { list.session->type(list.keys.home); });
 }
 
+// Sent whole after a resize: from a wider terminal back to 80x25, the floor
+// starting from a screen it does not know either.
 void fullFrameRound(OpenList& list, Tally& t) {
-  t.measure(list, [&] { list.session->resize(81, 25); });
+  list.session->resize(81, 25);
+  list.read(milliseconds(10));
+  list.floor.forget();
   t.measure(list, [&] { list.session->resize(80, 25); });
 }
 
-void runKind(benchmark::State& state, const Round& round) {
+struct Kind {
+  const char* name;
+  const char* figure;  // its name in the table
+  Round round;
+};
+
+void runKind(benchmark::State& state, const Kind& kind, const char* colorterm,
+             const std::string& depth) {
   Tally t;
   size_t firstFrame = 0;
+  std::string mismatch;
+  double unknown = 0;
   for (auto _ : state) {
-    OpenList list;
+    OpenList list(colorterm);
     if (!list.error.empty()) {
       state.SkipWithError(list.error.c_str());
       return;
     }
     firstFrame = list.firstFrame;
-    for (int i = 0; i < kRounds; ++i) round(list, t);
+    for (int i = 0; i < kRounds; ++i) kind.round(list, t);
     list.session->type("\x1b");
+    mismatch = list.floor.mismatch();
+    unknown = static_cast<double>(list.floor.unknown().size());
   }
   if (t.keys == 0) return;
+  if (!mismatch.empty()) {
+    state.SkipWithError(("the floor drew another screen: " + mismatch).c_str());
+    return;
+  }
   state.counters["bytes_per_key"] = t.bytes / t.keys;
+  state.counters["floor_per_key"] = t.floor / t.keys;
+  state.counters["ratio"] = t.floor > 0 ? t.bytes / t.floor : 0;
   state.counters["rows_per_key"] = t.rows / t.keys;
   state.counters["sched_us_per_key"] = t.sched / t.keys;
   state.counters["keys"] = t.keys;
   state.counters["first_frame_bytes"] = static_cast<double>(firstFrame);
+  state.counters["unknown_sequences"] = unknown;
+  noteFigure(kind.figure, "vectorium_" + depth, t.bytes / t.keys,
+             unknown == 0 ? t.floor / t.keys : 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const Kind kinds[] = {
+      {"open_list", "opening the list", openRound},
+      {"bar_move", "bar move", moveRound},
+      {"scroll_one_line", "one-line scroll", scrollRound},
+      {"page_down", "page down", pageDownRound},
+      {"page_rewrite", "End, Home", pageRound},
+      {"full_frame", "whole frame", fullFrameRound},
+  };
   static const struct {
     const char* name;
-    Round round;
-  } kinds[] = {
-      {"full_frame", fullFrameRound},
-      {"page_rewrite", pageRound},
-      {"bar_move", moveRound},
-      {"scroll_one_line", scrollRound},
-  };
-  for (const auto& k : kinds)
-    benchmark::RegisterBenchmark((std::string("list_key/") + k.name).c_str(),
-                                 [&k](benchmark::State& state) { runKind(state, k.round); })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    const char* colorterm;
+  } depths[] = {{"24bit", "truecolor"}, {"256", ""}};
+  for (const auto& d : depths)
+    for (const Kind& k : kinds)
+      benchmark::RegisterBenchmark(
+          (std::string("list_key/") + k.name + "/" + d.name).c_str(),
+          [&k, &d](benchmark::State& state) { runKind(state, k, d.colorterm, d.name); })
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  printFigures();
   benchmark::Shutdown();
 }

@@ -8,6 +8,10 @@
 //   bytes_per_key      the same, averaged over the keys of the CPU run
 //   cpu_us_per_key     user + system CPU per key over kKeys alternating moves
 //   sched_us_per_key   the same from the scheduler's nanosecond count
+//   *_floor, *_ratio   the floor encoder's bytes for the same screens, and
+//                      the program's over it (a table of them follows the runs)
+//   unknown_sequences  what the model terminal did not understand of the
+//                      program's output; the floor is trusted only at 0
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
+#include "floor_encoder.h"
 #include "pty_session.h"
 
 #ifndef VECTORIUM_PROGRAM
@@ -79,7 +85,9 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
   env.push_back("HOME=" + pattern);
 
   double firstFrame = 0, perMove = 0, perKey = 0, cpuPerKey = 0, schedPerKey = 0;
+  double firstFloor = 0, keyFloor = 0, unknown = 0;
   for (auto _ : state) {
+    FloorMeter floor(kXtermCapabilities);
     PtySession session(argv, env, pattern);
     if (!session.started()) {
       state.SkipWithError("cannot start the program");
@@ -91,20 +99,31 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
       break;
     }
     firstFrame = static_cast<double>(first.size());
+    firstFloor = static_cast<double>(floor.burst(first));
     bool application = first.find("\x1b[?1h") != std::string::npos;
     const std::string forward = cursorKey(program.forward, application);
     const std::string back = cursorKey(program.back, application);
 
     session.type(forward);
-    perMove = static_cast<double>(session.readUntilQuiet(milliseconds(150)).size());
+    std::string move = session.readUntilQuiet(milliseconds(150));
+    perMove = static_cast<double>(move.size());
+    floor.burst(move);
     session.type(back);
-    session.readUntilQuiet(milliseconds(150));
+    floor.burst(session.readUntilQuiet(milliseconds(150)));
 
     double cpu0 = session.cpuMicros(), sched0 = session.schedulerCpuMicros();
-    size_t bytes = 0;
+    size_t bytes = 0, floorBytes = 0;
     for (int i = 0; i < kKeys; ++i) {
       session.type(i % 2 == 0 ? forward : back);
-      bytes += session.readUntilQuiet(milliseconds(10), milliseconds(2000)).size();
+      std::string out = session.readUntilQuiet(milliseconds(10), milliseconds(2000));
+      bytes += out.size();
+      floorBytes += floor.burst(out);
+    }
+    keyFloor = static_cast<double>(floorBytes) / kKeys;
+    unknown = static_cast<double>(floor.unknown().size());
+    if (!floor.mismatch().empty()) {
+      state.SkipWithError(("the floor drew another screen: " + floor.mismatch()).c_str());
+      break;
     }
     cpuPerKey = (session.cpuMicros() - cpu0) / kKeys;
     schedPerKey = sched0 < 0 ? -1 : (session.schedulerCpuMicros() - sched0) / kKeys;
@@ -119,6 +138,14 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
   state.counters["bytes_per_key"] = perKey;
   state.counters["cpu_us_per_key"] = cpuPerKey;
   state.counters["sched_us_per_key"] = schedPerKey;
+  state.counters["first_frame_floor"] = firstFloor;
+  state.counters["first_frame_ratio"] = firstFloor > 0 ? firstFrame / firstFloor : 0;
+  state.counters["bytes_per_key_floor"] = keyFloor;
+  state.counters["key_ratio"] = keyFloor > 0 ? perKey / keyFloor : 0;
+  state.counters["unknown_sequences"] = unknown;
+  const double trusted = unknown == 0 ? 1 : 0;
+  noteFigure("first frame", program.name, firstFrame, firstFloor * trusted);
+  noteFigure("menu move", program.name, perKey, keyFloor * trusted);
 }
 
 }  // namespace
@@ -138,5 +165,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  printFigures();
   benchmark::Shutdown();
 }

@@ -260,12 +260,12 @@ int FrameWriter::drawRun(std::string& out, const TextScreen& next, int col, int 
     }
   }
 
-  // The glyph after the run, when it shares the run's background.
+  // The next glyph drawn after the run, when it shares the run's background.
   const CellStyle* then = nullptr;
   for (int c = end + 1; c <= kScreenCols && blankCode(code); ++c) {
     uint8_t a = next.attrAt(c, row);
-    if (blankCode(next.charAt(c, row))) continue;
-    if ((a & 0xF0) == (attr & 0xF0)) then = &tables_->styles[a];
+    if (!changed(next, c, row)) continue;
+    if (!blankCode(next.charAt(c, row)) && (a & 0xF0) == (attr & 0xF0)) then = &tables_->styles[a];
     break;
   }
   moveTo(out, next, col, row);

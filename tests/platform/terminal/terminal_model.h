@@ -1,10 +1,11 @@
 #pragma once
-// A small model of a terminal: enough of what a frame writer sends (cursor
-// moves, SGR, erases, repeats, scroll regions, LF and RI, UTF-8 text with
-// autowrap off) to tell what the screen shows after a stream of bytes. It
-// has only the capabilities it is given: a sequence it lacks, or one it does
-// not know, is noted as a fault and does nothing, as a terminal would ignore
-// it.
+// A small model of a terminal: enough of what a program drawing a text
+// screen sends (cursor moves, SGR, erases, repeats, scroll regions, LF and
+// RI, the line-drawing character set, autowrap, the other screen, UTF-8
+// text) to tell what the screen shows after a stream of bytes. It has only
+// the capabilities it is given: a sequence it lacks, or one it does not know,
+// is noted as a fault and does nothing, as a terminal would ignore it. Bytes
+// may come in any pieces; a sequence cut at the end of one waits for the next.
 
 #include <array>
 #include <optional>
@@ -18,13 +19,19 @@
 #include "platform/terminal/terminal_capabilities.h"
 #include "support/terminal_cell.h"
 
-// The two cells look the same: the same character in the same style, or blanks
-// (space, no-break space) on the same background, neither or both blinking.
+using TermGrid = std::array<std::array<TermCell, kScreenCols>, kScreenRows>;
+
+// The two cells look the same: the same character in the same style, or
+// blanks (space, no-break space) showing the same colour, neither or both
+// blinking or underlined.
 bool looksAlike(const TermCell& a, const TermCell& b);
 
 class TerminalModel {
  public:
-  explicit TerminalModel(const TerminalCapabilities& capabilities = {});
+  // A frame writer never sets SGR attributes beyond bold, blink and colours:
+  // by default they are faults. Another program's may be allowed.
+  explicit TerminalModel(const TerminalCapabilities& capabilities = {},
+                         bool otherAttributesAllowed = false);
   void feed(std::string_view bytes);
 
   // What the model says when asked about itself; unset: it stays silent.
@@ -38,11 +45,13 @@ class TerminalModel {
   std::string takeReplies() { return std::exchange(replies_, {}); }
 
   const TermCell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
+  const TermGrid& cells() const { return cells_; }
   // What was sent that the terminal lacks or does not know, in order.
   const std::vector<std::string>& faults() const { return faults_; }
 
  private:
   void csi(std::string_view params, char final);
+  void privateMode(std::string_view params, bool set);
   void sgr(std::string_view params);
   void lineFeed();
   void reverseIndex();
@@ -51,15 +60,22 @@ class TerminalModel {
   TermCell blank() const;
   void erase(int row, int from, int to);
   void fault(std::string what);
+  void moveTo(int col, int row);
 
   TerminalCapabilities caps_;
-  std::array<std::array<TermCell, kScreenCols>, kScreenRows> cells_;
+  bool otherAllowed_;
+  TermGrid cells_;
   TermStyle style_;
   int col_ = 1, row_ = 1;
   int top_ = 1, bottom_ = kScreenRows;
+  bool autowrap_ = true;
+  bool wrapPending_ = false;                  // the last column written with autowrap on
+  bool lineDrawing_ = false;                  // G0 is the line-drawing set
+  std::optional<std::pair<int, int>> saved_;  // by ESC 7
   Answers answers_;
   std::string replies_;
   char32_t lastChar_ = 0;  // the character just written, for a repeat; 0 after anything else
+  std::string pending_;    // a sequence cut at the end of the last piece
   std::vector<std::string> faults_;
 };
 
@@ -69,3 +85,6 @@ TermCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth);
 // The first cell where the terminal does not look like the PC's screen, as
 // "cell COL,ROW shows ...", or empty when every cell does.
 std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth);
+
+// The same between two screens.
+std::string firstDifference(const TermGrid& shown, const TermGrid& wanted);
