@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   installHost(host.get());
-  installPrinterSink(openSink(settings.printerDest, settings.paper));
   resetVirtualPc();
+  installPrinterSink(openSink(settings.printerDest, settings.paper));
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);

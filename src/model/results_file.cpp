@@ -6,19 +6,76 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "model/results_file_format.h"
-#include "platform/delay.h"
 
 namespace {
-
-constexpr unsigned kLockPollMs = 50;
 
 // True once the lock is taken; false when another holder keeps it.
 bool tryLock(int dir) {
   while (flock(dir, LOCK_EX | LOCK_NB) != 0)
     if (errno != EINTR) return false;
   return true;
+}
+
+// What the results file is now: a save by whoever holds the lock replaces
+// it, so a change shows that the holder is getting on, not hung.
+struct FileState {
+  ino_t inode = 0;
+  long long modified = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(int dir) {
+  struct stat st;
+  if (fstatat(dir, kResultsFileName, &st, 0) != 0) return {};
+  return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// Waits for the lock, blocked in flock on a descriptor of its own for the
+// same open folder: once that returns, the lock belongs to dir too; if the
+// wait is given up, the lock goes with the last of the two descriptors. Gives
+// up after ms in which the holder has made no change to the results file, so
+// a hung holder fails the save while other programs' saves in quick
+// succession only make it wait its turn.
+bool waitForLock(int dir, unsigned ms) {
+  struct Wait {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool taken = false;
+  };
+  int waiter = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (waiter < 0) return false;
+  auto wait = std::make_shared<Wait>();
+  std::thread([waiter, wait] {
+    int r;
+    while ((r = flock(waiter, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    ::close(waiter);
+    std::lock_guard lock(wait->mutex);
+    wait->done = true;
+    wait->taken = r == 0;
+    wait->ended.notify_all();
+  }).detach();
+  constexpr unsigned kLookEveryMs = 100;
+  FileState seen = stateOf(dir);
+  std::unique_lock lock(wait->mutex);
+  for (unsigned idle = 0; idle < ms; idle += kLookEveryMs) {
+    if (wait->ended.wait_for(lock, std::chrono::milliseconds(kLookEveryMs),
+                             [&] { return wait->done; }))
+      return wait->taken;
+    if (FileState now = stateOf(dir); now != seen) {
+      seen = now;
+      idle = 0;
+    }
+  }
+  return wait->taken;
 }
 
 }  // namespace
@@ -31,19 +88,12 @@ std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& 
   if (!tryLock(dir.get())) {
     if (errno != EWOULDBLOCK) return std::nullopt;
     if (waiting) waiting();
-    // A blocking wait is queued by the kernel, so saves that follow each
-    // other closely cannot keep taking the lock before it.
     if (wait == LockWait::AsLongAsItTakes) {
       while (flock(dir.get(), LOCK_EX) != 0)
         if (errno != EINTR) return std::nullopt;
+    } else if (!waitForLock(dir.get(), kLockWaitMs)) {
+      return std::nullopt;
     }
-    bool taken = wait == LockWait::AsLongAsItTakes;
-    for (unsigned waited = 0; !taken && waited < kLockWaitMs; waited += kLockPollMs) {
-      delay(kLockPollMs);
-      taken = tryLock(dir.get());
-      if (!taken && errno != EWOULDBLOCK) return std::nullopt;
-    }
-    if (!taken) return std::nullopt;
   }
   // Under the lock no other write is under way, so a temp file found here is
   // what a write killed part-way left behind.

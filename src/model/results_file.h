@@ -15,8 +15,9 @@
 #include "platform/posix_file.h"
 
 // How long a writer waits for another program that holds the folder's lock
-// (a save takes milliseconds, so this is a program that hangs or a lock
-// taken by hand) before its write fails.
+// and makes no change to the results file meanwhile (a save takes
+// milliseconds, so this is a program that hangs or a lock taken by hand)
+// before its write fails.
 inline constexpr unsigned kLockWaitMs = 3000;
 
 // The folder that holds a results file, locked against every other writer

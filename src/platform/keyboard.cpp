@@ -66,3 +66,7 @@ void addKeyWaitListener(KeyWaitListener listener) {
   if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
     listeners.push_back(listener);
 }
+
+void removeKeyWaitListeners() {
+  listeners.clear();
+}

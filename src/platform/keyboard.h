@@ -16,3 +16,6 @@ void resetKeyboard();
 // nothing waiting), before the host presents the PC.
 using KeyWaitListener = void (*)();
 void addKeyWaitListener(KeyWaitListener listener);
+
+// Forgets every listener: a start with nobody listening, as each test starts.
+void removeKeyWaitListeners();

@@ -3,6 +3,7 @@
 #include "model/test_record.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "platform/virtual_pc.h"
@@ -15,6 +16,7 @@ std::string utf8(std::string_view cp866) {
 
 void PcTest::SetUp() {
   resetVirtualPc();
+  removeKeyWaitListeners();  // none left over from an earlier test's printing
   resetCurrentTest();
   setFixedDate(std::nullopt);
   installHost(&host);
