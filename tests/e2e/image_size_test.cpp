@@ -24,6 +24,9 @@ const ImageCase kImageCases[] = {
     {"WindowOf960x640", "\x1b[4;640;960t\x1b[?62;4c", "832;624"},
     {"AttributesOnly", "\x1b[?62;4c", "1040;780"},
     {"Nothing", "", "1040;780"},
+    // The largest cell believed, on a window of 120x40 such cells: no
+    // screen is that large, and the image is kept to the tallest there are.
+    {"CellOf500x1000", "\x1b[6;1000;500t\x1b[?62;4c", "5760;4320"},
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) {

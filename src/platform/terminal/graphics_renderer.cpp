@@ -2,12 +2,20 @@
 
 #include <chafa.h>
 
+#include <algorithm>
+
 #include "platform/terminal/kitty_image.h"
 #include "platform/terminal/sixel_image.h"
 
-std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, const GraphicsArea& area,
+std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
                            ColourDepth depth, SymbolSet symbols) {
   if (area.cols <= 0 || area.rows <= 0) return {};
+  if (mode == TerminalGraphics::Symbols) {
+    // A cell smaller than a pixel shows nothing more, and a window of more
+    // cells than that would only cost time and memory.
+    area.cols = std::min(area.cols, kGraphicsWidth);
+    area.rows = std::min(area.rows, kGraphicsHeight);
+  }
   PictureFit fit = fitPicture(area);
   switch (mode) {
     case TerminalGraphics::Sixel:

@@ -19,9 +19,10 @@ enum class TerminalGraphics { Symbols, Sixel, Kitty };
 // Symbols, in the colour depth given, end their rows with CR LF, so the
 // picture starts at column 1, and show the screen's strings as text, which
 // may run on to the area's right edge. Sixel keeps the 16 colours; kitty
-// sends the framebuffer as it is, for the terminal to scale. Empty only for
-// an area of no cells.
-std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, const GraphicsArea& area,
+// sends the framebuffer as it is, for the terminal to scale. Symbols take at
+// most a cell a pixel, an image at most kMaxImageHeight pixels, whatever size
+// the terminal says it has. Empty only for an area of no cells.
+std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
                            ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks);
 
 // kitty or sixel where the terminal database knows the environment's

@@ -16,7 +16,8 @@ PictureFit fitPicture(const GraphicsArea& area) {
                         area.cols);
   fit.rows = std::clamp(static_cast<int>(std::lround(kGraphicsHeight * scale / fit.cellHeight)), 1,
                         area.rows);
-  fit.height = std::max(6, static_cast<int>(kGraphicsHeight * scale + 1e-9) / 6 * 6);
+  double height = std::min(kGraphicsHeight * scale, double{kMaxImageHeight});
+  fit.height = std::max(6, static_cast<int>(height + 1e-9) / 6 * 6);
   fit.width = std::clamp(
       static_cast<int>(std::lround(fit.height * double{kGraphicsWidth} / kGraphicsHeight)), 1,
       static_cast<int>(areaWidth));

@@ -14,11 +14,16 @@ struct GraphicsArea {
 inline constexpr int kDefaultCellWidth = 10;
 inline constexpr int kDefaultCellHeight = 20;
 
+// No screen is taller than this: an image is never made larger, whatever
+// size the terminal says its window or cells have.
+inline constexpr int kMaxImageHeight = 4320;
+
 struct PictureFit {
   int cols, rows;             // cells the picture covers
   int cellWidth, cellHeight;  // pixels of one cell, as known or taken
   // An image's size in pixels: within the cells, its height a whole number
-  // of six-pixel bands so that no terminal rounds it into the row below.
+  // of six-pixel bands so that no terminal rounds it into the row below, and
+  // at most kMaxImageHeight.
   int width, height;
 };
 

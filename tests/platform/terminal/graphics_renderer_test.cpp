@@ -246,6 +246,8 @@ TEST_F(GraphicsRendererTest, SymbolsKeepThePicturesShapeOnTheCells) {
       {{80, 24, 0, 0}, 64, 24},     // unknown cells count as 10x20
       {{200, 24, 10, 10}, 32, 24},  // square cells
       {{40, 60, 10, 20}, 40, 15},   // narrow terminal: the width bounds it
+      // More cells than pixels: at most a cell a pixel.
+      {{30000, 20000, 10, 20}, 640, 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.area.cols << "x" << c.area.rows << " cells of "
