@@ -26,7 +26,9 @@ struct Framebuffer {
   // Counts the calls that may have changed what the screen shows, so a host
   // can tell when to present it again.
   uint64_t changes;
-  std::vector<GraphicsText> texts;  // in the order drawn; cleared with the pixels
+  // In the order drawn; cleared with the pixels. A string drawn again in its
+  // place, or painted over whole by a bar, is no longer kept.
+  std::vector<GraphicsText> texts;
 
   uint8_t at(int x, int y) const { return pixels[y * kGraphicsWidth + x]; }
   // The colour a pixel shows: background pixels follow setbkcolor.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/fill_patterns.h"
 #include "platform/graphics_state.h"
@@ -121,6 +122,13 @@ void bar(int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x)
       plot(x, y, rows[y & 7] & (0x80 >> (x & 7)) ? drawing().fillColour : 0);
+  // A string the bar paints over whole is gone from the screen.
+  std::erase_if(frame().texts, [&](const GraphicsText& t) {
+    int width = t.glyphWidth * static_cast<int>(t.text.size());
+    return std::max(t.x, 0) >= left && std::max(t.y, 0) >= top &&
+           std::min(t.x + width, kGraphicsWidth) - 1 <= right &&
+           std::min(t.y + t.glyphHeight, kGraphicsHeight) - 1 <= bottom;
+  });
   ++frame().changes;
 }
 

@@ -1,6 +1,8 @@
 // Text on the graphics screen in the PC's bitmap fonts.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
@@ -39,6 +41,21 @@ void drawGlyph(int x, int y, uint8_t code, const GlyphShape& shape, bool bold, u
   }
 }
 
+// The string kept beside its pixels. One drawn in the same place in the
+// same size replaces the one there, so that a line written again and again
+// is kept once; one with no pixel on the screen is not kept.
+void keepText(GraphicsText t) {
+  int width = t.glyphWidth * static_cast<int>(t.text.size());
+  if (t.text.empty() || t.x >= kGraphicsWidth || t.y >= kGraphicsHeight || t.x + width <= 0 ||
+      t.y + t.glyphHeight <= 0)
+    return;
+  std::erase_if(frame().texts, [&](const GraphicsText& old) {
+    return old.x == t.x && old.y == t.y && old.glyphWidth == t.glyphWidth &&
+           old.glyphHeight == t.glyphHeight;
+  });
+  frame().texts.push_back(std::move(t));
+}
+
 }  // namespace
 
 void settextstyle(int font, int /*direction*/, int size) {
@@ -49,9 +66,7 @@ void settextstyle(int font, int /*direction*/, int size) {
 void outtextxy(int x, int y, const char* text) {
   GlyphShape shape = shapeOf(drawing().font, drawing().textSize);
   bool bold = drawing().font == BOLD_FONT;
-  if (*text)
-    frame().texts.push_back(
-        {x, y, shape.width * shape.scale, shape.height * shape.scale, drawing().colour, text});
+  keepText({x, y, shape.width * shape.scale, shape.height * shape.scale, drawing().colour, text});
   for (const char* p = text; *p; ++p) {
     drawGlyph(x, y, static_cast<uint8_t>(*p), shape, bold, drawing().colour);
     x += shape.width * shape.scale;

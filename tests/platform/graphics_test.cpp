@@ -264,4 +264,46 @@ TEST_F(GraphicsTest, TextsAreKeptWithTheirPlaceColourAndGlyphSizeUntilTheScreenI
   EXPECT_TRUE(framebuffer().texts.empty());
 }
 
+// The kept strings are what a host shows as text: a string no longer on the
+// screen must not be shown, and one redrawn in its place not twice.
+TEST_F(GraphicsTest, TextsKeptAreThoseStillOnTheScreen) {
+  outtextxy(100, 100, "Итог"_cp866);
+  for (int n = 0; n < 1000; ++n) outtextxy(300, 200, std::to_string(n).c_str());
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  outtextxy(300, 200, "x");  // the same place in another size: both stay
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  outtextxy(-50, 10, "off");    // wholly off the left edge
+  outtextxy(636, 400, "edge");  // its first glyph half on the screen
+  outtextxy(10, 480, "below");  // under the bottom row
+  std::vector<std::string> kept;
+  for (const GraphicsText& t : framebuffer().texts) kept.push_back(t.text);
+  EXPECT_EQ(kept, (std::vector<std::string>{"Итог"_cp866, "999", "x", "edge"}));
+
+  struct Case {
+    int left, top, right, bottom;
+    bool stays;
+  };
+  const Case cases[] = {
+      {100, 100, 131, 107, false},  // exactly its 4x1 cells
+      {90, 90, 140, 120, false},    // around it
+      {100, 100, 130, 107, true},   // one column of its last glyph left
+      {101, 99, 140, 120, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.right << "," << c.bottom);
+    int driver = VGA, mode = VGAHI;
+    initgraph(&driver, &mode, "");
+    outtextxy(100, 100, "Итог"_cp866);
+    setfillstyle(SOLID_FILL, BLACK);
+    bar(c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(framebuffer().texts.size(), c.stays ? 1u : 0u);
+  }
+  // Half off the screen: what is on it counts.
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  outtextxy(620, 470, "край"_cp866);
+  bar(600, 460, 639, 479);
+  EXPECT_TRUE(framebuffer().texts.empty());
+}
+
 }  // namespace
