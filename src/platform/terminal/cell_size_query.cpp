@@ -60,10 +60,16 @@ bool CellSizeAnswers::feed(const std::string& bytes) {
       continue;
     }
     size_t end = i + 2;
-    while (end < in.size() && !(in[end] >= 0x40 && in[end] <= 0x7E)) ++end;
+    while (end < in.size() && in[end] >= 0x20 && in[end] <= 0x3F) ++end;
     if (end >= in.size()) {
       pending_ = in.substr(i);
       break;
+    }
+    if (!(in[end] >= 0x40 && in[end] <= 0x7E)) {
+      // Not a sequence (Alt+[ and what came after it): an answer may follow.
+      other_.append(in, i, end - i);
+      i = end;
+      continue;
     }
     std::string_view params(in.data() + i + 2, end - i - 2);
     char final = in[end];

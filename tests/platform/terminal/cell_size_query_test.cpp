@@ -110,4 +110,12 @@ TEST(CellSizeAnswers, AnswersSplitAcrossReadsAreJoined) {
   EXPECT_EQ(answers.rest(), "");
 }
 
+TEST(CellSizeAnswers, AnEscBracketTypedJustBeforeDoesNotHideTheAnswer) {
+  CellSizeAnswers answers;
+  EXPECT_TRUE(answers.feed("\x1b[\x1b[6;16;8t\x1b[\xd1\x8f\x1b[?1;2c"));
+  EXPECT_EQ(answers.result(80, 25).width, 8);
+  EXPECT_EQ(answers.result(80, 25).height, 16);
+  EXPECT_EQ(answers.rest(), "\x1b[\x1b[\xd1\x8f");
+}
+
 }  // namespace
