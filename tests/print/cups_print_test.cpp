@@ -158,14 +158,23 @@ TEST_F(CupsPrintTest, AQueueThatDoesNotExistIsSaidAndTheResultStays) {
   EXPECT_TRUE(jobs[0].starts_with("%PDF-"));
 }
 
-TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningIsSaid) {
-  cupsSetServer(("127.0.0.1:" + std::to_string(freeLoopbackPort())).c_str());
-  installPrinterSink(std::make_unique<CupsSink>("", Paper::A4));
-  restart({keys::Down, keys::Enter});
-  runToWait(printResults);
-  EXPECT_NE(text(13).find("Не напечатано: cups: - служба печати CUPS не отвечает"),
-            std::string::npos)
-      << text(13);
+TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningOrDoesNotAnswerIsSaid) {
+  // A port nobody listens on, and one that takes the connection and the
+  // request and never says a word: the job fails, the screen goes on.
+  struct Case {
+    const char* what;
+    int port;
+  } cases[] = {{"not running", freeLoopbackPort()}, {"silent", printer.port()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cupsSetServer(("127.0.0.1:" + std::to_string(c.port)).c_str());
+    installPrinterSink(std::make_unique<CupsSink>("", Paper::A4, std::chrono::milliseconds(500)));
+    restart({keys::Down, keys::Enter});
+    runToWait(printResults);
+    EXPECT_NE(text(13).find("Не напечатано: cups: - служба печати CUPS не отвечает"),
+              std::string::npos)
+        << text(13);
+  }
 }
 
 }  // namespace

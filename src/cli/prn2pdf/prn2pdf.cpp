@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -40,7 +41,13 @@ int failure(const std::string& message) {
   return 1;
 }
 
-bool readInput(const std::string& path, std::vector<uint8_t>& bytes, int& err) {
+// The most of a stream that is read: more than a thousand pages of the
+// program's jobs, and a bound on what an endless input (a device, a pipe
+// that never ends) can take.
+constexpr size_t kMaxStreamBytes = 32u << 20;
+
+// Up to kMaxStreamBytes of the input; cutShort when it goes on past them.
+bool readInput(const std::string& path, std::vector<uint8_t>& bytes, bool& cutShort, int& err) {
   FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) {
     err = errno;
@@ -48,9 +55,16 @@ bool readInput(const std::string& path, std::vector<uint8_t>& bytes, int& err) {
   }
   uint8_t buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  bool ok = !std::ferror(f);
+  cutShort = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    size_t room = kMaxStreamBytes - bytes.size();
+    bytes.insert(bytes.end(), buffer, buffer + std::min(n, room));
+    if (n > room) {
+      cutShort = true;
+      break;
+    }
+  }
+  bool ok = cutShort || !std::ferror(f);
   err = ok ? 0 : errno ? errno : EIO;
   if (f != stdin) std::fclose(f);
   return ok;
@@ -88,29 +102,27 @@ int main(int argc, char** argv) {
   std::string in = argv[optind], out = argv[optind + 1];
 
   std::vector<uint8_t> stream;
+  bool streamCut = false;
   int err = 0;
-  if (!readInput(in, stream, err)) return failure(in + ": " + systemErrorText(err));
+  if (!readInput(in, stream, streamCut, err)) return failure(in + ": " + systemErrorText(err));
   // Each job from a fresh sheet and the printer's state at power-on.
-  RenderedJob job;
-  for (std::span<const uint8_t> part : capturedJobs(stream)) {
-    RenderedJob pages = renderEscpJob(part, paper);
-    for (PrintedPage& page : pages.pages) {
-      if (job.pages.size() == kMaxPages) {
-        job.cutShort = true;
-        break;
-      }
-      job.pages.push_back(std::move(page));
-    }
-    job.cutShort = job.cutShort || pages.cutShort;
-    if (job.cutShort) break;
-  }
-  if (job.pages.empty()) return failure(in + ": в потоке нет ничего, что легло бы на бумагу");
+  RenderedJob job = renderEscpJobs(capturedJobs(stream), paper);
+  const std::string readPart = std::to_string(kMaxStreamBytes >> 20) + " МБ";
+  if (job.pages.empty())
+    return failure(in + (streamCut ? ": в первых " + readPart + " потока" : ": в потоке") +
+                   " нет ничего, что легло бы на бумагу");
   std::string pdf, error;
   if (!writePdf(job.pages, paper, in == "-" ? "vectorium-prn2pdf" : in, pdf, error))
     return failure(error);
   if (!replaceWithFile(out, pdf, err)) return failure(out + ": " + systemErrorText(err));
-  if (job.cutShort)
+  if (job.cutShort && job.pages.size() >= kMaxPages)
     return failure("в потоке больше " + std::to_string(kMaxPages) + " страниц, записаны первые " +
                    std::to_string(kMaxPages));
+  if (job.cutShort)
+    return failure("в потоке больше знаков или картинок, чем умещается в PDF; записано страниц: " +
+                   std::to_string(job.pages.size()));
+  if (streamCut)
+    return failure(in + ": поток длиннее " + readPart + ", записаны страницы его первых " +
+                   readPart);
   return 0;
 }

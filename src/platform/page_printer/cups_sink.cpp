@@ -5,8 +5,14 @@
 #include <memory>
 
 namespace {
-// A scheduler that does not answer in this long is not running.
-constexpr int kConnectTimeoutMs = 5000;
+using Clock = std::chrono::steady_clock;
+// How often a wait on the scheduler looks at the job's deadline.
+constexpr double kWaitStepSeconds = 0.25;
+
+// libcups asks at every step of a wait whether to go on waiting.
+int beforeDeadline(http_t*, void* deadline) {
+  return Clock::now() < *static_cast<const Clock::time_point*>(deadline);
+}
 
 struct HttpClose {
   void operator()(http_t* h) const { httpClose(h); }
@@ -18,42 +24,55 @@ struct InfoFree {
   void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
 };
 
+const char* const kNoAnswer = "служба печати CUPS не отвечает";
+
 std::string refused(const char* what) {
   return std::string(what) + " (" + cupsLastErrorString() + ")";
 }
 }  // namespace
 
 bool CupsSink::deliver(const std::string& pdf, const std::string& title, std::string& cause) {
-  std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                                       cupsEncryption(), 1, kConnectTimeoutMs,
-                                                       nullptr));
+  Clock::time_point deadline = Clock::now() + answerWait_;
+  std::unique_ptr<http_t, HttpClose> http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                   static_cast<int>(answerWait_.count()), nullptr));
   if (!http) {
-    cause = "служба печати CUPS не отвечает";
+    cause = kNoAnswer;
     return false;
   }
+  httpSetTimeout(http.get(), kWaitStepSeconds, beforeDeadline, &deadline);
+  if (!handOn(http.get(), pdf, title, cause)) {
+    if (Clock::now() >= deadline) cause = kNoAnswer;
+    return false;
+  }
+  return true;
+}
+
+bool CupsSink::handOn(http_t* http, const std::string& pdf, const std::string& title,
+                      std::string& cause) {
   std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(http.get(), queue_.empty() ? nullptr : queue_.c_str(), nullptr));
+      cupsGetNamedDest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr));
   if (!dest) {
     if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-      cause = "служба печати CUPS не отвечает";
+      cause = kNoAnswer;
     else
       cause = queue_.empty() ? "в CUPS не задан принтер по умолчанию"
                              : "в CUPS нет очереди печати " + queue_;
     return false;
   }
-  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
   int jobId = 0;
-  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title.c_str(), 0, nullptr) >
+  if (cupsCreateDestJob(http, dest.get(), info.get(), &jobId, title.c_str(), 0, nullptr) >
       IPP_STATUS_OK_EVENTS_COMPLETE) {
     cause = refused("CUPS не принял задание");
     return false;
   }
-  if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title.c_str(),
-                            CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE ||
-      cupsWriteRequestData(http.get(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
-      cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (cupsStartDestDocument(http, dest.get(), info.get(), jobId, title.c_str(), CUPS_FORMAT_PDF, 0,
+                            nullptr, 1) != HTTP_STATUS_CONTINUE ||
+      cupsWriteRequestData(http, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDestDocument(http, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     cause = refused("CUPS не принял задание");
-    cupsCancelDestJob(http.get(), dest.get(), jobId);
+    cupsCancelDestJob(http, dest.get(), jobId);
     return false;
   }
   return true;

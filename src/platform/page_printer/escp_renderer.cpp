@@ -47,16 +47,21 @@ bool flagOn(uint8_t n) {
 
 class Renderer {
  public:
-  Renderer(std::span<const uint8_t> job, Paper paper)
-      : in_(job),
-        width_(paperGeometry(paper).printableWidth),
+  explicit Renderer(Paper paper)
+      : width_(paperGeometry(paper).printableWidth),
         height_(paperGeometry(paper).printableHeight) {}
 
-  RenderedJob run() {
+  // One job, from the top of a new sheet and the state at power-on.
+  void render(std::span<const uint8_t> job) {
+    in_ = job;
+    pos_ = 0;
+    x_ = y_ = 0;
+    reset();
     while (pos_ < in_.size() && !out_.cutShort) step();
-    if (!page_.blank() && !out_.cutShort) out_.pages.push_back(std::move(page_));
-    return std::move(out_);
+    if (!page_.blank() && !out_.cutShort) newPage();
   }
+
+  RenderedJob finish() { return std::move(out_); }
 
  private:
   // The next byte, or nothing at the end of the job.
@@ -238,8 +243,10 @@ class Renderer {
   void printChar(uint8_t code) {
     int w = charWidth();
     if (x_ + w > width_) lineFeed();  // the line is full: the printer starts the next
+    if (out_.cutShort) return;
+    if (page_.chars.size() >= kMaxPageChars) return stop();
     // Blanks too: a copy of the text keeps its spaces.
-    if (!out_.cutShort) page_.chars.push_back({x_, y_, code, style(), static_cast<uint8_t>(w)});
+    page_.chars.push_back({x_, y_, code, style(), static_cast<uint8_t>(w)});
     x_ += w;
   }
 
@@ -276,6 +283,13 @@ class Renderer {
     out_.pages.push_back(std::move(page_));
     page_ = {};
     y_ = 0;
+  }
+
+  // A limit is reached: the page so far is the last.
+  void stop() {
+    if (out_.pages.size() < kMaxPages && !page_.blank()) out_.pages.push_back(std::move(page_));
+    page_ = {};
+    out_.cutShort = true;
   }
 
   void reset() {
@@ -349,6 +363,8 @@ class Renderer {
         return;
       }
     }
+    if (images_ >= kMaxImages) return stop();
+    ++images_;
     page_.images.push_back({x_, y_, units, columns, 1, std::vector<uint8_t>(data, data + columns)});
   }
 
@@ -403,6 +419,7 @@ class Renderer {
   const int height_;
   RenderedJob out_;
   PrintedPage page_;
+  size_t images_ = 0;  // of all the pages
   int x_ = 0, y_ = 0;
   int spacing_ = kSixthInch;
   bool emphasized_ = false, doubleStrike_ = false, italic_ = false, underline_ = false;
@@ -413,5 +430,11 @@ class Renderer {
 }  // namespace
 
 RenderedJob renderEscpJob(std::span<const uint8_t> job, Paper paper) {
-  return Renderer(job, paper).run();
+  return renderEscpJobs({&job, 1}, paper);
+}
+
+RenderedJob renderEscpJobs(std::span<const std::span<const uint8_t>> jobs, Paper paper) {
+  Renderer renderer(paper);
+  for (std::span<const uint8_t> job : jobs) renderer.render(job);
+  return renderer.finish();
 }

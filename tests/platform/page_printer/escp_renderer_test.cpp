@@ -201,4 +201,42 @@ TEST(RendererPages, ManyFormFeedsStopAtThePageLimit) {
   EXPECT_EQ(job.pages.size(), kMaxPages);
 }
 
+// Streams that never leave the first line: drawing them would take memory
+// and time without end. What came before the limit is kept.
+TEST(RendererPages, StrikingOverOnePlaceForEverStopsAtALimit) {
+  auto repeat = [](const string& unit, size_t times) {
+    std::vector<uint8_t> s;
+    for (size_t i = 0; i < times; ++i) s.insert(s.end(), unit.begin(), unit.end());
+    return s;
+  };
+  struct Limit {
+    const char* what;
+    std::vector<uint8_t> stream;
+    size_t chars, images;
+  } limits[] = {
+      {"characters over each other", repeat("A\r", kMaxPageChars + 10), kMaxPageChars, 0},
+      {"one-column images over each other",
+       repeat(esc("K\x01") + bytes({0, 0xFF}) + "\r", kMaxImages + 10), 0, kMaxImages},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.what);
+    RenderedJob job = renderEscpJob(l.stream, Paper::A4);
+    EXPECT_TRUE(job.cutShort);
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(job.pages[0].chars.size(), l.chars);
+    EXPECT_EQ(job.pages[0].images.size(), l.images);
+  }
+}
+
+TEST(RendererPages, EachJobOfSeveralStartsASheetAtPowerOn) {
+  // The first leaves emphasized on, 1/8 inch lines and the head mid-page.
+  string first = esc("E") + esc("0") + "A\nB", second = "C\nD";
+  std::span<const uint8_t> jobs[] = {
+      {reinterpret_cast<const uint8_t*>(first.data()), first.size()},
+      {reinterpret_cast<const uint8_t*>(second.data()), second.size()}};
+  EXPECT_EQ(layout(renderEscpJobs(jobs, Paper::A4)),
+            (std::vector<string>{"page", "0,0 w72 b A", "0,27 w72 b B", "page", "0,0 w72 C",
+                                 "0,36 w72 D"}));
+}
+
 }  // namespace

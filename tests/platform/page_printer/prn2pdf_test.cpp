@@ -105,6 +105,8 @@ TEST_F(Prn2PdfTest, WrongInputIsSaidAndNoPdfIsLeft) {
       {"--paper", 2, "--paper: нужен формат листа"},
       {"job.prn", 2, "нужны два имени"},
       {"--colour job.prn out.pdf", 2, "неизвестный параметр --colour"},
+      // An input without end is read only up to a bound.
+      {"/dev/zero out.pdf", 1, "/dev/zero: в первых 32 МБ потока нет ничего"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
