@@ -16,13 +16,11 @@
 
 const std::string kLargestFileName = "Иванова Мария Петровна "_cp866;
 
-namespace {
-
 // Names of a typical length (about 25 bytes) and scores that vary, so the
 // leading scales and sums have work to do.
-void writeLargestFile() {
+void writeResultsFileOf(unsigned count) {
   std::vector<uint8_t> file = resultsFileHeader();
-  for (unsigned i = 1; i <= kMaxRecordCount; ++i) {
+  for (unsigned i = 1; i <= count; ++i) {
     const std::string name = kLargestFileName + std::to_string(i);
     std::array<uint8_t, kScaleCount> scores;
     for (int s = 0; s < kScaleCount; ++s) scores[s] = static_cast<uint8_t>((i + 3 * s) % 9);
@@ -30,9 +28,15 @@ void writeLargestFile() {
         file, ResultRecord{name, static_cast<uint8_t>(1 + i % 2), static_cast<uint8_t>(1 + i % 28),
                            static_cast<uint8_t>(1 + i % 12), 96, scores});
   }
-  appendRecordCount(file, kMaxRecordCount);
+  appendRecordCount(file, count);
   std::ofstream(kResultsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+namespace {
+
+void writeLargestFile() {
+  writeResultsFileOf(kMaxRecordCount);
 }
 
 // Into a new buffer each time, as every reader does.
@@ -57,16 +61,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        meanSeconds_[run.run_name.function_name] =
+        meanSeconds_[run.benchmark_name()] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
   }
-  void printRatios() const {
-    auto read = meanSeconds_.find("BM_ReadFile");
-    if (read == meanSeconds_.end()) return;
-    for (const auto& [name, seconds] : meanSeconds_)
-      if (name != read->first)
-        std::printf("%s / read file: %.3f ms / %.3f ms = %.1fx\n", name.c_str(), seconds * 1e3,
-                    read->second * 1e3, seconds / read->second);
+  void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const {
+    std::vector<std::pair<std::string, std::string>> all = pairs;
+    if (all.empty())
+      for (const auto& [name, seconds] : meanSeconds_)
+        if (name != "BM_ReadFile") all.emplace_back(name, "BM_ReadFile");
+    for (const auto& [over, under] : all) {
+      auto a = meanSeconds_.find(over), b = meanSeconds_.find(under);
+      if (a == meanSeconds_.end() || b == meanSeconds_.end()) continue;
+      std::printf("%s / %s: %.3f ms / %.3f ms = %.1fx\n", over.c_str(), under.c_str(),
+                  a->second * 1e3, b->second * 1e3, a->second / b->second);
+    }
   }
 
  private:
@@ -75,7 +83,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int runOnLargestResultsFile(int argc, char** argv) {
+int runOnLargestResultsFile(int argc, char** argv,
+                            const std::vector<std::pair<std::string, std::string>>& ratios) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -89,7 +98,7 @@ int runOnLargestResultsFile(int argc, char** argv) {
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  reporter.printRatios(ratios);
   benchmark::Shutdown();
 
   std::filesystem::current_path(previous);

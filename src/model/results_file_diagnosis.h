@@ -39,3 +39,7 @@ struct ResultsFileDiagnosis {
 };
 
 ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file);
+
+// The same into d, whose record list keeps its memory from one file to the
+// next.
+void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d);

@@ -8,9 +8,18 @@
 #include "model/test_record.h"
 
 std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file) {
-  ResultsFileDiagnosis d = diagnoseResultsFile(file);
-  if (d.fault != ResultsFileFault::None) return std::nullopt;
-  return ResultsFileLayout{d.count, std::move(d.wholeRecords)};
+  ResultsFileLayout layout{};
+  if (!checkResultsFile(file, layout)) return std::nullopt;
+  return layout;
+}
+
+bool checkResultsFile(std::span<const uint8_t> file, ResultsFileLayout& layout) {
+  ResultsFileDiagnosis d{};
+  d.wholeRecords = std::move(layout.nameOffsets);
+  diagnoseResultsFile(file, d);
+  layout.nameOffsets = std::move(d.wholeRecords);
+  layout.count = d.fault == ResultsFileFault::None ? d.count : 0;
+  return d.fault == ResultsFileFault::None;
 }
 
 std::vector<uint8_t> resultsFileHeader() {

@@ -39,6 +39,19 @@ struct ResultsFileLayout {
 // that do not end exactly at the count.
 std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file);
 
+// The same into layout, whose offsets keep their memory from one file to
+// the next; false (and a count of 0) for a file not in the format.
+bool checkResultsFile(std::span<const uint8_t> file, ResultsFileLayout& layout);
+
+// The length of record i's name in a checked file, from where the next
+// record starts: no scan of the name.
+inline size_t nameLength(std::span<const uint8_t> file, const ResultsFileLayout& layout,
+                         unsigned i) {
+  const size_t end =
+      i + 1 < layout.count ? layout.nameOffsets[i + 1] : file.size() - kResultsCountSize;
+  return end - layout.nameOffsets[i] - 1 - kRecordFixedBytes;
+}
+
 // One record as the file holds it.
 struct ResultRecord {
   std::string_view name;  // CP866, without its NUL

@@ -39,19 +39,28 @@ Fd openRegularFile(int dir, const char* path) {
   return fd;
 }
 
-bool readWhole(int fd, std::vector<uint8_t>& out, size_t limit) {
+std::optional<std::span<const uint8_t>> readWholeInto(int fd, std::vector<uint8_t>& buffer,
+                                                      size_t limit) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-  out.resize(std::min(static_cast<size_t>(st.st_size), limit));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
+  const size_t size = std::min(static_cast<size_t>(st.st_size), limit);
+  if (buffer.size() < size) buffer.resize(size);
   size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+  while (done < size) {
+    ssize_t n = ::read(fd, buffer.data() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return std::nullopt;
     if (n == 0) break;  // the file shrank since fstat
     done += static_cast<size_t>(n);
   }
-  out.resize(done);
+  return std::span<const uint8_t>(buffer.data(), done);
+}
+
+bool readWhole(int fd, std::vector<uint8_t>& out, size_t limit) {
+  out.clear();
+  auto file = readWholeInto(fd, out, limit);
+  if (!file) return false;
+  out.resize(file->size());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ Fd openRegularFile(int dir, const char* path);
 // read error or a file that is not regular.
 bool readWhole(int fd, std::vector<uint8_t>& out,
                size_t limit = std::numeric_limits<size_t>::max());
+
+// The same into buffer, kept from one read to the next: it only grows, and
+// what it held is overwritten, not zeroed first, so reading a file again
+// costs the read alone. The file is the span returned, at buffer's start.
+std::optional<std::span<const uint8_t>> readWholeInto(
+    int fd, std::vector<uint8_t>& buffer, size_t limit = std::numeric_limits<size_t>::max());
 
 // All of data, retrying short writes; false on an error such as a full disk.
 bool writeWhole(int fd, std::span<const uint8_t> data);

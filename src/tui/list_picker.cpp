@@ -29,7 +29,7 @@ std::string makeFilledString(int count, char ch) {
   return std::string(std::max(count, 0), ch);
 }
 
-void redrawListPage(const char* const* items, int rows, int itemNo, int width, uint8_t attr,
+void redrawListPage(ListItems items, int rows, int itemNo, int width, uint8_t attr,
                     int fromBottom) {
   textattr(attr);
   for (int i = 1; i <= rows; ++i) {
@@ -38,9 +38,9 @@ void redrawListPage(const char* const* items, int rows, int itemNo, int width, u
   }
 }
 
-int listPicker(const char* const* items, int count, const ListPickerOptions& options) {
+int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   const auto [left, top, requestedBottom, normalAttr, selectedAttr, frameAttr, requestedInitial,
-              flags] = options;
+              flags, knownWidth] = options;
   int bottom = requestedBottom;
   int initial = requestedInitial;
   // Unsigned comparisons, in this order, as the callers rely on them.
@@ -51,8 +51,9 @@ int listPicker(const char* const* items, int count, const ListPickerOptions& opt
   const int rows = bottom - top - 1;
   if (initial < 1 || initial > count) initial = 1;
   int cur = initial;
-  int width = 0;
-  for (int i = 0; i < count; ++i) width = std::max(width, length(items[i]));
+  int width = knownWidth;
+  if (width == 0)
+    for (int i = 0; i < count; ++i) width = std::max(width, length(items[i]));
   if (left + width + 3 > 80) return -2;
 
   const int saveRight = left + width + 5, saveBottom = bottom + 1;
