@@ -17,6 +17,9 @@ struct ImageCase {
   const char* name;
   std::string answer;  // to the program's questions, as a terminal sends it
   const char* raster;  // the sixel's width;height in 120x40, the bottom row free
+  // The window size in pixels the tty reports, 0x0 for none.
+  int windowWidth = 0, windowHeight = 0;
+  bool asked = true;  // the program asks the terminal
 };
 
 const ImageCase kImageCases[] = {
@@ -27,6 +30,10 @@ const ImageCase kImageCases[] = {
     // The largest cell believed, on a window of 120x40 such cells: no
     // screen is that large, and the image is kept to the tallest there are.
     {"CellOf500x1000", "\x1b[6;1000;500t\x1b[?62;4c", "5760;4320"},
+    // The tty's window size says the cells, 8x16: nothing to ask.
+    {"TtyWindowOf960x640", "", "832;624", 960, 640, false},
+    // Cells of 1x1 pixels are not believed: the terminal is asked.
+    {"TtyWindowOf120x40", "\x1b[6;16;8t\x1b[?62;4c", "832;624", 120, 40},
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) {
@@ -51,12 +58,16 @@ class ImageSize : public SurveyTest, public ::testing::WithParamInterface<ImageC
 TEST_P(ImageSize, TheSixelFitsTheCellsTheTerminalSays) {
   // A record to restore: Чтение, Enter, then График.
   writeResultsFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
+  const ImageCase& c = GetParam();
   PtyTerminal terminal({programPath(), "--graphics", "sixel"},
-                       {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(), 120, 40);
+                       {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(), 120, 40,
+                       c.windowWidth, c.windowHeight);
   ASSERT_TRUE(terminal.started());
-  ASSERT_TRUE(terminal.readUntil(asked)) << terminal.output();
+  if (c.asked) {
+    ASSERT_TRUE(terminal.readUntil(asked)) << terminal.output();
+  }
   // Right, typed before the answer, moves the bar to Толкователь.
-  terminal.type("\x1b[C" + GetParam().answer);
+  terminal.type("\x1b[C" + c.answer);
   ASSERT_TRUE(terminal.readUntil(
       [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
   terminal.type("\x1b[C\r");  // Чтение
@@ -65,7 +76,8 @@ TEST_P(ImageSize, TheSixelFitsTheCellsTheTerminalSays) {
   terminal.type("\r\x1b[C\r");  // the record, then График
   ASSERT_TRUE(terminal.readUntil([](const std::string& out) { return !lastRaster(out).empty(); }))
       << "no sixel image";
-  EXPECT_EQ(lastRaster(terminal.output()), GetParam().raster);
+  EXPECT_EQ(lastRaster(terminal.output()), c.raster);
+  EXPECT_EQ(asked(terminal.output()), c.asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ImageSize, ::testing::ValuesIn(kImageCases),

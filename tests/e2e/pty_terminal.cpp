@@ -23,9 +23,10 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                         const std::string& dir, int cols, int rows) {
+                         const std::string& dir, int cols, int rows, int width, int height) {
   std::vector<char*> args = pointers(argv), envp = pointers(env);
-  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols),
+             static_cast<unsigned short>(width), static_cast<unsigned short>(height)};
   pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid == 0) {
     if (chdir(dir.c_str()) == 0) execve(args[0], args.data(), envp.data());

@@ -12,9 +12,10 @@
 class PtyTerminal {
  public:
   // Starts argv[0] (a path) in dir with exactly env, on a terminal of
-  // cols x rows that reports no pixel size. started() says whether it worked.
+  // cols x rows whose window size in pixels is width x height (0: it does
+  // not say). started() says whether it worked.
   PtyTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-              const std::string& dir, int cols, int rows);
+              const std::string& dir, int cols, int rows, int width = 0, int height = 0);
   ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;

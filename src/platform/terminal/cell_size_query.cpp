@@ -15,11 +15,6 @@ constexpr int kMinCellHeight = 4, kMaxCellHeight = 1000;
 
 constexpr std::string_view kQuestions = "\x1b[16t\x1b[14t\x1b[c";
 
-bool plausible(const CellPixels& c) {
-  return c.width >= kMinCellWidth && c.width <= kMaxCellWidth && c.height >= kMinCellHeight &&
-         c.height <= kMaxCellHeight;
-}
-
 // "6;20;10" as three numbers; false for anything else.
 bool threeNumbers(std::string_view s, int (&n)[3]) {
   int k = 0;
@@ -41,6 +36,11 @@ bool threeNumbers(std::string_view s, int (&n)[3]) {
 }
 
 }  // namespace
+
+bool believableCell(const CellPixels& c) {
+  return c.width >= kMinCellWidth && c.width <= kMaxCellWidth && c.height >= kMinCellHeight &&
+         c.height <= kMaxCellHeight;
+}
 
 bool CellSizeAnswers::feed(const std::string& bytes) {
   std::string in = pending_ + bytes;
@@ -87,10 +87,10 @@ bool CellSizeAnswers::feed(const std::string& bytes) {
 }
 
 CellPixels CellSizeAnswers::result(int cols, int rows) const {
-  if (plausible(cell_)) return cell_;
+  if (believableCell(cell_)) return cell_;
   if (cols > 0 && rows > 0) {
     CellPixels divided{window_.width / cols, window_.height / rows};
-    if (plausible(divided)) return divided;
+    if (believableCell(divided)) return divided;
   }
   return {};
 }

@@ -10,6 +10,10 @@ struct CellPixels {
   int width = 0, height = 0;  // 0: the terminal did not say
 };
 
+// A size some font could have; others are not believed, from an answer or
+// from the window size in pixels the tty reports.
+bool believableCell(const CellPixels& cell);
+
 // Asks on fd and reads the answers for at most timeoutMs. cols and rows are
 // the window's, for the 14 t answer. Whatever else arrives meanwhile (keys
 // typed ahead, a late answer cut short) is appended to other, in order.

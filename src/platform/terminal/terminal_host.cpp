@@ -82,12 +82,9 @@ struct TerminalHost::Impl {
   void presentPicture(const Framebuffer& fb) {
     if (capture) capture->recordGraphics(fb);
     if (pictureShown == fb.changes) return;
-    GraphicsArea area{cols, rows - 1};
-    tty->cellPixels(area.cellWidth, area.cellHeight);
-    if (area.cellWidth <= 0 || area.cellHeight <= 0) {
-      area.cellWidth = askedCell.width;
-      area.cellHeight = askedCell.height;
-    }
+    CellPixels cell = windowCell();
+    if (cell.width == 0) cell = askedCell;
+    GraphicsArea area{cols, rows - 1, cell.width, cell.height};
     std::string bytes(kClearForPicture);
     if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
     bytes += renderGraphics(fb, graphicsMode, area, depth, symbols);
@@ -104,14 +101,20 @@ struct TerminalHost::Impl {
 
   bool small() const { return tooSmall(cols, rows); }
 
-  // Images are sized in pixels: where the window size has none, the
-  // terminal is asked, at the start and after a resize. Keys typed
-  // meanwhile are kept.
+  // The cell size the window size in pixels gives, where it gives one a font
+  // could have; none otherwise.
+  CellPixels windowCell() const {
+    CellPixels cell;
+    tty->cellPixels(cell.width, cell.height);
+    return believableCell(cell) ? cell : CellPixels{};
+  }
+
+  // Images are sized in pixels: where the window size has none (or none to
+  // believe), the terminal is asked, at the start and after a resize. Keys
+  // typed meanwhile are kept.
   void askCellSize() {
     if (graphicsMode == TerminalGraphics::Symbols) return;
-    int width = 0, height = 0;
-    tty->cellPixels(width, height);
-    if (width > 0 && height > 0) return;
+    if (windowCell().width > 0) return;
     std::string typed;
     askedCell = askCellPixels(tty->fd(), cols, rows, kCellSizeTimeoutMs, typed);
     if (!typed.empty()) {
