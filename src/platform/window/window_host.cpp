@@ -16,6 +16,7 @@
 #include "platform/window/pc_picture.h"
 #include "platform/window/picture_fit.h"
 #include "platform/window/sdl_keys.h"
+#include "platform/window/x_errors.h"
 
 // Closing the window is the Esc key: on the main menu it ends the program,
 // through the question about an unsaved result, and the window goes only
@@ -103,6 +104,7 @@ struct WindowHost::Impl {
   }
 
   bool create(std::string& error) {
+    passOverXErrors();  // before SDL takes the handler there is as its own last resort
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual meaning
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -121,8 +123,11 @@ struct WindowHost::Impl {
       return error = "не удаётся открыть окно: нет дисплея", false;
     int w, h;
     firstWindowSize(w, h);
+    // Hidden until it can be drawn in: a renderer that needs other window
+    // flags has SDL make the window anew, and a window shown before that
+    // would come up and go again.
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) return error = sdlError("не удаётся открыть окно"), false;
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return error = sdlError("не удаётся рисовать в окне"), false;
@@ -133,6 +138,7 @@ struct WindowHost::Impl {
                           kGraphicsWidth, kGraphicsHeight);
     if (!textTexture || !graphicsTexture)
       return error = sdlError("не удаётся рисовать в окне"), false;
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
     return true;
   }

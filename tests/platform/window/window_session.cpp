@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 #include "run_command.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +57,8 @@ void WindowSession::SetUp() {
 }
 
 void WindowSession::TearDown() {
+  std::filesystem::path log = folder_ / "program.log";
+  if (HasFailure() && std::filesystem::exists(log)) std::cerr << "program.log:\n" << readFile(log);
   for (pid_t pid : {pid_, wmPid_}) {
     if (pid <= 0) continue;
     kill(pid, SIGKILL);
@@ -135,7 +139,9 @@ void WindowSession::sendKeys(const std::vector<std::string>& keys) {
 }
 
 void WindowSession::typeText(const std::string& utf8) {
-  xdotool({"type", "--delay", "30", utf8});
+  std::vector<std::string> keys = x_->keysTyping(utf8ToU32(utf8));
+  ASSERT_FALSE(keys.empty()) << "no free keys to type " << utf8;
+  sendKeys(keys);
 }
 
 WindowSession::Result WindowSession::waitForCapture(const ModelScreen& want) {

@@ -45,7 +45,8 @@ class WindowSession : public ::testing::Test {
 
   // Keys by their X names ("Right", "Return", "Escape", "space").
   void sendKeys(const std::vector<std::string>& keys);
-  // Text typed as it is, whatever the keyboard layout has.
+  // Text typed as it is, whatever the keyboard layout has: a character the
+  // layout lacks is put on a free key first.
   void typeText(const std::string& utf8);
 
   // Until the newest capture shows `want` (free cells match anything).

@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace {
 
 // No X error ends the test: a window that went away just fails a call.
@@ -114,4 +116,35 @@ void XWindow::requestClose() {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window_, False, NoEventMask, &e);
   XSync(display_, False);
+}
+
+std::vector<std::string> XWindow::keysTyping(const std::u32string& text) {
+  int first, last, perKey;
+  XDisplayKeycodes(display_, &first, &last);
+  KeySym* map = XGetKeyboardMapping(display_, first, last - first + 1, &perKey);
+  if (!map) return {};
+  auto freeKey = [&, code = first]() mutable -> int {
+    for (; code <= last; ++code) {
+      KeySym* syms = map + (code - first) * perKey;
+      if (std::all_of(syms, syms + perKey, [](KeySym k) { return k == NoSymbol; })) return code++;
+    }
+    return 0;
+  };
+  std::vector<std::string> names;
+  for (char32_t c : text) {
+    KeySym sym = c < 0x100 ? c : 0x01000000 | c;
+    if (XKeysymToKeycode(display_, sym) == 0) {
+      // On a key of its own, once and for all: a key bound only while it is
+      // typed can be read by the program after it went back.
+      int code = freeKey();
+      if (code == 0) break;
+      KeySym both[] = {sym, sym};
+      XChangeKeyboardMapping(display_, code, 2, both, 1);
+      XSync(display_, False);
+    }
+    names.push_back(XKeysymToString(sym));
+  }
+  XFree(map);
+  if (names.size() != text.size()) names.clear();
+  return names;
 }

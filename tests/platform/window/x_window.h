@@ -40,6 +40,10 @@ class XWindow {
   void resize(int width, int height);
   // WM_DELETE_WINDOW, as the close button of a window manager sends it.
   void requestClose();
+  // The key names (for xdotool key) of these characters, each put on a key
+  // of its own where the keyboard has none, as a layout with them would
+  // have it; empty when there are not enough free keys.
+  std::vector<std::string> keysTyping(const std::u32string& text);
 
  private:
   struct _XDisplay* display_ = nullptr;

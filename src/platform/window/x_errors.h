@@ -1,0 +1,10 @@
+#pragma once
+// Errors the X server reports back about requests made for the window.
+
+// From now on an X error is passed over instead of ending the program, as
+// the X library would by default. SDL sends its own window a wake-up from a
+// second connection, and the server may take it after the window is gone at
+// the end; the error comes back while SDL closes, and would turn a clean end
+// into a failed one, or, in the middle of a session, end it with a result in
+// hand.
+void passOverXErrors();
