@@ -108,9 +108,12 @@ ResultsFileRead readResultsFile(const LockedResultsFolder& folder, const char* n
   Fd current = openRegularFile(folder.dir(), name);
   if (!current.ok()) return errno == ENOENT ? ResultsFileRead::Missing : ResultsFileRead::Failed;
   struct stat st;
-  if (fstat(current.get(), &st) != 0 || static_cast<uintmax_t>(st.st_size) > kMaxResultsFileSize ||
-      !readWhole(current.get(), bytes))
+  if (fstat(current.get(), &st) != 0) return ResultsFileRead::Failed;
+  if (static_cast<uintmax_t>(st.st_size) > kMaxResultsFileSize) {
+    errno = EFBIG;  // so a caller can say why, not whatever errno last held
     return ResultsFileRead::Failed;
+  }
+  if (!readWhole(current.get(), bytes)) return ResultsFileRead::Failed;
   mode = st.st_mode & 07777;
   return ResultsFileRead::Read;
 }

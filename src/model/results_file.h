@@ -48,7 +48,8 @@ class LockedResultsFolder {
 enum class ResultsFileRead { Read, Missing, Failed };
 
 // The file's bytes and permission bits (for a missing file, those a new one
-// gets).
+// gets). Failed leaves errno saying why: EFBIG for a file larger than the
+// format holds, which is refused before it is read.
 ResultsFileRead readResultsFile(const LockedResultsFolder& folder, const char* name,
                                 std::vector<uint8_t>& bytes, mode_t& mode);
 

@@ -165,6 +165,12 @@ void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d)
     d.fault = ResultsFileFault::NoCount;
     return;
   }
+  if (file.size() > kMaxResultsFileSize) {
+    // Every record that could be kept lies within the largest size.
+    d.fault = ResultsFileFault::TooLarge;
+    d.wholeRecords = walkRecords(file, kMaxResultsFileSize).starts;
+    return d;
+  }
 
   const size_t countAtEnd = file.size() - kResultsCountSize;
   d.count = countAt(file, countAtEnd);

@@ -18,16 +18,18 @@ enum class ResultsFileFault : uint8_t {
   RecordPastEnd,   // a record's fixed bytes run into the count or past the file's end
   CountMissing,    // whole records run to the very end: no count after them
   TrailingBytes,   // a sound file with bytes after its count
+  TooLarge,        // more bytes than the format ever holds
 };
 
 struct ResultsFileDiagnosis {
   ResultsFileFault fault;
-  size_t size;     // of the whole file
+  size_t size;     // of the bytes diagnosed
   unsigned count;  // what the count says: the last two bytes, or for TrailingBytes the
                    // count that ends the sound part
   // Where each record that reads whole starts (its name), in file order: for
-  // TrailingBytes those before the count, otherwise every record from the
-  // header on up to the first that does not fit in the file.
+  // TrailingBytes those before the count, for TooLarge those within the
+  // largest size the format holds, otherwise every record from the header on
+  // up to the first that does not fit in the file.
   std::vector<size_t> wholeRecords;
   // NameWithoutEnd, RecordPastEnd: the record (from 1) and where it starts;
   // TrailingBytes: where the bytes after the count start.
@@ -38,6 +40,8 @@ struct ResultsFileDiagnosis {
   size_t faultBytes;
 };
 
+// A file larger than kMaxResultsFileSize is TooLarge whatever it holds, so a
+// reader need take no more than its first kMaxResultsFileSize + 1 bytes.
 ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file);
 
 // The same into d, whose record list keeps its memory from one file to the

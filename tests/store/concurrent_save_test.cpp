@@ -14,24 +14,6 @@ namespace {
 
 constexpr int kSavesEach = 500;
 
-// The records of file named "name i", in file order, as their numbers i;
-// each must be byte for byte the saver's record.
-std::vector<long> savedNumbers(const std::string& file, const std::string& name) {
-  std::vector<long> numbers;
-  auto layout = checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-  if (!layout) return numbers;
-  const std::string prefix = name + " ";
-  for (size_t offset : layout->nameOffsets) {
-    std::string person = file.c_str() + offset;
-    if (person.compare(0, prefix.size(), prefix) != 0) continue;
-    long i = std::stol(person.substr(prefix.size()));
-    std::string record = saverRecord(name, i);
-    EXPECT_EQ(file.compare(offset, record.size(), record), 0) << person;
-    numbers.push_back(i);
-  }
-  return numbers;
-}
-
 TEST(ConcurrentSaveTest, TwoSaversAtOnceKeepEveryRecordInOrder) {
   TempDir dir;  // no file yet: both race to create it too
   SaverProcess a(dir.path(), "A", kSavesEach);

@@ -1,5 +1,7 @@
 #include "store/saved_files.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,6 +49,22 @@ std::vector<std::string> otherEntries(const std::filesystem::path& folder) {
 
 bool isTempName(const std::string& name) {
   return isReplaceTemp(name, kResultsFileName);
+}
+
+std::vector<long> savedNumbers(const std::string& file, const std::string& name) {
+  std::vector<long> numbers;
+  auto layout = checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+  if (!layout) return numbers;
+  const std::string prefix = name + " ";
+  for (size_t offset : layout->nameOffsets) {
+    std::string person = file.c_str() + offset;
+    if (!person.starts_with(prefix)) continue;
+    long i = std::stol(person.substr(prefix.size()));
+    std::string expected = saverRecord(name, i);
+    EXPECT_EQ(file.compare(offset, expected.size(), expected), 0) << person;
+    numbers.push_back(i);
+  }
+  return numbers;
 }
 
 std::vector<std::string> recordNames(const std::string& file) {

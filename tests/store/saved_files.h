@@ -22,5 +22,10 @@ std::vector<std::string> otherEntries(const std::filesystem::path& folder);
 // True for a name the writer gives its temporary files.
 bool isTempName(const std::string& name);
 
+// The saver's records of name in a file that passes the check, in file
+// order, as their numbers i; each is expected byte for byte the saver's
+// record i. Empty for a file that does not pass.
+std::vector<long> savedNumbers(const std::string& file, const std::string& name);
+
 // The person names of a file that passes the check, in file order.
 std::vector<std::string> recordNames(const std::string& file);

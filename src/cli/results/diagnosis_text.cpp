@@ -32,6 +32,9 @@ std::string diagnosisText(const ResultsFileDiagnosis& d) {
     case ResultsFileFault::TrailingBytes:
       return "после счётчика записей (" + recordsCount(d.count) + ") ещё " +
              bytesCount(d.faultBytes) + at;
+    case ResultsFileFault::TooLarge:
+      return "файл слишком велик: в файле результатов не бывает больше " +
+             bytesCount(kMaxResultsFileSize);
   }
   return {};
 }

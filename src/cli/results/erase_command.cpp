@@ -11,7 +11,9 @@
 #include "cli/results/commands.h"
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/file_place.h"
+#include "cli/results/folder_lock.h"
 #include "cli/results/held_signals.h"
+#include "cli/results/name_match.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
 #include "cli/results/text_codec.h"
@@ -50,9 +52,31 @@ bool confirmed(const std::vector<ResultRow>& rows, const std::set<unsigned>& num
     std::fputc('\n', stderr);
     return false;
   }
-  for (const char* yes : {"да", "д", "Да", "ДА", "y", "yes", "Y"})
-    if (answer == yes) return true;
+  // Spaces around it, a CR from a terminal that sends one, and the letter
+  // case do not matter; anything else than a yes keeps the records.
+  const size_t first = answer.find_first_not_of(" \t\r");
+  answer = first == std::string::npos
+               ? std::string()
+               : answer.substr(first, answer.find_last_not_of(" \t\r") + 1 - first);
+  const std::string folded = foldName(utf8ToCp866(answer).value_or(""));
+  for (const char* yes : {"да", "д", "y", "yes"})
+    if (folded == foldName(*utf8ToCp866(yes))) return true;
   return false;
+}
+
+// For a name that matches no record exactly: the names that differ from it
+// only in letter case or ё, to say what to type instead.
+std::string similarNames(const std::vector<ResultRow>& rows, std::string_view cp866Name) {
+  const std::string folded = foldName(cp866Name);
+  std::set<std::string_view> similar;
+  for (const ResultRow& row : rows)
+    if (foldName(row.name) == folded) similar.insert(row.name);
+  std::string text;
+  for (std::string_view name : similar)
+    text += (text.empty() ? "«" : ", «") + cp866ToUtf8(name) + "»";
+  if (text.empty()) return text;
+  return (similar.size() == 1 ? "; есть похожее: " : "; есть похожие: ") + text +
+         " — имя нужно написать точно, как в list";
 }
 
 // The file without the records numbered in erased: its header and every
@@ -108,24 +132,19 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
         !soundResultRows(tool.resultsPath, bytes, rows))
       return kExitFailed;
     erased = numbersNamed(rows, cp866Name);
-    if (erased.empty()) return failure("нет записей с именем «" + *name + "»");
+    if (erased.empty())
+      return failure("нет записей с именем «" + *name + "»" + similarNames(rows, cp866Name));
     if (!yes && !confirmed(rows, erased)) return failure("ничего не удалено");
   }
 
   const auto [folderPath, fileName] = placeOf(tool.resultsPath);
-  auto folder = LockedResultsFolder::lock(folderPath, {}, LockWait::AsLongAsItTakes);
+  auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
   std::vector<uint8_t> bytes;
   mode_t mode;
-  switch (readResultsFile(*folder, fileName.c_str(), bytes, mode)) {
-    case ResultsFileRead::Missing:
-      return failure("нет файла результатов " + tool.resultsPath);
-    case ResultsFileRead::Failed:
-      return failure("не прочесть " + tool.resultsPath + because(errno));
-    case ResultsFileRead::Read:
-      break;
-  }
+  if (readResultsFile(*folder, fileName.c_str(), bytes, mode) != ResultsFileRead::Read)
+    return failure(unreadableText(tool.resultsPath, errno) + "; ничего не удалено");
   auto layout = checkResultsFile(bytes);
   if (!layout)
     return failure(tool.resultsPath + " повреждён: " + diagnosisText(diagnoseResultsFile(bytes)) +

@@ -5,6 +5,7 @@
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/csv_writer.h"
+#include "cli/results/file_place.h"
 #include "cli/results/output_file.h"
 #include "cli/results/results_input.h"
 #include "cli/results/tool_messages.h"
@@ -45,6 +46,12 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
   if (!csvPath && !xlsxPath) return usageError("export", "нужен --csv OUT или --xlsx OUT");
   if ((csvPath && csvPath->empty()) || (xlsxPath && xlsxPath->empty()))
     return usageError("export", "пустое имя файла");
+  if (csvPath && xlsxPath && (*csvPath == *xlsxPath || sameFile(*csvPath, *xlsxPath)))
+    return usageError("export", "CSV и XLSX в один файл не уместятся: нужны два имени");
+  // Not even --force writes a table over the results themselves.
+  for (const auto& out : {csvPath, xlsxPath})
+    if (out && sameFile(*out, tool.resultsPath))
+      return failure(*out + " — это сам файл результатов; выгрузка пишется в другой файл");
 
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;

@@ -9,6 +9,7 @@
 #include "cli/results/commands.h"
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/file_place.h"
+#include "cli/results/folder_lock.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -17,16 +18,6 @@
 #include "model/results_file.h"
 #include "model/results_file_diagnosis.h"
 #include "model/results_file_format.h"
-
-namespace {
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
 
 int runRepair(const ToolContext& tool, int argc, char** argv) {
   bool help, force = false;
@@ -63,7 +54,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   // Written as the program writes its file, under the lock of OUT's folder,
   // so the program running there never sees it half made.
   const auto [folderPath, fileName] = placeOf(out);
-  auto folder = LockedResultsFolder::lock(folderPath, {}, LockWait::AsLongAsItTakes);
+  auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
   std::vector<uint8_t> existing;

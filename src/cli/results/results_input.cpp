@@ -6,22 +6,27 @@
 
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/tool_messages.h"
+#include "model/results_file_format.h"
 #include "platform/posix_file.h"
+
+std::string unreadableText(const std::string& path, int error) {
+  if (error == ENOENT) return "нет файла результатов " + path;
+  if (error == EINVAL) return path + " — не обычный файл";
+  if (error == EFBIG) {
+    ResultsFileDiagnosis tooLarge{};
+    tooLarge.fault = ResultsFileFault::TooLarge;
+    return path + " повреждён: " + diagnosisText(tooLarge);
+  }
+  return "не прочесть " + path + because(error);
+}
 
 bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes) {
   // Never waits on a FIFO or a device named by mistake.
   Fd file = openRegularFile(AT_FDCWD, path.c_str());
-  if (!file.ok()) {
-    if (errno == ENOENT)
-      failure("нет файла результатов " + path);
-    else if (errno == EINVAL)
-      failure(path + " — не обычный файл");
-    else
-      failure("не открыть " + path + because(errno));
-    return false;
-  }
-  if (!readWhole(file.get(), bytes)) {
-    failure("не прочесть " + path + because(errno));
+  // One byte more than the format holds is enough to tell a file too large,
+  // and keeps a huge file named by mistake out of memory.
+  if (!file.ok() || !readWhole(file.get(), bytes, kMaxResultsFileSize + 1)) {
+    failure(unreadableText(path, errno));
     return false;
   }
   return true;

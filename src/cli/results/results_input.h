@@ -8,8 +8,14 @@
 
 #include "cli/results/result_rows.h"
 
-// The file's bytes; false after a message when it is missing or unreadable.
+// The file's bytes, or for a file larger than the format holds its first
+// kMaxResultsFileSize + 1 (it is then TooLarge); false after a message when
+// it is missing or unreadable.
 bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Why path cannot be read, after errno error of opening or reading it: not
+// there, not a regular file, too large (EFBIG), or the system's words.
+std::string unreadableText(const std::string& path, int error);
 
 // The rows of a sound file; false after saying what is wrong with it.
 bool soundResultRows(const std::string& path, const std::vector<uint8_t>& bytes,

@@ -64,7 +64,7 @@ void writeRecordsSheet(lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
 // two leading scales counts on both), and a column chart of those counts.
 void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
                        const Formats& formats) {
-  const std::vector<std::string> header = {"Шкала", "Средний балл", "Ведущая у, чел."};
+  const std::vector<std::string> header = {"Шкала", "Средний балл", "Ведущая, чел."};
   std::vector<size_t> longest(header.size());
   for (size_t c = 0; c < header.size(); ++c) {
     worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header[c].c_str(), formats.header);

@@ -114,4 +114,39 @@ TEST(RepairTest, KeepsAnExistingOutputUnlessForcedAndNeverWritesOverTheDamagedFi
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// A file far larger than the format holds (a disk image named by mistake, a
+// file grown by zeros) is never taken into memory whole: every command reads
+// at most one byte past the largest results file.
+TEST(RepairTest, AFileLargerThanTheFormatHoldsIsReadOnlyAsFarAsThat) {
+  TempDir dir;
+  writeFile("kvtfio.dat", sound);
+  std::error_code error;
+  std::filesystem::resize_file("kvtfio.dat", uintmax_t{1} << 40, error);  // sparse: 1 TiB
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  const std::string tooLarge =
+      "файл слишком велик: в файле результатов не бывает больше 4390906 байт";
+
+  ToolRun check = runTool(dir.path(), {"check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, tooLarge + "\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list"}, {"export", "--csv", "out.csv"}, {"erase", "1"}}) {
+    ToolRun refused = runTool(dir.path(), args);
+    EXPECT_EQ(refused.exitCode, 1) << args[0];
+    EXPECT_NE(refused.err.find("./kvtfio.dat повреждён: " + tooLarge), std::string::npos)
+        << refused.err;
+  }
+  EXPECT_EQ(std::filesystem::file_size("kvtfio.dat"), uintmax_t{1} << 40);
+
+  // The zeros after the count read as records with empty names, as many as
+  // the count can say.
+  ToolRun repair = runTool(dir.path(), {"repair", "fixed.dat"});
+  EXPECT_EQ(repair.exitCode, 0) << repair.err;
+  EXPECT_EQ(repair.out.substr(0, repair.out.find('\n')), "В fixed.dat записано: 65535 записей.");
+  const std::string fixed = readFile("fixed.dat");
+  EXPECT_EQ(fixed.substr(0, sound.size() - 2), sound.substr(0, sound.size() - 2));
+  EXPECT_EQ(runTool(dir.path(), {"--file", "fixed.dat", "check"}).out, "OK: 65535 записей\n");
+  EXPECT_FALSE(std::filesystem::exists("out.csv"));
+}
+
 }  // namespace

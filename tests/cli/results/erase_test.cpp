@@ -2,19 +2,25 @@
 // or by name, asked or not, while the program saves at the same moment, and
 // when it is killed part-way.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
 #include "model/results_file_format.h"
+#include "platform/posix_file.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"
@@ -53,7 +59,18 @@ const EraseCase kCases[] = {
      "да\n",
      0,
      fileHeader() + a + b + c + countBytes(3)},
+    {"a yes in another case, with spaces and a CR",
+     {"erase", "-n", "Сидорова А."},
+     " Д \r\n",
+     0,
+     fileHeader() + a + b + c + countBytes(3)},
+    {"a yes in English",
+     {"erase", "-n", "Петров П.П."},
+     "YES\n",
+     0,
+     fileHeader() + a + c + d + countBytes(3)},
     {"a name, declined", {"erase", "-n", "Сидорова А."}, "нет\n", 1, kFile},
+    {"an answer that is no plain yes", {"erase", "-n", "Сидорова А."}, "да нет\n", 1, kFile},
     {"a name, no answer", {"erase", "-n", "Сидорова А."}, "", 1, kFile},
     {"a name is matched exactly", {"erase", "--name", "иванов и.и.", "-y"}, "", 1, kFile},
     {"a number past the end", {"erase", "2", "5"}, "", 1, kFile},
@@ -92,22 +109,63 @@ TEST(EraseTest, AskingListsTheMatchesFirst) {
             "Удалить 2 записи? (да/нет) vectorium-results: ничего не удалено\n");
 }
 
-// The saver's records of name, in file order, as their numbers; each byte
-// for byte the saver's record.
-std::vector<long> numbersOf(const std::string& file, const std::string& name) {
-  std::vector<long> numbers;
-  auto layout = checkResultsFile({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-  if (!layout) return numbers;
-  const std::string prefix = name + " ";
-  for (size_t offset : layout->nameOffsets) {
-    std::string person = file.c_str() + offset;
-    if (!person.starts_with(prefix)) continue;
-    long i = std::stol(person.substr(prefix.size()));
-    std::string expected = saverRecord(name, i);
-    EXPECT_EQ(file.compare(offset, expected.size(), expected), 0) << person;
-    numbers.push_back(i);
+TEST(EraseTest, ANameMatchingOnlyInLetterCaseOrYoIsShownAsWritten) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  ToolRun run = runTool(dir.path(), {"erase", "--name", "ИВАНОВ и.и.", "--yes"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "vectorium-results: нет записей с именем «ИВАНОВ и.и.»; есть похожее: «Иванов И.И.» "
+            "— имя нужно написать точно, как в list\n");
+  EXPECT_EQ(readFile("kvtfio.dat"), kFile);
+}
+
+// True once pid sleeps in the kernel's queue for a flock (a "->" line of
+// /proc/locks); by then anything it said before the wait is in its pipe.
+bool queuedForLock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, mode;
+    pid_t holder;
+    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
+        kind == "FLOCK" && holder == pid)
+      return true;
   }
-  return numbers;
+  return false;
+}
+
+// A rewrite waits for the program's save that holds the folder, says so
+// rather than seeming to hang, and goes on once the lock is free.
+TEST(EraseTest, WaitsForTheFolderLockAndSaysSo) {
+  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiter in";
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  Fd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(flock(folder.get(), LOCK_EX), 0);
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC | O_NONBLOCK), 0);
+  pid_t pid = startTool(dir.path(), {"erase", "2"}, err[1]);
+  ::close(err[1]);
+  int status;
+  bool exited = false;
+  while (!queuedForLock(pid) && !(exited = waitpid(pid, &status, WNOHANG) == pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(exited) << "erase did not wait for the lock";
+  std::string said(512, '\0');
+  const ssize_t n = ::read(err[0], said.data(), said.size());
+  said.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  EXPECT_EQ(said,
+            "vectorium-results: текущая папка занята: в ней сейчас записывает результаты другая "
+            "программа; жду, пока она закончит (Ctrl+C — отказаться, ничего не меняя)\n");
+  EXPECT_EQ(readFile("kvtfio.dat"), kFile);
+
+  ASSERT_EQ(flock(folder.get(), LOCK_UN), 0);
+  while (!exited && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::close(err[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readFile("kvtfio.dat"), fileHeader() + a + c + d + countBytes(3));
 }
 
 TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
@@ -121,7 +179,7 @@ TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
   for (int i = 1; i <= 2 * kErased; i += 2) {
     ToolRun run = runTool(dir.path(), {"erase", "--name", "Old " + std::to_string(i), "--yes"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    savedBetween.push_back(numbersOf(readFile("kvtfio.dat"), "New").size());
+    savedBetween.push_back(savedNumbers(readFile("kvtfio.dat"), "New").size());
   }
   EXPECT_TRUE(exitedWith(saver.wait(), 0));
   // How far the saves went on among the erases, to show they did run at once.
@@ -135,8 +193,8 @@ TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
   for (int i = 2 * kErased + 1; i <= kOld; i += 2) oldLeft.push_back(i);
   std::sort(oldLeft.begin(), oldLeft.end());
   for (int i = 1; i <= kSaves; ++i) allNew.push_back(i);
-  EXPECT_EQ(numbersOf(file, "Old"), oldLeft);
-  EXPECT_EQ(numbersOf(file, "New"), allNew);
+  EXPECT_EQ(savedNumbers(file, "Old"), oldLeft);
+  EXPECT_EQ(savedNumbers(file, "New"), allNew);
   EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
 }
 

@@ -94,7 +94,7 @@ TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
                                   "n:8", "n:8", "n:4", "s:Человек, Знаковая система"}}) +
                           // Means over the four; a person with tied scales leads on each.
                           "# Сводка None 1\n" +
-                          lines({{"s:Шкала", "s:Средний балл", "s:Ведущая у, чел."},
+                          lines({{"s:Шкала", "s:Средний балл", "s:Ведущая, чел."},
                                  {"s:Природа", "n:3.75", "n:2"},
                                  {"s:Техника", "n:4.25", "n:2"},
                                  {"s:Человек", "n:5", "n:3"},

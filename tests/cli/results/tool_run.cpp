@@ -98,12 +98,16 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
   return run(program, args, "", nullptr);
 }
 
-pid_t startTool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+pid_t startTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                int errFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (errFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   const std::string program = RESULTS_TOOL;
   std::vector<char*> argv = argvOf(program, args);

@@ -66,7 +66,21 @@ const CallCase kCases[] = {
     {{"--file", "fifo", "check"}, 1, "vectorium-results: fifo — не обычный файл\n"},
     {{"--file", "none.dat", "erase", "1"},
      1,
-     "vectorium-results: нет файла результатов none.dat\n"},
+     "vectorium-results: нет файла результатов none.dat; ничего не удалено\n"},
+    {{"--file", "fifo", "erase", "1"},
+     1,
+     "vectorium-results: fifo — не обычный файл; ничего не удалено\n"},
+    // Not even --force puts a table in place of the results.
+    {{"export", "--csv", "kvtfio.dat", "--force"},
+     1,
+     "vectorium-results: kvtfio.dat — это сам файл результатов; выгрузка пишется в другой файл\n"},
+    {{"--file", "./kvtfio.dat", "export", "-x", "kvtfio.dat", "-f"},
+     1,
+     "vectorium-results: kvtfio.dat — это сам файл результатов; выгрузка пишется в другой файл\n"},
+    {{"export", "--csv", "t", "--xlsx", "t"},
+     2,
+     "vectorium-results: CSV и XLSX в один файл не уместятся: нужны два имени\n"
+     "Справка: vectorium-results export --help\n"},
 };
 
 class CallTest : public ::testing::TestWithParam<CallCase> {
