@@ -168,8 +168,9 @@ void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d)
   if (file.size() > kMaxResultsFileSize) {
     // Every record that could be kept lies within the largest size.
     d.fault = ResultsFileFault::TooLarge;
-    d.wholeRecords = walkRecords(file, kMaxResultsFileSize).starts;
-    return d;
+    walkRecords(file, kMaxResultsFileSize, starts);
+    d.wholeRecords = std::move(starts);
+    return;
   }
 
   const size_t countAtEnd = file.size() - kResultsCountSize;
