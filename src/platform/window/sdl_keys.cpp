@@ -39,11 +39,26 @@ constexpr SdlKey kSdlKeys[] = {
     {SDLK_F10, keys::function(10)},
 };
 
+// The keypad with Num Lock off moves, as the PC's did; with it on, its
+// digits come as text.
+constexpr SdlKey kKeypadKeys[] = {
+    {SDLK_KP_8, keys::Up},    {SDLK_KP_2, keys::Down}, {SDLK_KP_4, keys::Left},
+    {SDLK_KP_6, keys::Right}, {SDLK_KP_9, keys::PgUp}, {SDLK_KP_3, keys::PgDn},
+    {SDLK_KP_7, keys::Home},  {SDLK_KP_1, keys::End},  {SDLK_KP_PERIOD, keys::Del},
+};
+
+template <std::size_t N>
+std::optional<KeyEvent> find(const SdlKey (&table)[N], SDL_Keycode key) {
+  for (const SdlKey& k : table)
+    if (k.sdl == key) return k.key;
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<KeyEvent> keyForSdlKey(SDL_Keycode key) {
-  for (const SdlKey& k : kSdlKeys)
-    if (k.sdl == key) return k.key;
+std::optional<KeyEvent> keyForSdlKey(const SDL_Keysym& key) {
+  if (auto k = find(kSdlKeys, key.sym)) return k;
+  if (!(key.mod & KMOD_NUM)) return find(kKeypadKeys, key.sym);
   return std::nullopt;
 }
 

@@ -12,8 +12,9 @@
 #include "platform/host.h"
 
 // The BIOS event of a key that types no text; nullopt for keys the PC had no
-// event for here (letters and digits come as text).
-std::optional<KeyEvent> keyForSdlKey(SDL_Keycode key);
+// event for here (letters and digits come as text, and so does the keypad
+// while Num Lock is on).
+std::optional<KeyEvent> keyForSdlKey(const SDL_Keysym& key);
 
 // The keys that type the UTF-8 text of a text input event. Spaces and control
 // characters are left out: they come as key events.

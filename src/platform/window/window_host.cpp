@@ -209,7 +209,7 @@ struct WindowHost::Impl {
         if (isFullScreenToggle(e.key.keysym)) {
           bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        } else if (auto k = keyForSdlKey(e.key.keysym.sym)) {
+        } else if (auto k = keyForSdlKey(e.key.keysym)) {
           keys.push_back(*k);
         }
         break;

@@ -95,6 +95,12 @@ const KeyCase kKeyCases[] = {
     {"F5", SDLK_F5, 0, {KeyEvent{63, 0}}},
     {"F10", SDLK_F10, 0, {KeyEvent{68, 0}}},
     {"ShiftedArrow", SDLK_UP, KMOD_LSHIFT, {keys::Up}},
+    // The keypad moves with Num Lock off; with it on, its digits are text.
+    {"KeypadUp", SDLK_KP_8, 0, {keys::Up}},
+    {"KeypadPgDn", SDLK_KP_3, 0, {keys::PgDn}},
+    {"KeypadDel", SDLK_KP_PERIOD, 0, {keys::Del}},
+    {"KeypadDigit", SDLK_KP_8, KMOD_NUM, {}},
+    {"KeypadEnterWithNumLock", SDLK_KP_ENTER, KMOD_NUM, {keys::Enter}},
     // Letters and digits come as text, not as keys.
     {"LetterKey", SDLK_a, 0, {}},
     {"Insert", SDLK_INSERT, 0, {}},
