@@ -161,8 +161,7 @@ TEST(EraseTest, WaitsForTheFolderLockAndSaysSo) {
   EXPECT_EQ(readFile("kvtfio.dat"), kFile);
 
   ASSERT_EQ(flock(folder.get(), LOCK_UN), 0);
-  while (!exited && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (!exited) status = reapTool(pid);
   ::close(err[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(readFile("kvtfio.dat"), fileHeader() + a + c + d + countBytes(3));
@@ -199,7 +198,6 @@ TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
 }
 
 TEST(EraseTest, KilledAtAnyMomentItLeavesTheOldFileOrTheNewOneWhole) {
-  using Clock = std::chrono::steady_clock;
   TempDir dir;
   const std::string old = savedFile("Old", 2000);
   const std::string erasedRecord = saverRecord("Old", 1000);
@@ -208,16 +206,9 @@ TEST(EraseTest, KilledAtAnyMomentItLeavesTheOldFileOrTheNewOneWhole) {
   after.erase(after.find(erasedRecord), erasedRecord.size());
   after.replace(after.size() - 2, 2, countBytes(1999));
 
-  std::vector<Clock::duration> times;
-  for (int run = 0; run < 7; ++run) {
-    writeFile("kvtfio.dat", old);
-    Clock::time_point start = Clock::now();
-    EXPECT_EQ(runTool(dir.path(), args).exitCode, 0);
-    times.push_back(Clock::now() - start);
-    ASSERT_EQ(readFile("kvtfio.dat"), after);
-  }
-  std::sort(times.begin(), times.end());
-  const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[3]).count();
+  const long median =
+      medianRunTime(dir.path(), args, 7, [&] { writeFile("kvtfio.dat", old); }).count();
+  ASSERT_EQ(readFile("kvtfio.dat"), after);
 
   const unsigned seed = testSeed();
   SCOPED_TRACE(seedTrace(seed));
@@ -227,12 +218,7 @@ TEST(EraseTest, KilledAtAnyMomentItLeavesTheOldFileOrTheNewOneWhole) {
   std::set<std::string> strays;
   for (int kill = 0; kill < 150; ++kill) {
     writeFile("kvtfio.dat", old);
-    pid_t pid = startTool(dir.path(), args);
-    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
-    ::kill(pid, SIGKILL);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    stopToolAfter(dir.path(), args, std::chrono::nanoseconds(delayNs(random)), SIGKILL);
     const std::string file = readFile("kvtfio.dat");
     ASSERT_TRUE(file == old || file == after) << "kill " << kill << ": " << file.size() << " bytes";
     (file == old ? oldKept : newMade)++;

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
-#include <thread>
 
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
@@ -130,7 +127,6 @@ TEST(ExportTest, ADamagedFileIsNotExported) {
 // Ctrl+C or SIGTERM at any moment of an export leaves the whole file or
 // none, and no temporary file.
 TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
-  using Clock = std::chrono::steady_clock;
   TempDir dir;
   std::string records;
   for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
@@ -139,15 +135,8 @@ TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
   const std::string whole = readFile("out.csv");
 
-  std::vector<Clock::duration> times;
-  for (int run = 0; run < 5; ++run) {
-    std::filesystem::remove("out.csv");
-    Clock::time_point start = Clock::now();
-    runTool(dir.path(), args);
-    times.push_back(Clock::now() - start);
-  }
-  std::sort(times.begin(), times.end());
-  const auto median = std::chrono::duration_cast<std::chrono::nanoseconds>(times[2]).count();
+  const long median =
+      medianRunTime(dir.path(), args, 5, [] { std::filesystem::remove("out.csv"); }).count();
 
   const unsigned seed = testSeed();
   SCOPED_TRACE(seedTrace(seed));
@@ -156,12 +145,8 @@ TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   int none = 0, done = 0;
   for (int stop = 0; stop < 60; ++stop) {
     std::filesystem::remove("out.csv");
-    pid_t pid = startTool(dir.path(), args);
-    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
-    ::kill(pid, stop % 2 ? SIGTERM : SIGINT);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    stopToolAfter(dir.path(), args, std::chrono::nanoseconds(delayNs(random)),
+                  stop % 2 ? SIGTERM : SIGINT);
     if (std::filesystem::exists("out.csv")) {
       ASSERT_EQ(readFile("out.csv"), whole) << "stop " << stop;
       ++done;

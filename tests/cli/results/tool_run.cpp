@@ -1,13 +1,17 @@
 #include "cli/results/tool_run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 #ifndef RESULTS_TOOL
 #error "RESULTS_TOOL must name the vectorium-results program"
@@ -80,14 +84,19 @@ ToolRun run(const std::string& program, const std::vector<std::string>& args,
       }
     }
   }
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = reapTool(pid);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }
 
 }  // namespace
+
+int reapTool(pid_t pid) {
+  int status = -1;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
 
 ToolRun runTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                 const std::string& input) {
@@ -116,4 +125,27 @@ pid_t startTool(const std::filesystem::path& folder, const std::vector<std::stri
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " RESULTS_TOOL);
   return pid;
+}
+
+std::chrono::nanoseconds medianRunTime(const std::filesystem::path& folder,
+                                       const std::vector<std::string>& args, int runs,
+                                       const std::function<void()>& prepare) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::duration> times;
+  for (int run = 0; run < runs; ++run) {
+    prepare();
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(runTool(folder, args).exitCode, 0);
+    times.push_back(Clock::now() - start);
+  }
+  std::sort(times.begin(), times.end());
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(times[times.size() / 2]);
+}
+
+void stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                   std::chrono::nanoseconds delay, int signal) {
+  const pid_t pid = startTool(folder, args);
+  std::this_thread::sleep_for(delay);
+  ::kill(pid, signal);
+  reapTool(pid);
 }

@@ -3,7 +3,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +26,16 @@ pid_t startTool(const std::filesystem::path& folder, const std::vector<std::stri
 
 // A program's stdout, run with args; for the read-back scripts.
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Waits for the tool started as pid; its raw wait status.
+int reapTool(pid_t pid);
+
+// The median time of runs of the tool with args, each after prepare() and
+// each expected to succeed: the span that a stop at a random moment aims into.
+std::chrono::nanoseconds medianRunTime(const std::filesystem::path& folder,
+                                       const std::vector<std::string>& args, int runs,
+                                       const std::function<void()>& prepare);
+
+// The tool started with args, sent signal after delay and reaped.
+void stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                   std::chrono::nanoseconds delay, int signal);
