@@ -1,9 +1,10 @@
 // What a key in a 13-row list costs at the terminal: the list opened, the
 // bar moved within the page, the page scrolled by one line, a page down, the
 // page rewritten (End, Home), beside a whole frame (sent after a resize).
-// The list is Чтение's, over a results file of 20 persons, under a
-// pseudo-terminal (xterm-256color) as a user would run it, in 24-bit colour
-// and in 256 colours.
+// The list is Чтение's, over a results file of 20 persons, in 24-bit colour
+// and in 256 colours, beside dialog's and whiptail's menus of the same 20
+// names in 13 rows (their list opened: their first frame); each under a
+// pseudo-terminal (xterm-256color) as a user would run it.
 //
 // Counters, one row per kind of key and colour depth:
 //   bytes_per_key     what the program writes for one key
@@ -26,6 +27,7 @@
 #include "floor_encoder.h"
 #include "output_rows.h"
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 #include "pty_session.h"
 #include "results_file_fixture.h"
 
@@ -78,7 +80,30 @@ struct Burst {
   size_t floor = 0;
 };
 
-// The session with Чтение's list open, the bar on the first name.
+// A program showing the list: ours (Чтение's list, reached from the main
+// menu) at a colour depth, or a peer's menu of the same names.
+struct ListProgram {
+  const char* name;
+  const char* colorterm;
+  const char* peer = nullptr;  // the peer's program name
+};
+
+// The names as UTF-8, for a peer's command line.
+std::string utf8Name(const char* cp866) {
+  std::string out;
+  for (const char* p = cp866; *p; ++p) appendUtf8(out, kCp866ToUnicode[static_cast<uint8_t>(*p)]);
+  return out;
+}
+
+std::vector<std::string> peerMenu(const std::string& program) {
+  std::vector<std::string> argv = {program, "--menu", "Список прошедших тестирование",
+                                   "19",    "50",     std::to_string(kPageRows)};
+  for (int i = 0; i < kCount; ++i)
+    argv.insert(argv.end(), {std::to_string(i + 1), utf8Name(kNames[i])});
+  return argv;
+}
+
+// The session with the list open, the bar on the first name.
 struct OpenList {
   std::filesystem::path dir;
   std::unique_ptr<PtySession> session;
@@ -87,9 +112,18 @@ struct OpenList {
   std::string error;
   OutputRows rows;  // follows the cursor through everything read
   FloorMeter floor{kXtermCapabilities};
-  size_t openBytes = 0, openFloor = 0;
+  const bool peer;
+  Burst opened;  // what opening the list wrote
 
-  explicit OpenList(const char* colorterm) {
+  explicit OpenList(const ListProgram& program) : peer(program.peer != nullptr) {
+    std::vector<std::string> argv = {VECTORIUM_PROGRAM};
+    if (peer) {
+      argv = peerMenu(findProgram(program.peer));
+      if (argv[0].empty()) {
+        error = std::string(program.peer) + " is not installed";
+        return;
+      }
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "list-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       error = "no temporary folder";
@@ -106,14 +140,14 @@ struct OpenList {
     const char* path = std::getenv("PATH");
     std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
                                     "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + dir.string()};
-    if (*colorterm) env.push_back(std::string("COLORTERM=") + colorterm);
-    session = std::make_unique<PtySession>(std::vector<std::string>{VECTORIUM_PROGRAM}, env,
-                                           dir.string());
+    if (*program.colorterm) env.push_back(std::string("COLORTERM=") + program.colorterm);
+    session = std::make_unique<PtySession>(argv, env, dir.string());
     if (!session->started()) {
       error = "cannot start the program";
       return;
     }
-    std::string first = read(milliseconds(300), milliseconds(10000)).out;
+    Burst firstBurst = read(milliseconds(300), milliseconds(10000));
+    const std::string& first = firstBurst.out;
     firstFrame = first.size();
     if (first.empty()) {
       error = "the program drew nothing";
@@ -122,15 +156,17 @@ struct OpenList {
     // SS3 once the program has put the cursor keys in application mode.
     const std::string p = first.find("\x1b[?1h") != std::string::npos ? "\x1bO" : "\x1b[";
     keys = {p + "B", p + "H", p + "F", "\x1b[6~", p + "C"};
+    if (peer) {
+      opened = firstBurst;
+      return;
+    }
     session->type(keys.right);
     read(milliseconds(150));
     session->type(keys.right);
     read(milliseconds(150));
     session->type("\r");
-    Burst open = read(milliseconds(300));
-    if (open.out.empty()) error = "Чтение drew nothing";
-    openBytes = open.out.size();
-    openFloor = open.floor;
+    opened = read(milliseconds(300));
+    if (opened.out.empty()) error = "Чтение drew nothing";
   }
 
   ~OpenList() {
@@ -165,6 +201,10 @@ struct Tally {
     act();
     Burst b = list.read(milliseconds(10));
     sched += list.session->schedulerCpuMicros() - before;
+    add(b);
+  }
+
+  void add(const Burst& b) {
     bytes += static_cast<double>(b.out.size());
     floor += static_cast<double>(b.floor);
     rows += b.rows;
@@ -187,7 +227,12 @@ void scrollRound(OpenList& list, Tally& t) {
   list.press(list.keys.home);
 }
 
+// Ours again and again; a peer's once, as it started.
 void openRound(OpenList& list, Tally& t) {
+  if (list.peer) {
+    if (t.keys == 0) t.add(list.opened);
+    return;
+  }
   list.press("\x1b");  // back on the main menu, the bar on Чтение
   t.measure(list, [&] { list.session->type("\r"); });
 }
@@ -217,14 +262,13 @@ struct Kind {
   Round round;
 };
 
-void runKind(benchmark::State& state, const Kind& kind, const char* colorterm,
-             const std::string& depth) {
+void runKind(benchmark::State& state, const Kind& kind, const ListProgram& program) {
   Tally t;
   size_t firstFrame = 0;
   std::string mismatch;
   double unknown = 0;
   for (auto _ : state) {
-    OpenList list(colorterm);
+    OpenList list(program);
     if (!list.error.empty()) {
       state.SkipWithError(list.error.c_str());
       return;
@@ -248,8 +292,7 @@ void runKind(benchmark::State& state, const Kind& kind, const char* colorterm,
   state.counters["keys"] = t.keys;
   state.counters["first_frame_bytes"] = static_cast<double>(firstFrame);
   state.counters["unknown_sequences"] = unknown;
-  noteFigure(kind.figure, "vectorium_" + depth, t.bytes / t.keys,
-             unknown == 0 ? t.floor / t.keys : 0);
+  noteFigure(kind.figure, program.name, t.bytes / t.keys, unknown == 0 ? t.floor / t.keys : 0);
 }
 
 }  // namespace
@@ -263,15 +306,16 @@ int main(int argc, char** argv) {
       {"page_rewrite", "End, Home", pageRound},
       {"full_frame", "whole frame", fullFrameRound},
   };
-  static const struct {
-    const char* name;
-    const char* colorterm;
-  } depths[] = {{"24bit", "truecolor"}, {"256", ""}};
-  for (const auto& d : depths)
+  static const ListProgram programs[] = {
+      {"vectorium_24bit", "truecolor"},
+      {"vectorium_256", ""},
+      {"dialog", "", "dialog"},
+      {"whiptail", "", "whiptail"},
+  };
+  for (const ListProgram& p : programs)
     for (const Kind& k : kinds)
-      benchmark::RegisterBenchmark(
-          (std::string("list_key/") + k.name + "/" + d.name).c_str(),
-          [&k, &d](benchmark::State& state) { runKind(state, k, d.colorterm, d.name); })
+      benchmark::RegisterBenchmark((std::string("list_key/") + k.name + "/" + p.name).c_str(),
+                                   [&k, &p](benchmark::State& state) { runKind(state, k, p); })
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -51,15 +51,6 @@ std::vector<std::string> peerMenu(const char* program) {
   return argv;
 }
 
-std::string findProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
-  return {};
-}
-
 // A cursor key as a terminal sends it: SS3 once the program has switched
 // the cursor keys to application mode, CSI otherwise.
 std::string cursorKey(char final, bool applicationMode) {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The path of a program: name itself when it holds a slash, else the first
+// executable of that name in PATH; empty when there is none.
+std::string findProgram(const std::string& name);
+
 class PtySession {
  public:
   // Starts argv[0] (a path) in `dir` with exactly `env`. started() says

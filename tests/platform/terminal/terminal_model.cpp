@@ -84,10 +84,11 @@ void TerminalModel::erase(int row, int from, int to) {
 }
 
 void TerminalModel::scroll(int top, int bottom, int by) {
-  if (by > 0) {
+  for (; by > 0; --by) {
     for (int r = top; r < bottom; ++r) cells_[r - 1] = cells_[r];
     cells_[bottom - 1].fill(blank());
-  } else {
+  }
+  for (; by < 0; ++by) {
     for (int r = bottom; r > top; --r) cells_[r - 1] = cells_[r - 2];
     cells_[top - 1].fill(blank());
   }
@@ -197,6 +198,37 @@ void TerminalModel::csi(std::string_view params, char final) {
           fault("EL " + std::string(params));
       }
       break;
+    case 'L':
+    case 'M':
+      // Lines inserted or deleted at the cursor, inside the scroll region.
+      if (row_ >= top_ && row_ <= bottom_)
+        scroll(row_, bottom_,
+               final == 'M' ? std::min(count, bottom_ - row_ + 1)
+                            : -std::min(count, bottom_ - row_ + 1));
+      moveTo(1, row_);
+      break;
+    case 'S':
+    case 'T':
+      scroll(top_, bottom_,
+             final == 'S' ? std::min(count, bottom_ - top_ + 1)
+                          : -std::min(count, bottom_ - top_ + 1));
+      break;
+    case '@':
+    case 'P': {
+      // Characters inserted or deleted at the cursor, the rest of the row
+      // shifted.
+      auto& line = cells_[row_ - 1];
+      const int n = std::min(count, kScreenCols - col_ + 1);
+      if (final == 'P') {
+        std::move(line.begin() + col_ - 1 + n, line.end(), line.begin() + col_ - 1);
+        std::fill(line.end() - n, line.end(), blank());
+      } else {
+        std::move_backward(line.begin() + col_ - 1, line.end() - n, line.end());
+        std::fill(line.begin() + col_ - 1, line.begin() + col_ - 1 + n, blank());
+      }
+      wrapPending_ = false;
+      break;
+    }
     case 'X':
       if (!caps_.ech) return fault("ECH without ech");
       erase(row_, col_, col_ + count - 1);
