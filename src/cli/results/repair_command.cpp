@@ -41,8 +41,8 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   if (kept.size() > kMaxRecordCount) kept.resize(kMaxRecordCount);
   if (kept.empty())
     return failure("в " + tool.resultsPath + " нет ни одной целой записи (" + diagnosisText(d) +
-                   "); файл без записей не бывает: удалите его, программа начнёт новый при " +
-                   "первой записи");
+                   "); восстанавливать нечего: удалите файл, и программа начнёт новый, когда " +
+                   "сохранит следующий результат");
 
   std::vector<uint8_t> repaired = resultsFileHeader();
   for (size_t start : kept) appendRecord(repaired, recordAt(bytes, start));
