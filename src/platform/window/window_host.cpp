@@ -47,12 +47,12 @@ bool envSet(const char* name) {
   return v && *v;
 }
 
-// The one kind of display there is, so SDL tries no other (and no library
-// complains about a display nobody asked for); null when there are both.
-const char* onlyDisplayDriver() {
+// The kinds of display there are, so SDL tries no other (and no library
+// complains about a display nobody asked for).
+const char* displayDrivers() {
   if (!envSet("WAYLAND_DISPLAY")) return "x11";
   if (!envSet("DISPLAY")) return "wayland";
-  return nullptr;
+  return "x11,wayland";
 }
 
 // Says which display could not be reached.
@@ -115,12 +115,11 @@ struct WindowHost::Impl {
       if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
         return error = "не удаётся открыть окно: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY)",
                false;
-      if (const char* driver = onlyDisplayDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers());
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return error = sdlError(cannotOpen().c_str()), false;
     std::string_view driver = SDL_GetCurrentVideoDriver();
-    if (!driverNamed && driver != "x11" && driver != "wayland")
-      return error = "не удаётся открыть окно: нет дисплея", false;
+    if (!driverNamed && driver != "x11" && driver != "wayland") return error = cannotOpen(), false;
     int w, h;
     firstWindowSize(w, h);
     // Hidden until it can be drawn in: a renderer that needs other window

@@ -139,11 +139,36 @@ TEST_F(WindowResult, TheChartIsItsCaptureDoubledAndClosingAsksBeforeTheResultIsL
   EXPECT_NE(file.find("\x88\xA2\xA0\xAD\xAE\xA2"), std::string::npos) << "Иванов in CP866";
 }
 
-TEST(WindowWithoutDisplay, SaysSoInOneLineAndFails) {
-  CommandResult r = runCommand({VECTORIUM_PROGRAM, "--window"}, {"LANG=C.UTF-8", "HOME=/tmp"});
+struct NoDisplayCase {
+  const char* name;
+  std::vector<std::string> env;
+  const char* said;  // the display named in the message
+};
+
+const NoDisplayCase kNoDisplayCases[] = {
+    {"NoneSet", {}, "DISPLAY"},
+    {"XServerNotThere", {"DISPLAY=:7777"}, "DISPLAY=:7777"},
+    {"WaylandNotThere",
+     {"WAYLAND_DISPLAY=wayland-77", "XDG_RUNTIME_DIR=/tmp"},
+     "WAYLAND_DISPLAY=wayland-77"},
+    {"NeitherThere",
+     {"DISPLAY=:7777", "WAYLAND_DISPLAY=wayland-77", "XDG_RUNTIME_DIR=/tmp"},
+     "DISPLAY=:7777, WAYLAND_DISPLAY=wayland-77"},
+};
+
+class WindowWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WindowWithoutDisplay, SaysSoInOneLineAndFails) {
+  std::vector<std::string> env{"LANG=C.UTF-8", "HOME=/tmp"};
+  env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
+  CommandResult r = runCommand({VECTORIUM_PROGRAM, "--window"}, env);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find("окно"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("не удаётся открыть окно"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowWithoutDisplay, ::testing::ValuesIn(kNoDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
