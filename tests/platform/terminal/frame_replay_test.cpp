@@ -68,6 +68,7 @@ void randomChange(std::mt19937& rng) {
 const struct {
   const char* name;
   TerminalCapabilities caps;
+  int cols = kScreenCols;
 } kTerminals[] = {
     {"nothing beyond moves and colours", {}},
     {"bce ech el rep", {.bce = true, .ech = true, .el = true, .rep = true}},
@@ -76,6 +77,8 @@ const struct {
     {"ech el rep without bce", {.ech = true, .el = true, .rep = true}},
     {"bce alone", {.bce = true}},
     {"rep alone", {.rep = true}},
+    // The screen's cells only, at the left of a wider terminal.
+    {"bce ech el rep, 100 columns", {.bce = true, .ech = true, .el = true, .rep = true}, 100},
 };
 
 TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
@@ -89,6 +92,7 @@ TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
       std::mt19937 rng(seed);
       resetVirtualPc();
       FrameWriter writer(FrameWriterOptions{.depth = depth, .capabilities = terminal.caps});
+      writer.resize(terminal.cols, kScreenRows);
       TerminalModel term(terminal.caps);
       for (int frame = 0; frame < 200; ++frame) {
         for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n) randomChange(rng);
