@@ -179,5 +179,7 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());
   else
     std::printf("Осталось: %s.\n", recordsCount(left).c_str());
+  // Out before a Ctrl+C held back during the rewrite ends the tool.
+  std::fflush(stdout);
   return kExitOk;
 }

@@ -35,7 +35,13 @@ class TempGuard {
     struct sigaction action {};
     action.sa_handler = removeTempAndDie;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kCleanSignals[i], &action, &previousActions[i]);
+    for (int i = 0; i < 3; ++i) {
+      sigaction(kCleanSignals[i], &action, &previousActions[i]);
+      // A signal ignored by whoever started the tool (nohup, a background
+      // job) stays ignored: it must not end the export.
+      if (previousActions[i].sa_handler == SIG_IGN)
+        sigaction(kCleanSignals[i], &previousActions[i], nullptr);
+    }
   }
   ~TempGuard() {
     for (int i = 0; i < 3; ++i) sigaction(kCleanSignals[i], &previousActions[i], nullptr);

@@ -75,5 +75,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
                 kMaxRecordCount);
   else
     std::printf("Остановка на смещении %zu: %s.\n", stop, diagnosisText(d).c_str());
+  // Out before a Ctrl+C held back during the write ends the tool.
+  std::fflush(stdout);
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <random>
@@ -161,6 +162,37 @@ TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   }
   std::printf("export: %.3f ms median; 60 stops: %d left no file, %d the whole one\n", median / 1e6,
               none, done);
+}
+
+// Started with hangups ignored (nohup, a job left behind by its shell), an
+// export is not ended by one.
+TEST(ExportTest, AHangupIgnoredByWhoeverStartedItStaysIgnored) {
+  TempDir dir;
+  std::string records;
+  for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
+  writeFile("kvtfio.dat", fileHeader() + records + countBytes(20000));
+  const std::vector<std::string> args = {"export", "--csv", "out.csv"};
+  ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
+  const std::string whole = readFile("out.csv");
+  const long median =
+      medianRunTime(dir.path(), args, 5, [] { std::filesystem::remove("out.csv"); }).count();
+
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> delayNs(0, median);
+  struct sigaction ignore {
+  }, previous;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &previous);  // the child inherits it through exec
+  for (int hangup = 0; hangup < 20; ++hangup) {
+    std::filesystem::remove("out.csv");
+    const int status =
+        stopToolAfter(dir.path(), args, std::chrono::nanoseconds(delayNs(random)), SIGHUP);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hangup " << hangup;
+    EXPECT_EQ(readFile("out.csv"), whole) << "hangup " << hangup;
+  }
+  sigaction(SIGHUP, &previous, nullptr);
 }
 
 }  // namespace

@@ -142,10 +142,10 @@ std::chrono::nanoseconds medianRunTime(const std::filesystem::path& folder,
   return std::chrono::duration_cast<std::chrono::nanoseconds>(times[times.size() / 2]);
 }
 
-void stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                   std::chrono::nanoseconds delay, int signal) {
+int stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                  std::chrono::nanoseconds delay, int signal) {
   const pid_t pid = startTool(folder, args);
   std::this_thread::sleep_for(delay);
   ::kill(pid, signal);
-  reapTool(pid);
+  return reapTool(pid);
 }

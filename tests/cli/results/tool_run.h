@@ -36,6 +36,7 @@ std::chrono::nanoseconds medianRunTime(const std::filesystem::path& folder,
                                        const std::vector<std::string>& args, int runs,
                                        const std::function<void()>& prepare);
 
-// The tool started with args, sent signal after delay and reaped.
-void stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                   std::chrono::nanoseconds delay, int signal);
+// The tool started with args, sent signal after delay and reaped; its raw
+// wait status.
+int stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                  std::chrono::nanoseconds delay, int signal);
