@@ -137,7 +137,11 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     if (!yes && !confirmed(rows, erased)) return failure("ничего не удалено");
   }
 
-  const auto [folderPath, fileName] = placeOf(tool.resultsPath);
+  // Through a symbolic link the rewrite would replace the link and leave the
+  // erased records in the file it points to, under another folder's lock.
+  std::error_code noLink;
+  const std::filesystem::path real = std::filesystem::canonical(tool.resultsPath, noLink);
+  const auto [folderPath, fileName] = placeOf(noLink ? tool.resultsPath : real.string());
   auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;

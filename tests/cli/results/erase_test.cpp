@@ -167,6 +167,20 @@ TEST(EraseTest, WaitsForTheFolderLockAndSaysSo) {
   EXPECT_EQ(readFile("kvtfio.dat"), fileHeader() + a + c + d + countBytes(3));
 }
 
+// A results file reached through a symbolic link is erased from where it
+// lies, not replaced by a copy beside the link that leaves it whole.
+TEST(EraseTest, ThroughASymbolicLinkTheFileItPointsToIsRewritten) {
+  TempDir dir;
+  std::filesystem::create_directory("shared");
+  writeFile("shared/kvtfio.dat", kFile);
+  std::filesystem::create_symlink("shared/kvtfio.dat", "link.dat");
+  ToolRun run = runTool(dir.path(), {"--file", "link.dat", "erase", "2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile("shared/kvtfio.dat"), fileHeader() + a + c + d + countBytes(3));
+  EXPECT_TRUE(std::filesystem::is_symlink("link.dat"));
+  EXPECT_EQ(otherEntries(dir.path() / "shared"), std::vector<std::string>{});
+}
+
 TEST(EraseTest, WhileTheProgramSavesNoRecordIsLostButTheErasedOnes) {
   TempDir dir;
   constexpr int kOld = 40, kErased = 20, kSaves = 1000;
