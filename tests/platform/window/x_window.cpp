@@ -142,7 +142,9 @@ std::vector<std::string> XWindow::keysTyping(const std::u32string& text) {
       XChangeKeyboardMapping(display_, code, 2, both, 1);
       XSync(display_, False);
     }
-    names.push_back(XKeysymToString(sym));
+    const char* name = XKeysymToString(sym);
+    if (!name) break;
+    names.push_back(name);
   }
   XFree(map);
   if (names.size() != text.size()) names.clear();
