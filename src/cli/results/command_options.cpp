@@ -40,6 +40,10 @@ int parseCommandOptions(std::string_view command, int argc, char** argv, const o
   while ((code = getopt_long(argc, argv, shorts.c_str(), all.data(), nullptr)) != -1) {
     const std::string given = argv[optind - 1];
     if (code == '?') {
+      if (given == "--file" || given.rfind("--file=", 0) == 0)
+        return usageError(command,
+                          "ключ --file ставится перед командой: " + std::string(kToolName) +
+                              " --file ФАЙЛ " + std::string(command) + " ...");
       if (optopt && given.rfind("--", 0) != 0)
         return usageError(command, std::string("неизвестный ключ -") + static_cast<char>(optopt));
       return usageError(command, "неизвестный ключ " + given);

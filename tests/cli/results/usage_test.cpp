@@ -44,6 +44,10 @@ const CallCase kCases[] = {
     {{"list", "--grep", "\xD0"},
      2,
      "vectorium-results: текст --grep не в UTF-8\nСправка: vectorium-results list --help\n"},
+    {{"erase", "1", "--file", "other.dat"},
+     2,
+     "vectorium-results: ключ --file ставится перед командой: vectorium-results --file ФАЙЛ "
+     "erase ...\nСправка: vectorium-results erase --help\n"},
     {{"check", "now"},
      2,
      "vectorium-results: лишнее: now\nСправка: vectorium-results check --help\n"},
