@@ -46,8 +46,8 @@ void settleUnsavedResult() {
   removeRecoveryFile();
 }
 
-RecoveryRead readRecoveryFile(std::vector<uint8_t>& bytes, ResultRecord& record) {
-  Fd fd = openRegularFile(AT_FDCWD, kRecoveryFileName);
+RecoveryRead readRecoveryFile(std::vector<uint8_t>& bytes, ResultRecord& record, int dir) {
+  Fd fd = openRegularFile(dir, kRecoveryFileName);
   if (!fd.ok()) return errno == ENOENT ? RecoveryRead::None : RecoveryRead::Damaged;
   if (!readWhole(fd.get(), bytes, kReadLimit + 1) || bytes.size() > kReadLimit)
     return RecoveryRead::Damaged;
@@ -71,11 +71,15 @@ void restoreRecoveredResult(const ResultRecord& record) {
   CurrentTest.status = ResultStatus::Unsaved;
 }
 
-void removeRecoveryFile() {
-  if (::unlink(kRecoveryFileName) == 0) {
-    Fd dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok()) fsync(dir.get());
+bool removeRecoveryFile(int dir) {
+  if (::unlinkat(dir, kRecoveryFileName, 0) != 0) return false;
+  if (dir == AT_FDCWD) {
+    Fd here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (here.ok()) fsync(here.get());
+  } else {
+    fsync(dir);
   }
+  return true;
 }
 
 std::string setRecoveryFileAside() {

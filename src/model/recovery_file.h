@@ -5,6 +5,8 @@
 // written whenever a new result becomes unsaved and removed once the result
 // is written or dropped; the program offers it back at its next start.
 
+#include <fcntl.h>
+
 #include <string>
 #include <vector>
 
@@ -20,18 +22,21 @@ void settleUnsavedResult();
 
 enum class RecoveryRead { None, Found, Damaged };
 
-// The recovery file in the current folder: Found with its record (pointing
-// into bytes), None when there is none, Damaged for a file that is not
-// exactly one sound record (or not a regular file), which must never be
-// taken as a result.
-RecoveryRead readRecoveryFile(std::vector<uint8_t>& bytes, ResultRecord& record);
+// The recovery file in dir (the current folder unless told): Found with its
+// record (pointing into bytes), None when there is none, Damaged for a file
+// that is not exactly one sound record (or not a regular file), which must
+// never be taken as a result.
+RecoveryRead readRecoveryFile(std::vector<uint8_t>& bytes, ResultRecord& record,
+                              int dir = AT_FDCWD);
 
 // CurrentTest from a recovered record, as the unsaved result it was; the
 // recovery file stays until the result is written or dropped.
 void restoreRecoveredResult(const ResultRecord& record);
 
-// Removes the recovery file, after the user chose to drop it.
-void removeRecoveryFile();
+// Removes the recovery file in dir (the current folder unless told), after
+// the user chose to drop it or its person was erased; false when there was
+// none to remove.
+bool removeRecoveryFile(int dir = AT_FDCWD);
 
 // Renames a damaged recovery file aside under a name with its date; the new
 // name, or empty when it could not be renamed.

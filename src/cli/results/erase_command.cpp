@@ -19,6 +19,7 @@
 #include "cli/results/text_codec.h"
 #include "cli/results/tool_messages.h"
 #include "cli/results/usage_texts.h"
+#include "model/recovery_file.h"
 #include "model/results_file.h"
 #include "model/results_file_diagnosis.h"
 
@@ -93,6 +94,19 @@ std::vector<uint8_t> withoutRecords(const std::vector<uint8_t>& file,
   }
   appendRecordCount(out, kept);
   return out;
+}
+
+// The program keeps an unsaved result beside the results file; once a
+// person is erased, a copy of theirs there must go too.
+bool removeUnsavedResultOf(const LockedResultsFolder& folder, const std::string& fileName,
+                           const std::vector<ResultRow>& rows, const std::set<unsigned>& erased) {
+  if (fileName != kResultsFileName) return false;
+  std::vector<uint8_t> bytes;
+  ResultRecord unsaved;
+  if (readRecoveryFile(bytes, unsaved, folder.dir()) != RecoveryRead::Found) return false;
+  for (unsigned n : erased)
+    if (rows[n - 1].name == unsaved.name) return removeRecoveryFile(folder.dir());
+  return false;
 }
 
 }  // namespace
@@ -184,6 +198,8 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
   }
   if (!synced) warnUnsynced(folderPath);
   for (const std::string& line : gone) std::printf("Удалено: %s\n", line.c_str());
+  if (removeUnsavedResultOf(*folder, fileName, rows, erased))
+    std::printf("Удалён и несохранённый результат этого человека (%s).\n", kRecoveryFileName);
   if (left == 0)
     std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());
   else

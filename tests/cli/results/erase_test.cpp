@@ -99,6 +99,28 @@ TEST_P(EraseCaseTest, LeavesTheOtherRecordsByteForByteAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EraseCaseTest, ::testing::ValuesIn(kCases));
 
+// The program's unsaved result of an erased person goes with their records;
+// another person's stays for the program to offer back.
+TEST(EraseTest, TheUnsavedResultOfAnErasedPersonGoesToo) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool unsavedLeft;
+  };
+  for (const Case& c : {Case{"by number", {"erase", "2"}, false},
+                        Case{"by name", {"erase", "--name", "Петров П.П.", "--yes"}, false},
+                        Case{"another person", {"erase", "4"}, true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeFile("kvtfio.dat", kFile);
+    writeFile("kvtfio.dat.unsaved", b);
+    ToolRun run = runTool(dir.path(), c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::filesystem::exists("kvtfio.dat.unsaved"), c.unsavedLeft);
+    EXPECT_EQ(run.out.find("kvtfio.dat.unsaved") == std::string::npos, c.unsavedLeft) << run.out;
+  }
+}
+
 TEST(EraseTest, AskingListsTheMatchesFirst) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
