@@ -27,13 +27,14 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out) {
 }  // namespace
 
 bool appendResultRecord(const std::function<void()>& waiting) {
-  auto folder = LockedResultsFolder::lock(".", waiting);
+  const ResultsFilePlace place = resultsFilePlace(kResultsFileName);
+  auto folder = LockedResultsFolder::lock(place.folder, waiting);
   if (!folder) return false;
   std::vector<uint8_t> old;
   mode_t mode;
-  ResultsFileRead read = readResultsFile(*folder, kResultsFileName, old, mode);
+  ResultsFileRead read = readResultsFile(*folder, place.name.c_str(), old, mode);
   if (read == ResultsFileRead::Failed) return false;
   std::vector<uint8_t> file;
   if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, file)) return false;
-  return replaceResultsFile(*folder, kResultsFileName, file, mode) != Replaced::No;
+  return replaceResultsFile(*folder, place.name.c_str(), file, mode) != Replaced::No;
 }

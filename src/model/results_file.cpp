@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -100,6 +101,20 @@ std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& 
   removeReplaceTemps(dir.get(), kResultsFileName);
   removeReplaceTemps(dir.get(), kRecoveryFileName);
   return LockedResultsFolder(std::move(dir), folder);
+}
+
+ResultsFilePlace resultsFilePlace(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path real = path;
+  // A link that points nowhere yet is followed too: the first save makes the
+  // file it names.
+  for (int hops = 0; hops < 40 && fs::is_symlink(real, error); ++hops) {
+    fs::path target = fs::read_symlink(real, error);
+    if (error) break;
+    real = target.is_absolute() ? target : real.parent_path() / target;
+  }
+  return {real.has_parent_path() ? real.parent_path().string() : ".", real.filename().string()};
 }
 
 ResultsFileRead readResultsFile(const LockedResultsFolder& folder, const char* name,

@@ -45,6 +45,15 @@ class LockedResultsFolder {
   std::string path_;
 };
 
+// Where a results file really lies: for a symbolic link, the folder and name
+// of the file it points to (followed to the end), so that every writer locks
+// and replaces that file, not the link; else path's own folder and name.
+struct ResultsFilePlace {
+  std::string folder;
+  std::string name;
+};
+ResultsFilePlace resultsFilePlace(const std::string& path);
+
 enum class ResultsFileRead { Read, Missing, Failed };
 
 // The file's bytes and permission bits (for a missing file, those a new one

@@ -150,4 +150,18 @@ TEST_F(ResultsFileTest, SavesLeaveTheUsersOwnFilesAlone) {
   EXPECT_EQ(checkResultsFile(asBytes(readFile(kResultsFileName)))->count, 3u);
 }
 
+// A results file kept elsewhere through a symbolic link (a shared folder):
+// each save goes into the file the link points to, the link stays a link.
+TEST_F(ResultsFileTest, ASaveThroughALinkGoesIntoTheFileItPointsTo) {
+  namespace fs = std::filesystem;
+  fs::create_directory("shared");
+  fs::create_symlink("shared/results.dat", kResultsFileName);
+  setResult("\x9F\xAD", {3, 5, 8, 2, 0});
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(appendResultRecord());
+  EXPECT_TRUE(fs::is_symlink(kResultsFileName));
+  EXPECT_EQ(checkResultsFile(asBytes(readFile("shared/results.dat")))->count, 2u);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator("shared"), fs::directory_iterator()),
+            std::vector<fs::path>{"shared/results.dat"});
+}
+
 }  // namespace

@@ -153,14 +153,7 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
 
   // Through a symbolic link the rewrite would replace the link and leave the
   // erased records in the file it points to, under another folder's lock.
-  std::error_code error;
-  std::string where = tool.resultsPath;
-  if (std::filesystem::is_symlink(where, error)) {
-    const std::filesystem::path real = std::filesystem::canonical(where, error);
-    if (error) return failure(unreadableText(tool.resultsPath, error.value()));
-    where = real.string();
-  }
-  const auto [folderPath, fileName] = placeOf(where);
+  const auto [folderPath, fileName] = resultsFilePlace(tool.resultsPath);
   auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
