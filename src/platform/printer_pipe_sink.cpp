@@ -7,12 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/delay.h"
+#include "platform/print_command_groups.h"
 #include "platform/system_error_text.h"
 
 extern char** environ;
@@ -74,6 +75,7 @@ PipeSink::~PipeSink() {
   for (const Command& c : running_) {
     kill(-c.pid, SIGKILL);
     waitpid(c.pid, nullptr, 0);
+    forgetGroup(c.pid);
   }
 }
 
@@ -127,6 +129,7 @@ bool PipeSink::start() {
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   fd_ = fds[1];
   child_ = pid;
+  endGroupWithProgram(pid);
   return true;
 }
 
@@ -173,6 +176,7 @@ void PipeSink::failed(const std::string& cause) {
   do {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       std::erase_if(running_, [pid](const Command& c) { return c.pid == pid; });
+      forgetGroup(pid);
       reportPrintFailure("|" + command_, succeeded(status) ? cause : exitCause(status));
       return;
     }
@@ -209,6 +213,7 @@ void PipeSink::poll() {
     if (r == 0 || (r < 0 && errno == EINTR)) return false;
     if (r == c.pid && !c.abandoned && !succeeded(status))
       reportPrintFailure("|" + command_, exitCause(status));
+    forgetGroup(c.pid);
     return true;
   });
 }

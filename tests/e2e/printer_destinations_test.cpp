@@ -55,6 +55,34 @@ class PrinterDestinations : public SurveyTest {
     tmux->sendKeys({"x"});
     ASSERT_TRUE(waitForScreen(mainScreen(5)));
   }
+  // Печатать толкователь to a command that runs on: the main screen comes
+  // back at once, and `command` is the command's process id.
+  void printToACommandThatRunsOn(pid_t& command) {
+    programArgs_ = {"--printer",
+                    "|echo $$ > " + (folder_ / "command.pid").string() + "; exec sleep 100"};
+    openPrintMenu(2);
+    tmux->sendKeys({"Enter"});
+    ASSERT_TRUE(waitForScreen(mainScreen(5))) << "the main screen, the command still running";
+    std::string pid = readFile(folder_ / "command.pid");
+    ASSERT_FALSE(pid.empty());
+    command = static_cast<pid_t>(std::stol(pid));
+    ASSERT_TRUE(running(command)) << "the command runs on";
+  }
+  // Polled for up to ten seconds.
+  static bool endsSoon(pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+      if (!running(pid)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
+  static bool running(pid_t pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+  }
   ::testing::AssertionResult waitForNotice(const std::string& line) {
     return waitUntil([&](const TermScreen& seen) -> std::string {
       return seen.text(13).find(line) == std::string::npos ? "no notice: " + line : "";
@@ -113,26 +141,22 @@ TEST_F(PrinterDestinations, ACommandThatFailsIsSaidAndAKeyGoesBack) {
 }
 
 TEST_F(PrinterDestinations, ACommandThatRunsOnDoesNotHoldTheScreenNorOutliveTheProgram) {
-  programArgs_ = {"--printer",
-                  "|echo $$ > " + (folder_ / "command.pid").string() + "; exec sleep 100"};
-  openPrintMenu(2);
-  tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(waitForScreen(mainScreen(5))) << "the main screen, the command still running";
-  std::string pid = readFile(folder_ / "command.pid");
-  ASSERT_FALSE(pid.empty());
-  pid_t command = static_cast<pid_t>(std::stol(pid));
-  EXPECT_EQ(kill(command, 0), 0) << "the command runs on";
+  pid_t command = 0;
+  printToACommandThatRunsOn(command);
+  if (HasFatalFailure()) return;
   tmux->sendKeys({"Escape"});
   ASSERT_TRUE(waitForScreen(unsavedGuard()));
   tmux->sendKeys({"Enter"});  // drop the result and end
   ASSERT_TRUE(waitForExit());
-  // The program gives it a few seconds, then ends it.
-  bool gone = false;
-  for (int i = 0; i < 100 && !gone; ++i) {
-    gone = kill(command, 0) != 0 && errno == ESRCH;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(endsSoon(command)) << "the program gives it a few seconds, then ends it";
+}
+
+TEST_F(PrinterDestinations, ACommandThatRunsOnEndsWithAProgramWhoseTerminalIsClosed) {
+  pid_t command = 0;
+  printToACommandThatRunsOn(command);
+  if (HasFatalFailure()) return;
+  tmux->killPane();
+  EXPECT_TRUE(endsSoon(command)) << "a command in a group of its own gets no hangup of its own";
 }
 
 }  // namespace
