@@ -32,14 +32,32 @@ FileSink::~FileSink() {
   closeJob();
 }
 
+PrinterSink* FileSink::device() {
+  if (fd_ >= 0) return nullptr;  // within a job to the file
+  if (deviceJob_) return device_.get();
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+    if (!device_) device_ = std::make_unique<DeviceSink>(path_);
+  } else {
+    device_.reset();
+  }
+  return device_.get();
+}
+
 uint8_t FileSink::status() {
+  if (PrinterSink* d = device()) return d->status();
   if (fd_ >= 0 || canAppend(path_)) return kPrinterNotBusy | kPrinterSelected;
   return kPrinterOffLine;
 }
 
 bool FileSink::write(uint8_t byte) {
+  if (PrinterSink* d = device()) {
+    deviceJob_ = true;
+    return d->write(byte);
+  }
   if (fd_ < 0) {
-    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+    // Non-blocking too, for a FIFO made at the path this very moment.
+    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                newFileMode(0644));
     if (fd_ < 0) {
       reportPrintFailure(path_, systemErrorText(errno));
@@ -67,6 +85,7 @@ void FileSink::fail(int err) {
 }
 
 void FileSink::closeJob() {
+  if (std::exchange(deviceJob_, false)) return device_->closeJob();
   if (fd_ < 0) return;
   if (!flush() || fsync(fd_) != 0) return fail(errno);
   int fd = std::exchange(fd_, -1);
@@ -74,6 +93,7 @@ void FileSink::closeJob() {
 }
 
 void FileSink::abandonJob() {
+  if (std::exchange(deviceJob_, false)) return device_->abandonJob();
   buffer_.clear();
   if (fd_ < 0) return;
   // What of the job went out is taken back: a later job must not follow half of one.

@@ -3,10 +3,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/printer_device_sink.h"
 
 class FileSink : public PrinterSink {
  public:
@@ -25,8 +27,14 @@ class FileSink : public PrinterSink {
  private:
   bool flush();
   void fail(int err);
+  // A FIFO or a device made at the path since (a reader's FIFO, a printer
+  // plugged in) is written as a device, never blocking; nullptr while the
+  // path is a file. Looked at between jobs.
+  PrinterSink* device();
 
   std::string path_;
+  std::unique_ptr<DeviceSink> device_;
+  bool deviceJob_ = false;  // the job goes to device_
   int fd_ = -1;
   off_t jobStart_ = 0;  // the file's length before the job
   std::vector<uint8_t> buffer_;

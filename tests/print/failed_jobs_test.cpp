@@ -130,25 +130,36 @@ TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
 }
 
 TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy) {
-  ASSERT_EQ(mkfifo("printer.fifo", 0600), 0);
-  installPrinterSink(openPrinterSink("printer.fifo"));
-  string box;
-  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
-  printResults();  // opening the FIFO did not wait for a reader
-  EXPECT_EQ(box, "Принтер не готов !");
+  // The FIFO there at the start, or made at the path once the program runs.
+  for (bool madeLater : {false, true}) {
+    SCOPED_TRACE(madeLater ? "made later" : "there at the start");
+    const string path = madeLater ? "later.fifo" : "printer.fifo";
+    if (!madeLater) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    installPrinterSink(openPrinterSink(path));
+    if (madeLater) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    string box;
+    restart({});
+    host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+    printResults();  // opening the FIFO did not wait for a reader
+    EXPECT_EQ(box, "Принтер не готов !");
 
-  // A reader that takes 4 kB and no more: the chart's job fills it up, and
-  // the printer stays busy until Esc gives the job up.
-  int reader = open("printer.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  fcntl(reader, F_SETPIPE_SZ, 4096);
-  box.clear();
-  restart({keys::Enter, keys::Enter});
-  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
-  printResults();
-  EXPECT_EQ(box, "Принтер не готов !") << "busy for long: the box";
-  EXPECT_FALSE(noticeShown()) << "given up, not failed";
-  close(reader);
+    // A reader that takes 4 kB and no more: the chart's job fills it up, and
+    // the printer stays busy until Esc gives the job up.
+    int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+    box.clear();
+    restart({keys::Enter, keys::Enter});
+    host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+    printResults();
+    EXPECT_EQ(box, "Принтер не готов !") << "busy for long: the box";
+    EXPECT_FALSE(noticeShown()) << "given up, not failed";
+    close(reader);
+  }
 }
 
 // The command's process id, which it writes first.
