@@ -104,7 +104,7 @@ struct WindowHost::Impl {
   }
 
   bool create(std::string& error) {
-    passOverXErrors();  // before SDL takes the handler there is as its own last resort
+    passOverErrorsOfGoneWindows();  // before SDL takes the handler there is as its last resort
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual meaning
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

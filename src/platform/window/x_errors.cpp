@@ -4,12 +4,19 @@
 
 namespace {
 
-int passOver(Display*, XErrorEvent*) {
-  return 0;
+// The X library's own, taken once: SDL puts a handler of its own in front
+// that calls the one it found, so a later look would find SDL's.
+XErrorHandler previous = nullptr;
+bool taken = false;
+
+int passOverGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || !previous) return 0;
+  return previous(display, error);
 }
 
 }  // namespace
 
-void passOverXErrors() {
-  XSetErrorHandler(passOver);
+void passOverErrorsOfGoneWindows() {
+  XErrorHandler before = XSetErrorHandler(passOverGoneWindows);
+  if (!taken) previous = before, taken = true;
 }

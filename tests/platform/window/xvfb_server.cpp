@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,15 +32,18 @@ bool XvfbServer::start(int width, int height, std::string& error) {
   pid_ = fork();
   if (pid_ < 0) return error = "fork failed", false;
   if (pid_ == 0) {
-    close(fds[0]);
     int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
+    // Only the pipe for its display number: a pipe of the test's own held
+    // open by the server would keep whoever reads it waiting.
+    dup2(fds[1], 3);
+    close_range(4, ~0U, 0);
     setpgid(0, 0);  // a Ctrl+C at the test's terminal reaches the test, which stops it
-    std::string fd = std::to_string(fds[1]);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // and a test that dies takes its server with it
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+    execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
           screen.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
