@@ -161,17 +161,23 @@ TEST_F(CupsPrintTest, AQueueThatDoesNotExistIsSaidAndTheResultStays) {
 TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningOrDoesNotAnswerIsSaid) {
   // A port nobody listens on, and one that takes the connection and the
   // request and never says a word: the job fails, the screen goes on.
+  // A queue by name is looked up in more ways than the default one.
   struct Case {
     const char* what;
     int port;
-  } cases[] = {{"not running", freeLoopbackPort()}, {"silent", printer.port()}};
+    const char* queue;
+  } cases[] = {{"not running", freeLoopbackPort(), ""},
+               {"silent", printer.port(), ""},
+               {"silent, a queue by name", printer.port(), "office"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cupsSetServer(("127.0.0.1:" + std::to_string(c.port)).c_str());
-    installPrinterSink(std::make_unique<CupsSink>("", Paper::A4, std::chrono::milliseconds(500)));
+    installPrinterSink(
+        std::make_unique<CupsSink>(c.queue, Paper::A4, std::chrono::milliseconds(500)));
     restart({keys::Down, keys::Enter});
     runToWait(printResults);
-    EXPECT_NE(text(13).find("Не напечатано: cups: - служба печати CUPS не отвечает"),
+    EXPECT_NE(text(13).find("Не напечатано: cups:" + std::string(c.queue) +
+                            " - служба печати CUPS не отвечает"),
               std::string::npos)
         << text(13);
   }

@@ -29,6 +29,22 @@ const char* const kNoAnswer = "служба печати CUPS не отвеча�
 std::string refused(const char* what) {
   return std::string(what) + " (" + cupsLastErrorString() + ")";
 }
+
+// Whether the scheduler has the queue (a printer or a class), asked on http
+// and so within the job's deadline: libcups's own look-up of a name it does
+// not find goes on to browse for printers on a connection of its own, where
+// no deadline holds.
+ipp_status_t queueThere(http_t* http, const std::string& queue) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-name");
+  ippDelete(cupsDoRequest(http, request, "/"));
+  return cupsLastError();
+}
 }  // namespace
 
 bool CupsSink::deliver(const std::string& pdf, const std::string& title, std::string& cause) {
@@ -50,6 +66,18 @@ bool CupsSink::deliver(const std::string& pdf, const std::string& title, std::st
 
 bool CupsSink::handOn(http_t* http, const std::string& pdf, const std::string& title,
                       std::string& cause) {
+  if (!queue_.empty()) {
+    ipp_status_t there = queueThere(http, queue_);
+    if (there == IPP_STATUS_ERROR_NOT_FOUND) {
+      cause = "в CUPS нет очереди печати " + queue_;
+      return false;
+    }
+    if (there > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      cause = there == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kNoAnswer
+                                                            : refused("CUPS не принял задание");
+      return false;
+    }
+  }
   std::unique_ptr<cups_dest_t, DestFree> dest(
       cupsGetNamedDest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr));
   if (!dest) {
