@@ -206,6 +206,7 @@ struct WindowHost::Impl {
     switch (e.type) {
       case SDL_KEYDOWN:
         if (isFullScreenToggle(e.key.keysym)) {
+          if (e.key.repeat) break;  // a held key toggles once, not at every repeat
           bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else if (auto k = keyForSdlKey(e.key.keysym)) {
