@@ -14,17 +14,20 @@
 namespace {
 constexpr size_t kBufferBytes = 64 * 1024;
 
-// Appending would work: the file opens for writing, or it is missing and its
-// folder takes new files. Nothing is created by asking.
-bool canAppend(const std::string& path) {
+// Not ready only while the file's folder is missing (a disk not put in
+// yet): a file that is there but cannot be written, or a folder that takes
+// no new file, is said with its cause when a job comes. Nothing is created
+// by asking.
+bool folderThere(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) {
     close(fd);
     return true;
   }
-  if (errno != ENOENT) return false;
+  if (errno != ENOENT) return true;
   std::filesystem::path dir = std::filesystem::path(path).parent_path();
-  return access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
+  struct stat st {};
+  return dir.empty() || stat(dir.c_str(), &st) == 0;
 }
 }  // namespace
 
@@ -46,7 +49,7 @@ PrinterSink* FileSink::device() {
 
 uint8_t FileSink::status() {
   if (PrinterSink* d = device()) return d->status();
-  if (fd_ >= 0 || canAppend(path_)) return kPrinterNotBusy | kPrinterSelected;
+  if (fd_ >= 0 || folderThere(path_)) return kPrinterNotBusy | kPrinterSelected;
   return kPrinterOffLine;
 }
 

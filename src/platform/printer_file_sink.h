@@ -15,7 +15,7 @@ class FileSink : public PrinterSink {
   explicit FileSink(std::string path) : path_(std::move(path)) {}
   ~FileSink() override;
 
-  // Ready (0x90) while the file can be opened for appending.
+  // Ready (0x90) unless the file's folder is missing.
   uint8_t status() override;
   bool write(uint8_t byte) override;
   // Flushed and synced, so a job is on disk once the next key is awaited. A

@@ -120,6 +120,27 @@ TEST_F(FailedJobsTest, AFullDiskIsSaidAndLeavesTheFileAsItWas) {
   EXPECT_TRUE(std::filesystem::is_empty("disk/pdf"));
 }
 
+TEST_F(FailedJobsTest, ADiskThatTakesNoWritesIsSaidWithItsCause) {
+  TmpfsMount disk(dir.path() / "disk", "size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << disk.error();
+  writeFile("disk/lpt1.prn", "an earlier job\n");
+  ASSERT_TRUE(disk.remountReadOnly());
+  // The file there, a file the folder would have to take, a PDF folder.
+  for (const char* to : {"disk/lpt1.prn", "disk/new.prn", "pdf:disk/pdf"}) {
+    const string dest = to;
+    SCOPED_TRACE(dest);
+    installPrinterSink(dest.starts_with("pdf:")
+                           ? std::make_unique<PdfFolderSink>(dest.substr(4), Paper::A4)
+                           : openPrinterSink(dest));
+    printUpToAWait({keys::Down, keys::Enter});
+    EXPECT_NE(text(13).find("Не напечатано: " + dest + " - файловая система только для чтения"),
+              string::npos)
+        << text(13);
+  }
+  installPrinterSink(nullptr);
+  EXPECT_EQ(readFile("disk/lpt1.prn"), "an earlier job\n");
+}
+
 TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
   installPrinterSink(openPrinterSink("no/such/folder/lpt1.prn"));
   string box;

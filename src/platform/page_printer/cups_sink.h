@@ -23,9 +23,6 @@ class CupsSink : public PdfJobSink {
       : PdfJobSink("cups:" + queue, paper), queue_(std::move(queue)), answerWait_(answerWait) {}
 
  protected:
-  // The scheduler is only asked when a job is handed on: a look for every
-  // byte's status would cost a round trip each.
-  bool ready() override { return true; }
   bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
 
  private:

@@ -1,7 +1,5 @@
 #include "platform/page_printer/pdf_folder_sink.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -21,19 +19,6 @@ std::string fileName(const std::tm& t, unsigned sequence) {
   return name;
 }
 }  // namespace
-
-bool PdfFolderSink::ready() {
-  std::filesystem::path dir = folder_.empty() ? "." : folder_;
-  std::error_code ec;
-  while (!std::filesystem::exists(dir, ec)) {
-    if (!dir.has_parent_path() || dir.parent_path() == dir) {
-      dir = ".";
-      break;
-    }
-    dir = dir.parent_path();
-  }
-  return std::filesystem::is_directory(dir, ec) && access(dir.c_str(), W_OK | X_OK) == 0;
-}
 
 bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::string& cause) {
   std::filesystem::path dir = folder_.empty() ? "." : folder_;

@@ -12,9 +12,6 @@ class PdfFolderSink : public PdfJobSink {
       : PdfJobSink("pdf:" + folder, paper), folder_(std::move(folder)) {}
 
  protected:
-  // The folder takes new files, or it is missing and the nearest folder
-  // that exists above it does.
-  bool ready() override;
   bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
 
  private:

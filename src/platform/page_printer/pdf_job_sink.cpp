@@ -6,8 +6,7 @@
 #include "platform/utf8.h"
 
 uint8_t PdfJobSink::status() {
-  if (!inJob_) ready_ = ready();
-  return ready_ ? kPrinterNotBusy | kPrinterSelected : kPrinterOffLine;
+  return kPrinterNotBusy | kPrinterSelected;
 }
 
 bool PdfJobSink::write(uint8_t byte) {

@@ -20,15 +20,14 @@ class PdfJobSink : public PrinterSink {
       : destination_(std::move(destination)), paper_(paper) {}
   ~PdfJobSink() override = default;
 
-  // Ready while the destination can take a job, as last looked at outside a job.
+  // Always ready: the job is only handed on when it ends, and what keeps it
+  // from its destination is said then, with its cause.
   uint8_t status() override;
   bool write(uint8_t byte) override;
   void closeJob() override;
   void abandonJob() override;
 
  protected:
-  // Whether a job could be handed on now; asked once a job, so it may look around.
-  virtual bool ready() = 0;
   // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
   virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
 
@@ -37,7 +36,6 @@ class PdfJobSink : public PrinterSink {
   Paper paper_;
   std::vector<uint8_t> job_;
   bool inJob_ = false;
-  bool ready_ = false;
 };
 
 // The job title as UTF-8, from the CP866 title the print operation set.

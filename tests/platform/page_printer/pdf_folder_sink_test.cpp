@@ -87,13 +87,14 @@ TEST_F(PdfFolderSinkTest, NamesAlreadyTakenAreLeftAlone) {
   for (const auto& [file, bytes] : before) EXPECT_EQ(after[file], bytes) << file;
 }
 
-TEST_F(PdfFolderSinkTest, AFolderThatCannotBeMadeIsAPrinterNotReady) {
+TEST_F(PdfFolderSinkTest, AFolderThatCannotBeMadeIsSaidWithItsCause) {
   writeFile("afile", "");
   installPrinterSink(std::make_unique<PdfFolderSink>("afile/pdf", Paper::A4));
-  string box;
-  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
-  printResults();
-  EXPECT_EQ(box, "Принтер не готов !");
+  restart({keys::Down, keys::Enter});
+  runToWait(printResults);
+  EXPECT_NE(text(13).find("Не напечатано: pdf:afile/pdf - в пути есть не папка"), string::npos)
+      << text(13);
+  EXPECT_EQ(readFile("afile"), "");
 }
 
 }  // namespace
