@@ -1,7 +1,8 @@
 // Fuzz target for the ESC/P page renderer: any stream must be laid out
 // without reading past it, with every character and dot inside the sheet's
-// printable area, images that hold exactly their dots, and no more pages
-// than the limit. Short streams go on to the PDF writer too.
+// printable area, images that hold exactly their dots, and no more pages,
+// characters on a page or images than the limits. Short streams go on to
+// the PDF writer too.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PaperGeometry sheet = paperGeometry(paper);
   check(job.pages.size() <= kMaxPages);
   check(job.pages.size() <= stream.size());
-  size_t marks = 0;
+  size_t marks = 0, images = 0;
   for (const PrintedPage& page : job.pages) {
+    check(page.chars.size() <= kMaxPageChars);
+    images += page.images.size();
     for (const PrintedChar& c : page.chars) {
       check(c.x >= 0 && c.x + c.width <= sheet.printableWidth);
       check(c.y >= 0 && c.y + kBandUnits <= sheet.printableHeight);
@@ -44,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const BitImage& image : page.images) marks += image.bytes.size();
   }
   check(marks <= stream.size());  // every mark comes from a byte of its own
+  check(images <= kMaxImages);
 
   if (size <= kPdfUpTo && !job.pages.empty()) {
     std::string pdf, error;
