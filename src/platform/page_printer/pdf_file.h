@@ -4,7 +4,8 @@
 
 #include <string>
 
-// A file that must not exist yet (err EEXIST when it does).
+// A file that must not exist yet (err EEXIST when it does), made through a
+// synced hidden file beside it that is then given the name.
 bool writeNewFile(const std::string& path, const std::string& bytes, int& err);
 // path replaced through a synced temporary file beside it.
 bool replaceWithFile(const std::string& path, const std::string& bytes, int& err);

@@ -4,6 +4,8 @@
 #include "platform/page_printer/pdf_folder_sink.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -85,6 +87,32 @@ TEST_F(PdfFolderSinkTest, NamesAlreadyTakenAreLeftAlone) {
   std::map<string, string> after = files("pdf");
   EXPECT_EQ(after.size(), before.size() + 2);
   for (const auto& [file, bytes] : before) EXPECT_EQ(after[file], bytes) << file;
+}
+
+// A program that prints what comes into the folder sees each PDF arrive
+// once, whole: no name of a PDF is made and then written.
+TEST_F(PdfFolderSinkTest, EachFileArrivesWholeUnderItsName) {
+  fs::create_directory("pdf");
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, "pdf", IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+            0);
+  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4));
+  printEverything();
+
+  std::vector<string> seen;  // the events on names that are not hidden
+  alignas(inotify_event) char buffer[65536];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      auto* event = reinterpret_cast<inotify_event*>(p);
+      p += sizeof(inotify_event) + event->len;
+      if (event->len == 0 || event->name[0] == '.') continue;
+      seen.push_back(event->mask & IN_MOVED_TO ? "arrived" : "made or written");
+    }
+  }
+  close(watch);
+  EXPECT_EQ(seen, (std::vector<string>{"arrived", "arrived"}));
+  EXPECT_EQ(files("pdf").size(), 2u) << "nothing hidden is left";
 }
 
 TEST_F(PdfFolderSinkTest, AFolderThatCannotBeMadeIsSaidWithItsCause) {
