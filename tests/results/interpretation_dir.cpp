@@ -6,7 +6,9 @@ void InterpretationDir::write(std::string_view bytes) const {
   writeFile(path() / "kvttolk.dat", std::string(bytes));
 }
 
-void InterpretationDir::remove() const { std::filesystem::remove(path() / "kvttolk.dat"); }
+void InterpretationDir::remove() const {
+  std::filesystem::remove(path() / "kvttolk.dat");
+}
 
 std::string crlfLines(std::string_view prefix, int count) {
   std::string out;

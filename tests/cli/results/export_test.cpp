@@ -125,20 +125,29 @@ TEST(ExportTest, ADamagedFileIsNotExported) {
   EXPECT_FALSE(std::filesystem::exists("out.csv"));
 }
 
+// A results file of 20,000 records in a folder of its own, its whole CSV
+// export, and how long an export takes: the span a stop at a random moment
+// aims into.
+class LargeExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string records;
+    for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
+    writeFile("kvtfio.dat", fileHeader() + records + countBytes(20000));
+    ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
+    whole = readFile("out.csv");
+    median = medianRunTime(dir.path(), args, 5, [] { std::filesystem::remove("out.csv"); }).count();
+  }
+
+  TempDir dir;
+  const std::vector<std::string> args = {"export", "--csv", "out.csv"};
+  std::string whole;
+  long median = 0;
+};
+
 // Ctrl+C or SIGTERM at any moment of an export leaves the whole file or
 // none, and no temporary file.
-TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
-  TempDir dir;
-  std::string records;
-  for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
-  writeFile("kvtfio.dat", fileHeader() + records + countBytes(20000));
-  const std::vector<std::string> args = {"export", "--csv", "out.csv"};
-  ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
-  const std::string whole = readFile("out.csv");
-
-  const long median =
-      medianRunTime(dir.path(), args, 5, [] { std::filesystem::remove("out.csv"); }).count();
-
+TEST_F(LargeExport, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   const unsigned seed = testSeed();
   SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
@@ -166,17 +175,7 @@ TEST(ExportTest, AnExportStoppedPartWayLeavesNothingHalfWritten) {
 
 // Started with hangups ignored (nohup, a job left behind by its shell), an
 // export is not ended by one.
-TEST(ExportTest, AHangupIgnoredByWhoeverStartedItStaysIgnored) {
-  TempDir dir;
-  std::string records;
-  for (int i = 1; i <= 20000; ++i) records += record("Петрова Анна " + std::to_string(i));
-  writeFile("kvtfio.dat", fileHeader() + records + countBytes(20000));
-  const std::vector<std::string> args = {"export", "--csv", "out.csv"};
-  ASSERT_EQ(runTool(dir.path(), args).exitCode, 0);
-  const std::string whole = readFile("out.csv");
-  const long median =
-      medianRunTime(dir.path(), args, 5, [] { std::filesystem::remove("out.csv"); }).count();
-
+TEST_F(LargeExport, AHangupIgnoredByWhoeverStartedItStaysIgnored) {
   const unsigned seed = testSeed();
   SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
