@@ -44,6 +44,17 @@ std::string exitCause(int status) {
 bool succeeded(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Polls done() until it holds or kExitGraceMs of real time have passed.
+template <typename Done>
+bool withinExitGrace(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
+  do {
+    if (done()) return true;
+    delay(kPollMs);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
 }  // namespace
 
 bool commandCanStart(const std::string& command) {
@@ -152,12 +163,10 @@ void PipeSink::closeJob() {
   if (fd_ < 0) return;
   letGo(false);
   // A command that ends at once (lp, a failing one) is heard of with its job.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
-  do {
+  withinExitGrace([this] {
     poll();
-    if (running_.empty()) return;
-    delay(kPollMs);
-  } while (std::chrono::steady_clock::now() < deadline);
+    return running_.empty();
+  });
 }
 
 void PipeSink::abandonJob() {
@@ -172,16 +181,12 @@ void PipeSink::failed(const std::string& cause) {
   pid_t pid = child_;
   letGo(false);
   int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitGraceMs);
-  do {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      std::erase_if(running_, [pid](const Command& c) { return c.pid == pid; });
-      forgetGroup(pid);
-      reportPrintFailure("|" + command_, succeeded(status) ? cause : exitCause(status));
-      return;
-    }
-    delay(kPollMs);
-  } while (std::chrono::steady_clock::now() < deadline);
+  if (withinExitGrace([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    std::erase_if(running_, [pid](const Command& c) { return c.pid == pid; });
+    forgetGroup(pid);
+    reportPrintFailure("|" + command_, succeeded(status) ? cause : exitCause(status));
+    return;
+  }
   kill(-pid, SIGTERM);
   for (Command& c : running_)
     if (c.pid == pid) c.abandoned = true;
