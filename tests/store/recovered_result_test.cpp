@@ -96,12 +96,7 @@ TEST_F(RecoveredResultTest, TheAnswerSheetLeavesTheNextResultInIt) {
 TEST_F(RecoveredResultTest, OfferScreen) {
   writeFile(kRecoveryFileName, kRecord);
   runToWait(mainProgram);
-  EXPECT_EQ(
-      text(9, 8, 72), "┌" + [] {
-        std::string s;
-        for (int i = 0; i < 63; ++i) s += "─";
-        return s;
-      }() + "┐");
+  EXPECT_EQ(text(9, 8, 72), "┌" + repeated("─", 63) + "┐");
   EXPECT_EQ(attr(8, 9), 0x4F);
   EXPECT_EQ(text(10, 11, 41), "Найден несохранённый результат:");
   EXPECT_EQ(text(11, 11, 12), "Ян");

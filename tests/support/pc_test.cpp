@@ -14,6 +14,12 @@ std::string utf8(std::string_view cp866) {
   return out;
 }
 
+std::string repeated(std::string_view piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
 void PcTest::SetUp() {
   resetVirtualPc();
   removeKeyWaitListeners();  // none left over from an earlier test's printing

@@ -33,3 +33,6 @@ class PcTest : public ::testing::Test {
 
 // UTF-8 of CP866 bytes, through the display table.
 std::string utf8(std::string_view cp866);
+
+// piece n times over, for a frame's runs of line characters.
+std::string repeated(std::string_view piece, int n);

@@ -41,12 +41,7 @@ TEST_F(AnswerSheetTest, GridScreen) {
   EXPECT_EQ(text(23, 5, 64), "ESC - для выхода  Пробел - изменение  ↑ ↓ → ← - выбор пункта");
   EXPECT_EQ(attr(5, 23), 0x1E);
   EXPECT_EQ(text(10, 18, 67), "│   1    2    3    4    5    6    7    8    9   10");
-  EXPECT_EQ(
-      text(11, 14, 69), "────┼" + [] {
-        std::string s;
-        for (int i = 0; i < 51; ++i) s += "─";
-        return s;
-      }());
+  EXPECT_EQ(text(11, 14, 69), "────┼" + repeated("─", 51));
   EXPECT_EQ(text(15, 15, 18), "1  │");
   for (int row : {12, 13, 14, 16, 17}) EXPECT_EQ(text(row, 18, 18), "│") << row;
   EXPECT_EQ(text(12, 21, 68), " A    A    A    A    A    A    A    A    A    A ");

@@ -52,12 +52,7 @@ TEST_F(DrawBoxTest, DoubleFrameOverRowsTwoToTwentyFiveLeavesRowOne) {
   drawBox(1, 2, 80, 25, 0x10, 0x1A, kBoxDouble | kBoxShadow);
   EXPECT_EQ(text(1, 1, 1), "M");
   EXPECT_EQ(attr(1, 1), 0x07);
-  EXPECT_EQ(
-      text(2), "╔" + [] {
-        std::string s;
-        for (int i = 0; i < 78; ++i) s += "═";
-        return s;
-      }() + "╗");
+  EXPECT_EQ(text(2), "╔" + repeated("═", 78) + "╗");
   EXPECT_EQ(text(13, 1, 2), "║ ");
   EXPECT_EQ(text(25, 79, 80), "═╝");
   EXPECT_EQ(attr(1, 13), 0x1A);
