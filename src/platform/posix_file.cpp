@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 Fd::~Fd() {
@@ -122,6 +123,17 @@ Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, m
   }
   // The rename is durable once the folder is synced.
   return fsync(dir) == 0 ? Replaced::Yes : Replaced::Unsynced;
+}
+
+bool renameNoReplace(int dir, const char* from, const char* to) {
+  if (renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st;
+  if (fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return renameat(dir, from, dir, to) == 0;
 }
 
 bool isReplaceTemp(std::string_view entry, std::string_view name) {

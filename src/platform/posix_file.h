@@ -72,6 +72,11 @@ enum class Replaced {
 // temporary file is left.
 Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode);
 
+// Renames from to to, both in dir, only while nothing has the name to:
+// false with errno EEXIST when something does. On a file system whose rename
+// cannot refuse by itself, the name is looked up first.
+bool renameNoReplace(int dir, const char* from, const char* to);
+
 // True for entry, a name in a folder, when it is a temporary file that
 // replaceFile makes for name there. The name is checked whole: a hidden name
 // with a fixed prefix and suffix around the random part, which no file of the
