@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "cli/results/file_place.h"
+#include "cli/results/held_signals.h"
 #include "cli/results/tool_messages.h"
 #include "platform/posix_file.h"
 
@@ -51,36 +52,19 @@ class TempGuard {
   // Makes the temporary file from pattern, its name known to the handler
   // from the moment it exists.
   int create(std::string& pattern) {
-    sigset_t clean, previous;
-    sigemptyset(&clean);
-    for (int s : kCleanSignals) sigaddset(&clean, s);
-    sigprocmask(SIG_BLOCK, &clean, &previous);
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    int error = errno;
-    if (fd >= 0) std::snprintf(pendingTemp, sizeof pendingTemp, "%s", pattern.c_str());
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    int fd, error;
+    {
+      HeldSignals held;
+      fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+      error = errno;
+      if (fd >= 0) std::snprintf(pendingTemp, sizeof pendingTemp, "%s", pattern.c_str());
+    }
     errno = error;
     return fd;
   }
   // The temp file became the file: nothing to remove.
   void done() { pendingTemp[0] = 0; }
 };
-
-// Renames temp to path, refusing to replace a file already there where the
-// file system can say so atomically.
-bool renameInto(const std::string& temp, const std::string& path, bool replace) {
-  if (replace) return ::rename(temp.c_str(), path.c_str()) == 0;
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without it: look first, then rename.
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(temp.c_str(), path.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -111,7 +95,9 @@ bool writeOutputFile(
     error = "не записать " + path + because(errno);
     return false;
   }
-  if (!renameInto(temp, path, replace)) {
+  const bool renamed = replace ? ::rename(temp.c_str(), path.c_str()) == 0
+                               : renameNoReplace(AT_FDCWD, temp.c_str(), path.c_str());
+  if (!renamed) {
     error = errno == EEXIST ? path + " уже есть; чтобы записать поверх, добавьте --force"
                             : "не записать " + path + because(errno);
     return false;
