@@ -1,7 +1,6 @@
 #include "pty_session.h"
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -13,16 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-std::vector<char*> pointers(const std::vector<std::string>& strings) {
-  std::vector<char*> p;
-  for (const std::string& s : strings) p.push_back(const_cast<char*>(s.c_str()));
-  p.push_back(nullptr);
-  return p;
-}
-
-}  // namespace
+#include "e2e/start_program.h"
 
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
@@ -35,17 +25,10 @@ std::string findProgram(const std::string& name) {
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        const std::string& dir) {
-  std::vector<char*> args = pointers(argv), envp = pointers(env);
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  pid_ = pid;
+  pid_ = startOnPty(argv, env, dir, size, master_);
 }
 
 PtySession::~PtySession() {

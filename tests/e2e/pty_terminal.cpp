@@ -1,7 +1,6 @@
 #include "pty_terminal.h"
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,30 +8,19 @@
 #include <cerrno>
 #include <chrono>
 
+#include "start_program.h"
+
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(10);
-
-std::vector<char*> pointers(const std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
-  out.push_back(nullptr);
-  return out;
-}
 
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          const std::string& dir, int cols, int rows, int width, int height) {
-  std::vector<char*> args = pointers(argv), envp = pointers(env);
   winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols),
              static_cast<unsigned short>(width), static_cast<unsigned short>(height)};
-  pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    if (chdir(dir.c_str()) == 0) execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  pid_ = pid;
+  pid_ = startOnPty(argv, env, dir, ws, master_);
 }
 
 PtyTerminal::~PtyTerminal() {
