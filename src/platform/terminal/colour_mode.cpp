@@ -77,6 +77,19 @@ CellStyle styleForColours(int fg, int bg, ColourDepth depth) {
   return s;
 }
 
+std::string sgrParams(const CellStyle& from, const CellStyle& to) {
+  std::string params;
+  auto add = [&](std::string_view p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (from.bold != to.bold) add(to.bold ? "1" : "22");
+  if (from.blink != to.blink) add(to.blink ? "5" : "25");
+  if (from.fg != to.fg) add(to.fg);
+  if (from.bg != to.bg) add(to.bg);
+  return params;
+}
+
 CellStyle styleFor(uint8_t attr, ColourDepth depth) {
   CellStyle s = styleForColours(attr & 0x0F, attr >> 4 & 0x07, depth);
   s.blink = (attr & 0x80) != 0;

@@ -35,6 +35,10 @@ struct CellStyle {
 
 CellStyle styleFor(uint8_t attr, ColourDepth depth);
 
+// The SGR parameters that take the terminal from `from` to `to`: only the
+// parts that differ, so a change of colour alone costs one number.
+std::string sgrParams(const CellStyle& from, const CellStyle& to);
+
 // Foreground colour fg and background colour bg, both 0-15. Where the depth
 // has no bright backgrounds, a bright background shows as its dark form.
 CellStyle styleForColours(int fg, int bg, ColourDepth depth);

@@ -38,21 +38,6 @@ std::string rep(int n) {
   return n == 1 ? "\x1b[b" : "\x1b[" + number(n) + 'b';
 }
 
-// The SGR parameters that take `from` to `to`: only the parts that differ,
-// so a change of colour alone costs one number.
-std::string sgrParams(const CellStyle& from, const CellStyle& to) {
-  std::string params;
-  auto add = [&](std::string_view p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
-  if (from.bold != to.bold) add(to.bold ? "1" : "22");
-  if (from.blink != to.blink) add(to.blink ? "5" : "25");
-  if (from.fg != to.fg) add(to.fg);
-  if (from.bg != to.bg) add(to.bg);
-  return params;
-}
-
 // Codes that draw nothing: only their background (and blink) can be seen.
 bool blankCode(uint8_t code) {
   return code == 0x00 || code == ' ' || code == 0xFF;

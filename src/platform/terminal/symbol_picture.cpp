@@ -280,12 +280,10 @@ class StyledOutput {
   void put(char32_t ch, uint8_t fg, uint8_t bg) {
     CellStyle next = styleForColours(fg, bg, depth_);
     if (!current_ || !(next == *current_)) {
-      std::string params;
-      auto add = [&](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
-      if (!current_ || next.bold != current_->bold) add(next.bold ? "1" : "22");
-      if (!current_ || next.fg != current_->fg) add(next.fg);
-      if (!current_ || next.bg != current_->bg) add(next.bg);
-      out_ += "\x1b[" + params + "m";
+      // At first the terminal's state is not known: bold and both colours
+      // are set.
+      CellStyle from = current_ ? *current_ : CellStyle{.bold = !next.bold};
+      out_ += "\x1b[" + sgrParams(from, next) + "m";
       current_ = next;
     }
     appendUtf8(out_, ch);
