@@ -124,6 +124,10 @@ struct Settings {
 
 Settings parseOptions(int argc, char** argv) {
   Settings settings;
+  auto stop = [&settings](int code) {
+    settings.exit = code;
+    return settings;
+  };
   opterr = 0;  // the messages below say more than getopt's
   optind = 1;
   for (;;) {
@@ -135,46 +139,40 @@ Settings parseOptions(int argc, char** argv) {
       case 'h':
       case kHelp:
         std::fputs(kUsage, stdout);
-        settings.exit = 0;
-        return settings;
+        return stop(0);
       case 'V':
       case kVersion:
         std::puts("vectorium " VECTORIUM_VERSION);
-        settings.exit = 0;
-        return settings;
+        return stop(0);
       case kCapture:
-        if (value.empty()) return settings.exit = missingValue("--capture", kCapture), settings;
+        if (value.empty()) return stop(missingValue("--capture", kCapture));
         settings.terminal.captureDir = value;
         break;
       case kPrinter:
-        if (value.empty() || value == "|")
-          return settings.exit = missingValue("--printer", kPrinter), settings;
+        if (value.empty() || value == "|") return stop(missingValue("--printer", kPrinter));
         if (value == "pdf:")
-          return settings.exit = usageError("--printer pdf: нужна папка после pdf:",
-                                            "--printer pdf: needs a folder"),
-                 settings;
+          return stop(
+              usageError("--printer pdf: нужна папка после pdf:", "--printer pdf: needs a folder"));
         settings.printerDest = value;
         break;
       case kPaper: {
         auto paper = parsePaper(value);
-        if (!paper) return settings.exit = missingValue("--paper", kPaper), settings;
+        if (!paper) return stop(missingValue("--paper", kPaper));
         settings.paper = *paper;
         break;
       }
       case kGraphics:
         settings.terminal.graphics = parseTerminalGraphics(value);
-        if (!settings.terminal.graphics)
-          return settings.exit = missingValue("--graphics", kGraphics), settings;
+        if (!settings.terminal.graphics) return stop(missingValue("--graphics", kGraphics));
         break;
       case kWindow:
         settings.window = true;
         break;
       case ':':
-        return settings.exit = missingValue(argv[previous], optopt), settings;
+        return stop(missingValue(argv[previous], optopt));
       default:
-        return settings.exit = usageError(std::string("неизвестный параметр ") + argv[previous],
-                                          std::string("unknown option ") + argv[previous]),
-               settings;
+        return stop(usageError(std::string("неизвестный параметр ") + argv[previous],
+                               std::string("unknown option ") + argv[previous]));
     }
   }
   if (optind < argc)
