@@ -216,8 +216,7 @@ void printResults() {
   if (choice != kChartItem && choice != kTextItem && choice != kBothItems) return;
 
   // The person's name is the title of the jobs where a destination keeps one.
-  setPrintJobTitle(std::string("Vectorium: ") +
-                   (CurrentTest.personName ? *CurrentTest.personName : std::string()));
+  setPrintJobTitle("Vectorium: " + CurrentTest.personName.value_or(""));
   sayLateFailedJobs();
   if (choice != kChartItem) {
     printText();
