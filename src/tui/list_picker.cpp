@@ -91,8 +91,8 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
       break;
     }
     if (key != 0) continue;
-    int scan = getch();
-    if (scan == scan::F1) {
+    int code = getch();
+    if (code == scan::F1) {
       drawCurrent(selectedAttr);
       result = -1;
       break;
@@ -101,7 +101,7 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
     drawCurrent(normalAttr);
     pageTop = cur - row + 1;
     const int pageBottom = pageTop + rows - 1;
-    switch (scan) {
+    switch (code) {
       case scan::Up:
         if (cur > 1) {
           --cur;

@@ -50,14 +50,14 @@ int16_t menuBar(const char* const* items, int count, const MenuBarOptions& optio
     key = getch();
     if (key == ascii::Enter || key == ascii::Esc) break;
     if (key != 0) continue;
-    int scan = getch();
-    if (scan == scan::F1) {
+    int code = getch();
+    if (code == scan::F1) {
       endedByF1 = true;
       break;
     }
     show(cur, normalAttr);
-    if (scan == scan::Left) cur = cur == 0 ? count - 1 : cur - 1;
-    if (scan == scan::Right) cur = cur == count - 1 ? 0 : cur + 1;
+    if (code == scan::Left) cur = cur == 0 ? count - 1 : cur - 1;
+    if (code == scan::Right) cur = cur == count - 1 ? 0 : cur + 1;
     show(cur, selectedAttr);
   }
 
