@@ -74,9 +74,8 @@ void loadSavedResult() {
   // Only a name too long for the box (which only another program can write)
   // is shown as a shortened copy, through a table of every name.
   const size_t* offsets = m.layout.nameOffsets.data();
-  size_t longest = nameLength(file, m.layout, count - 1);
-  for (unsigned i = 0; i + 1 < count; ++i)
-    longest = std::max(longest, offsets[i + 1] - offsets[i] - 1 - kRecordFixedBytes);
+  size_t longest = 0;
+  for (unsigned i = 0; i < count; ++i) longest = std::max(longest, nameLength(file, m.layout, i));
   const char* bytes = reinterpret_cast<const char*>(file.data());
   ListItems items(bytes, offsets);
   m.shortened.clear();
