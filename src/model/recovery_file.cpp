@@ -1,7 +1,6 @@
 #include "model/recovery_file.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,11 +92,7 @@ std::string setRecoveryFileAside() {
   // Never over a file already set aside.
   for (int n = 0; n < 100; ++n) {
     std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
-    if (renameat2(AT_FDCWD, kRecoveryFileName, AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-      return aside;
-    // A file system without the flag: the check and the rename apart.
-    if (errno == EINVAL && access(aside.c_str(), F_OK) != 0 && errno == ENOENT)
-      return ::rename(kRecoveryFileName, aside.c_str()) == 0 ? aside : std::string();
+    if (renameNoReplace(AT_FDCWD, kRecoveryFileName, aside.c_str())) return aside;
     if (errno != EEXIST) break;
   }
   return {};
