@@ -1,9 +1,7 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
