@@ -137,11 +137,8 @@ struct OpenList {
       error = "cannot write kvtfio.dat";
       return;
     }
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                    "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + dir.string()};
-    if (*program.colorterm) env.push_back(std::string("COLORTERM=") + program.colorterm);
-    session = std::make_unique<PtySession>(argv, env, dir.string());
+    session = std::make_unique<PtySession>(
+        argv, terminalEnvironment(dir.string(), program.colorterm), dir.string());
     if (!session->started()) {
       error = "cannot start the program";
       return;

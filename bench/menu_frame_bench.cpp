@@ -64,16 +64,12 @@ void runMenu(benchmark::State& state, const MenuProgram& program) {
     state.SkipWithError((std::string(program.name) + " is not installed").c_str());
     return;
   }
-  const char* path = std::getenv("PATH");
-  std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                  "TERM=xterm-256color", "LANG=C.UTF-8"};
-  if (*program.colorterm) env.push_back(std::string("COLORTERM=") + program.colorterm);
   std::string pattern = (std::filesystem::temp_directory_path() / "menu-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  env.push_back("HOME=" + pattern);
+  const std::vector<std::string> env = terminalEnvironment(pattern, program.colorterm);
 
   double firstFrame = 0, perMove = 0, perKey = 0, cpuPerKey = 0, schedPerKey = 0;
   double firstFloor = 0, keyFloor = 0, unknown = 0;

@@ -23,6 +23,14 @@ std::string findProgram(const std::string& name) {
   return {};
 }
 
+std::vector<std::string> terminalEnvironment(const std::string& home, const char* colorterm) {
+  const char* path = std::getenv("PATH");
+  std::vector<std::string> env = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                  "TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + home};
+  if (*colorterm) env.push_back(std::string("COLORTERM=") + colorterm);
+  return env;
+}
+
 PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        const std::string& dir) {
   winsize size{};

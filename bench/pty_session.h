@@ -13,6 +13,10 @@
 // executable of that name in PATH; empty when there is none.
 std::string findProgram(const std::string& name);
 
+// The environment of a user's terminal (xterm-256color, UTF-8) with its home
+// at home, and COLORTERM where colorterm is not empty.
+std::vector<std::string> terminalEnvironment(const std::string& home, const char* colorterm);
+
 class PtySession {
  public:
   // Starts argv[0] (a path) in `dir` with exactly `env`. started() says
