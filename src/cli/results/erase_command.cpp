@@ -142,9 +142,7 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     // question; what was confirmed is checked again under the lock.
     std::vector<uint8_t> bytes;
     std::vector<ResultRow> rows;
-    if (!readResultsInput(tool.resultsPath, bytes) ||
-        !soundResultRows(tool.resultsPath, bytes, rows))
-      return kExitFailed;
+    if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
     erased = numbersNamed(rows, cp866Name);
     if (erased.empty())
       return failure("нет записей с именем «" + *name + "»" + similarNames(rows, cp866Name));

@@ -55,8 +55,7 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
 
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
-  if (!readResultsInput(tool.resultsPath, bytes) || !soundResultRows(tool.resultsPath, bytes, rows))
-    return kExitFailed;
+  if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
   std::string error;
   if (csvPath &&
       !writeOutputFile(

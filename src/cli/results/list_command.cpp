@@ -59,8 +59,7 @@ int runList(const ToolContext& tool, int argc, char** argv) {
 
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
-  if (!readResultsInput(tool.resultsPath, bytes) || !soundResultRows(tool.resultsPath, bytes, rows))
-    return kExitFailed;
+  if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
   std::vector<const ResultRow*> shown;
   size_t nameWidth = 0;
   for (const ResultRow& row : rows) {

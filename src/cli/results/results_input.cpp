@@ -32,8 +32,9 @@ bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-bool soundResultRows(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::vector<ResultRow>& rows) {
+bool readResultRows(const std::string& path, std::vector<uint8_t>& bytes,
+                    std::vector<ResultRow>& rows) {
+  if (!readResultsInput(path, bytes)) return false;
   auto layout = checkResultsFile(bytes);
   if (!layout) {
     failure(path + " повреждён: " + diagnosisText(diagnoseResultsFile(bytes)) +

@@ -17,6 +17,7 @@ bool readResultsInput(const std::string& path, std::vector<uint8_t>& bytes);
 // there, not a regular file, too large (EFBIG), or the system's words.
 std::string unreadableText(const std::string& path, int error);
 
-// The rows of a sound file; false after saying what is wrong with it.
-bool soundResultRows(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::vector<ResultRow>& rows);
+// The file read as above, and its rows (pointing into bytes) when it is
+// sound; false after saying why it cannot be read or what is wrong with it.
+bool readResultRows(const std::string& path, std::vector<uint8_t>& bytes,
+                    std::vector<ResultRow>& rows);
