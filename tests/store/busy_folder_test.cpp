@@ -10,7 +10,6 @@
 #include "model/append_result_record.h"
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/delay.h"
 #include "platform/keys.h"
 #include "store/save_results_dialog.h"
 #include "store/unsaved_result.h"
@@ -39,12 +38,7 @@ class BusyFolderTest : public PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
-    setInstantDelay(true);  // the wait counts its steps, not the clock
     setUnsavedResult();
-  }
-  void TearDown() override {
-    setInstantDelay(false);
-    PcTest::TearDown();
   }
 };
 
