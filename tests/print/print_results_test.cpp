@@ -11,13 +11,13 @@
 
 #include "model/test_record.h"
 #include "platform/cp866.h"
-#include "platform/delay.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "print/print_fixture.h"
 #include "print/scripted_printer.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
@@ -82,20 +82,15 @@ bool anyLit(int top, int bottom) {
   return false;
 }
 
-class PrintResultsTest : public PcTest {
+// A result and an interpretation text of its own, whose sections the
+// printed text is checked against.
+class PrintResultsTest : public PrintFixture {
  protected:
   void SetUp() override {
-    PcTest::SetUp();
-    setInstantDelay(true);
-    CurrentTest.status = ResultStatus::Loaded;
+    PrintFixture::SetUp();
     CurrentTest.personName = kName;
     CurrentTest.scores = {3, 6, 5, 4, 2};
     writeFile("kvttolk.dat", kInterpretation);
-  }
-  void TearDown() override {
-    installPrinterSink(nullptr);
-    setInstantDelay(false);
-    PcTest::TearDown();
   }
   ScriptedPrinter& scripted() {
     auto sink = std::make_unique<ScriptedPrinter>();
@@ -121,8 +116,6 @@ class PrintResultsTest : public PcTest {
   }
 
   string printed() { return readFile(dir.path() / "lpt1.prn"); }
-
-  TempDir dir;
 };
 
 TEST_F(PrintResultsTest, TextItemPrintsTheNameAndTheLeadingSectionIndented) {
