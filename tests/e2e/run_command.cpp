@@ -8,14 +8,9 @@
 
 #include <cerrno>
 
-namespace {
+#include "start_program.h"
 
-std::vector<char*> pointers(const std::vector<std::string>& strings) {
-  std::vector<char*> p;
-  for (const std::string& s : strings) p.push_back(const_cast<char*>(s.c_str()));
-  p.push_back(nullptr);
-  return p;
-}
+namespace {
 
 // Reads both pipes together, so that neither can fill up and stall the child.
 void drain(int outFd, int errFd, CommandResult& result) {
@@ -59,8 +54,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::vector
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  std::vector<char*> args = pointers(argv);
-  std::vector<char*> envp = pointers(env);
+  std::vector<char*> args = argumentPointers(argv);
+  std::vector<char*> envp = argumentPointers(env);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   if (withoutTerminal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
