@@ -17,9 +17,10 @@
 
 namespace {
 
-// True once the lock is taken; false when another holder keeps it.
-bool tryLock(int dir) {
-  while (flock(dir, LOCK_EX | LOCK_NB) != 0)
+// flock retried through signals; false with errno EWOULDBLOCK when LOCK_NB
+// finds another holder.
+bool lockFolder(int dir, int operation) {
+  while (flock(dir, operation) != 0)
     if (errno != EINTR) return false;
   return true;
 }
@@ -55,13 +56,11 @@ bool waitForLock(int dir, unsigned ms) {
   if (waiter < 0) return false;
   auto wait = std::make_shared<Wait>();
   std::thread([waiter, wait] {
-    int r;
-    while ((r = flock(waiter, LOCK_EX)) != 0 && errno == EINTR) {
-    }
+    bool taken = lockFolder(waiter, LOCK_EX);
     ::close(waiter);
     std::lock_guard lock(wait->mutex);
     wait->done = true;
-    wait->taken = r == 0;
+    wait->taken = taken;
     wait->ended.notify_all();
   }).detach();
   constexpr unsigned kLookEveryMs = 100;
@@ -86,15 +85,12 @@ std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& 
                                                              LockWait wait) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok()) return std::nullopt;
-  if (!tryLock(dir.get())) {
+  if (!lockFolder(dir.get(), LOCK_EX | LOCK_NB)) {
     if (errno != EWOULDBLOCK) return std::nullopt;
     if (waiting) waiting();
-    if (wait == LockWait::AsLongAsItTakes) {
-      while (flock(dir.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return std::nullopt;
-    } else if (!waitForLock(dir.get(), kLockWaitMs)) {
-      return std::nullopt;
-    }
+    bool taken = wait == LockWait::AsLongAsItTakes ? lockFolder(dir.get(), LOCK_EX)
+                                                   : waitForLock(dir.get(), kLockWaitMs);
+    if (!taken) return std::nullopt;
   }
   // Under the lock no other write is under way, so a temp file found here is
   // what a write killed part-way left behind.
