@@ -69,6 +69,13 @@ class Renderer {
     if (pos_ >= in_.size()) return std::nullopt;
     return in_[pos_++];
   }
+  // A count sent low byte first, or nothing when the job ends within it.
+  std::optional<unsigned> next16() {
+    auto lo = next();
+    auto hi = next();
+    if (!lo || !hi) return std::nullopt;
+    return *lo + 256u * *hi;
+  }
   // Skips n bytes; false when the job ends first.
   bool skip(size_t n) {
     if (in_.size() - pos_ < n) {
@@ -310,31 +317,30 @@ class Renderer {
   }
 
   // ESC K, L, Y and Z in the order of densities_.
-  static int imageCommandIndex(uint8_t c) { return c == 'K' ? 0 : c == 'L' ? 1 : c == 'Y' ? 2 : 3; }
-  uint8_t densityOf(uint8_t c) const { return densities_[imageCommandIndex(c)]; }
+  static constexpr std::string_view kImageCommands = "KLYZ";
+  uint8_t densityOf(uint8_t c) const {
+    return densities_[kImageCommands.find(static_cast<char>(c))];
+  }
 
   void reassignDensity() {
     auto c = next();
     auto m = next();
     if (!c || !m) return;
-    if ((*c == 'K' || *c == 'L' || *c == 'Y' || *c == 'Z') && *m < std::size(kDensityUnits))
-      densities_[imageCommandIndex(*c)] = *m;
+    size_t command = kImageCommands.find(static_cast<char>(*c));
+    if (command != std::string_view::npos && *m < std::size(kDensityUnits))
+      densities_[command] = *m;
   }
 
   // The column count of a graphics command, and its data skipped.
   void columnsOf(size_t bytesPerColumn) {
-    auto m = next();
-    if (!m) return;
-    auto lo = next();
-    auto hi = next();
-    if (lo && hi) skip((*lo + 256u * *hi) * bytesPerColumn);
+    if (!next()) return;
+    if (auto count = next16()) skip(*count * bytesPerColumn);
   }
 
   void bitImage(uint8_t density) {
-    auto lo = next();
-    auto hi = next();
-    if (!lo || !hi) return;
-    size_t count = *lo + 256u * *hi;
+    auto columnCount = next16();
+    if (!columnCount) return;
+    size_t count = *columnCount;
     if (density >= std::size(kDensityUnits)) {
       skip(count * (density >= 32 ? 3 : 1));  // a 24-pin or unknown density: not drawn
       return;
@@ -370,19 +376,17 @@ class Renderer {
 
   // ESC $: from the left margin in 1/60 inch.
   void absolutePosition() {
-    auto lo = next();
-    auto hi = next();
-    if (!lo || !hi) return;
-    int to = (*lo + 256 * *hi) * 12;
+    auto n = next16();
+    if (!n) return;
+    int to = static_cast<int>(*n) * 12;
     if (to <= width_) x_ = to;
   }
 
   // ESC \: a signed move in 1/120 inch.
   void relativePosition() {
-    auto lo = next();
-    auto hi = next();
-    if (!lo || !hi) return;
-    int to = x_ + static_cast<int16_t>(*lo | *hi << 8) * 6;
+    auto n = next16();
+    if (!n) return;
+    int to = x_ + static_cast<int16_t>(*n) * 6;
     if (to >= 0 && to <= width_) x_ = to;
   }
 
@@ -405,10 +409,8 @@ class Renderer {
 
   // ESC ( c nL nH and nL + 256 nH bytes.
   void extendedCommand() {
-    auto c = next();
-    auto lo = next();
-    auto hi = next();
-    if (c && lo && hi) skip(*lo + 256u * *hi);
+    if (!next()) return;
+    if (auto length = next16()) skip(*length);
   }
 
   static constexpr uint8_t kDefaultDensities[4] = {0, 1, 2, 3};

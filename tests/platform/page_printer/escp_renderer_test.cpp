@@ -132,6 +132,21 @@ const Case kSpacingCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Spacing, RendererCases, ::testing::ValuesIn(kSpacingCases));
 
+// Counts of two bytes, low first.
+const Case kCountCases[] = {
+    {"ESC $ n: from the left margin in 1/60 inch",
+     "A" + esc("$") + bytes({0x2C, 0x01}) + "B",
+     {"page", "0,0 w72 A", "3600,0 w72 B"}},
+    {"ESC \\ n: a signed move in 1/120 inch",
+     "AB" + esc("\\") + bytes({0xFE, 0xFF}) + "C",
+     {"page", "0,0 w72 AB", "132,0 w72 C"}},
+    {"ESC ( c n: its n bytes skipped", esc("(t") + bytes({3, 0}) + "XYZB", {"page", "0,0 w72 B"}},
+    {"ESC ^ m n: two bytes a column skipped",
+     esc("^") + bytes({0, 2, 0}) + "WXYZB",
+     {"page", "0,0 w72 B"}},
+};
+INSTANTIATE_TEST_SUITE_P(Counts, RendererCases, ::testing::ValuesIn(kCountCases));
+
 const Case kImageCases[] = {
     {"ESC K: 60 dpi",
      esc("K\x02") + bytes({0, 0x80, 0x01}) + "A",
