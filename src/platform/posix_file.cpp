@@ -70,6 +70,7 @@ bool writeWhole(int fd, std::span<const uint8_t> data) {
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // a write that takes nothing sets no errno
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -108,17 +109,33 @@ Fd createTemp(int dir, std::string_view name, std::string& tempName) {
   return Fd();
 }
 
+// Removes the temporary file, keeping errno for the caller.
+void removeTemp(int dir, const std::string& tempName) {
+  int err = errno;
+  unlinkat(dir, tempName.c_str(), 0);
+  errno = err;
+}
+
+// A temporary file for name in dir holding data, synced and given mode, its
+// name in tempName; on false none is left.
+bool writeTemp(int dir, const char* name, std::span<const uint8_t> data, mode_t mode,
+               std::string& tempName) {
+  Fd out = createTemp(dir, name, tempName);
+  if (!out.ok()) return false;
+  if (fchmod(out.get(), mode) == 0 && writeWhole(out.get(), data) && fsync(out.get()) == 0 &&
+      out.close())
+    return true;
+  removeTemp(dir, tempName);
+  return false;
+}
+
 }  // namespace
 
 Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode) {
   std::string tempName;
-  Fd out = createTemp(dir, name, tempName);
-  if (!out.ok()) return Replaced::No;
-  bool written = fchmod(out.get(), mode) == 0 && writeWhole(out.get(), data) &&
-                 fsync(out.get()) == 0 && out.close() &&
-                 renameat(dir, tempName.c_str(), dir, name) == 0;
-  if (!written) {
-    unlinkat(dir, tempName.c_str(), 0);
+  if (!writeTemp(dir, name, data, mode, tempName)) return Replaced::No;
+  if (renameat(dir, tempName.c_str(), dir, name) != 0) {
+    removeTemp(dir, tempName);
     return Replaced::No;
   }
   // The rename is durable once the folder is synced.
@@ -134,6 +151,14 @@ bool renameNoReplace(int dir, const char* from, const char* to) {
     return false;
   }
   return renameat(dir, from, dir, to) == 0;
+}
+
+bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode) {
+  std::string tempName;
+  if (!writeTemp(dir, name, data, mode, tempName)) return false;
+  if (renameNoReplace(dir, tempName.c_str(), name)) return true;
+  removeTemp(dir, tempName);
+  return false;
 }
 
 bool isReplaceTemp(std::string_view entry, std::string_view name) {

@@ -77,6 +77,12 @@ Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, m
 // cannot refuse by itself, the name is looked up first.
 bool renameNoReplace(int dir, const char* from, const char* to);
 
+// Makes name in dir, which must not exist yet (errno EEXIST when it does), a
+// file holding data: written and synced the same way, then given name
+// through renameNoReplace, so a reader never finds it part-way. On false no
+// temporary file is left.
+bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode);
+
 // True for entry, a name in a folder, when it is a temporary file that
 // replaceFile makes for name there. The name is checked whole: a hidden name
 // with a fixed prefix and suffix around the random part, which no file of the
