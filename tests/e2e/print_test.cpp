@@ -44,14 +44,8 @@ class Printing : public SurveyTest {
 };
 
 TEST_F(Printing, TheInterpretationThenTheChartIntoTheFile) {
-  std::filesystem::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
-  std::string date;
-  // Question 1 on B, all else on A: Природа leads, first of two with 5.
-  ASSERT_TRUE(makeResult("Иванов Иван", 1, date));
-  tmux->sendKeys({"Right", "Right", "Right", "Right"});
-  ASSERT_TRUE(waitForScreen(mainScreen(5)));
-  tmux->sendKeys({"Enter"});
-  ASSERT_TRUE(waitForScreen(printMenu(1)));
+  // Природа leads, first of two with 5.
+  ASSERT_TRUE(openPrintMenu());
   ASSERT_TRUE(waitForOwnCapture());
   tmux->sendKeys({"Down"});
   ASSERT_TRUE(waitForScreen(printMenu(2)));

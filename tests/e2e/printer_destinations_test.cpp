@@ -29,21 +29,9 @@ namespace fs = std::filesystem;
 
 class PrinterDestinations : public SurveyTest {
  protected:
-  // A result for Иванов Иван, then Печать's menu on its given item.
-  void openPrintMenu(int item) {
-    fs::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
-    std::string date;
-    ASSERT_TRUE(makeResult("Иванов Иван", 1, date));
-    tmux->sendKeys({"Right", "Right", "Right", "Right"});
-    ASSERT_TRUE(waitForScreen(mainScreen(5)));
-    tmux->sendKeys({"Enter"});
-    ASSERT_TRUE(waitForScreen(printMenu(1)));
-    for (int i = 1; i < item; ++i) tmux->sendKeys({"Down"});
-    ASSERT_TRUE(waitForScreen(printMenu(item)));
-  }
   // Печатать все: the text, the sheet turned, the chart, the main screen.
   void printEverything() {
-    openPrintMenu(3);
+    ASSERT_TRUE(openPrintMenu(3));
     tmux->sendKeys({"Enter"});
     ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
       return seen.text(11).find("Переверните лист бумаги,") == std::string::npos ? "no sheet turn"
@@ -60,7 +48,7 @@ class PrinterDestinations : public SurveyTest {
   void printToACommandThatRunsOn(pid_t& command) {
     programArgs_ = {"--printer",
                     "|echo $$ > " + (folder_ / "command.pid").string() + "; exec sleep 100"};
-    openPrintMenu(2);
+    ASSERT_TRUE(openPrintMenu(2));
     tmux->sendKeys({"Enter"});
     ASSERT_TRUE(waitForScreen(mainScreen(5))) << "the main screen, the command still running";
     std::string pid = readFile(folder_ / "command.pid");
@@ -133,7 +121,7 @@ TEST_F(PrinterDestinations, ACupsQueueGetsEachJobAsAPdf) {
 
 TEST_F(PrinterDestinations, ACommandThatFailsIsSaidAndAKeyGoesBack) {
   programArgs_ = {"--printer", "|false"};
-  openPrintMenu(2);
+  ASSERT_TRUE(openPrintMenu(2));
   tmux->sendKeys({"Enter"});
   ASSERT_TRUE(waitForNotice("Не напечатано: |false - команда завершилась с кодом 1"));
   tmux->sendKeys({"x"});

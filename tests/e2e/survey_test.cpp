@@ -1,11 +1,13 @@
 #include "survey_test.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "cp866_bytes.h"
 #include "platform/utf8.h"
+#include "print_screens.h"
 #include "support/main_menu_screens.h"
 #include "survey_screens.h"
 
@@ -117,6 +119,18 @@ SurveyTest::Result SurveyTest::makeResult(const std::string& typedName, int sex,
   if (Result r = enterName(date, typedName, typedName); !r) return r;
   if (Result r = chooseSex(sex); !r) return r;
   return flipFirstAnswerAndLeave();
+}
+
+SurveyTest::Result SurveyTest::openPrintMenu(int item) {
+  std::filesystem::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
+  std::string date;
+  if (Result r = makeResult("Иванов Иван", 1, date); !r) return r;
+  tmux->sendKeys({"Right", "Right", "Right", "Right"});
+  if (Result r = waitForScreen(mainScreen(5)); !r) return r;
+  tmux->sendKeys({"Enter"});
+  if (Result r = waitForScreen(printMenu(1)); !r) return r;
+  for (int i = 1; i < item; ++i) tmux->sendKeys({"Down"});
+  return waitForScreen(printMenu(item));
 }
 
 SurveyTest::Result SurveyTest::waitForCursor(int col, int row) {

@@ -34,6 +34,9 @@ class SurveyTest : public E2eTest {
   Result flipFirstAnswerAndLeave();
   // All of the above: an unsaved result, answers all A bar question 1.
   Result makeResult(const std::string& typedName, int sex, std::string& date);
+  // The interpretation file beside the program and a result for Иванов Иван
+  // (question 1 on B, all else on A), then Печать's menu on item.
+  Result openPrintMenu(int item = 1);
   // From the main menu on Тестирование: Запись, which must show this result,
   // and Да; back on the main menu with the bar on Запись.
   Result saveFromMenu(const std::string& name, const std::array<int, 5>& scores);
