@@ -90,9 +90,7 @@ struct ListProgram {
 
 // The names as UTF-8, for a peer's command line.
 std::string utf8Name(const char* cp866) {
-  std::string out;
-  for (const char* p = cp866; *p; ++p) appendUtf8(out, kCp866ToUnicode[static_cast<uint8_t>(*p)]);
-  return out;
+  return cp866ToUtf8(cp866);
 }
 
 std::vector<std::string> peerMenu(const std::string& program) {

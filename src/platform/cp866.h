@@ -109,6 +109,16 @@ constexpr const char* operator""_cp866() {
   return cp866_detail::Converted<T>::value.data();
 }
 
+// CP866 text in UTF-8, each code as its display character: control codes
+// come out as the PC's glyphs, so no byte can reach a terminal or a table as
+// a control code.
+inline std::string cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (char c : cp866) appendUtf8(out, kCp866ToUnicode[static_cast<uint8_t>(c)]);
+  return out;
+}
+
 // Text made at run time (a file name, a system's message) in CP866; a
 // character without a code, or a control code, becomes '?'.
 inline std::string utf8ToCp866Lossy(std::string_view utf8) {

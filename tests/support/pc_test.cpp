@@ -9,9 +9,7 @@
 #include "platform/virtual_pc.h"
 
 std::string utf8(std::string_view cp866) {
-  std::string out;
-  for (char c : cp866) appendUtf8(out, kCp866ToUnicode[static_cast<uint8_t>(c)]);
-  return out;
+  return cp866ToUtf8(cp866);
 }
 
 std::string repeated(std::string_view piece, int n) {

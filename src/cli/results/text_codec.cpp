@@ -3,13 +3,6 @@
 #include "platform/cp866.h"
 #include "platform/utf8.h"
 
-std::string cp866ToUtf8(std::string_view cp866) {
-  std::string out;
-  out.reserve(cp866.size() * 2);
-  for (unsigned char c : cp866) appendUtf8(out, kCp866ToUnicode[c]);
-  return out;
-}
-
 std::optional<std::string> utf8ToCp866(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {

@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 of CP866 bytes; control bytes come out as the PC's glyphs, so a name
-// never puts a control code on a terminal or into a table.
-std::string cp866ToUtf8(std::string_view cp866);
+#include "platform/cp866.h"  // cp866ToUtf8, for the names the tool prints
 
 // The CP866 bytes of UTF-8 text; nullopt when the text is not valid UTF-8 or
 // holds a character that CP866 has no code for (no name in the file can hold

@@ -38,7 +38,6 @@ void PdfJobSink::abandonJob() {
 }
 
 std::string printJobTitleUtf8() {
-  std::string title;
-  for (char c : printJobTitle()) appendUtf8(title, kCp866ToUnicode[static_cast<uint8_t>(c)]);
+  std::string title = cp866ToUtf8(printJobTitle());
   return title.empty() ? "Vectorium" : title;
 }
