@@ -4,6 +4,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "store/save_results_dialog.h"
+#include "store/unsaved_result.h"
 #include "store/unsaved_results_guard.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
@@ -16,11 +17,7 @@ class SaveDialogsTest : public PcTest {
  protected:
   void SetUp() override {
     PcTest::SetUp();
-    CurrentTest.personName = "\x9F\xAD";  // Ян
-    CurrentTest.sex = 1;
-    CurrentTest.testDate = Date{95, 5, 6};
-    CurrentTest.scores = {3, 5, 8, 2, 0};
-    CurrentTest.status = ResultStatus::Unsaved;
+    setUnsavedResult();
   }
   unsigned savedRecords() const {
     std::string f = readFile(kResultsFileName);
