@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/terminal/colour_mode.h"
 
@@ -36,8 +38,10 @@ void appendRun(std::string& out, char sixel, int count) {
   }
 }
 
-}  // namespace
-
+// The shown colour of each pixel of the screen scaled to width x height, row
+// by row. Growing repeats each pixel; shrinking keeps, of the pixels that
+// merge, a colour other than the background's where there is one, so thin
+// lines do not vanish.
 std::vector<uint8_t> scaledPixels(const Framebuffer& fb, int width, int height) {
   std::vector<Span> xs = spans(kGraphicsWidth, width), ys = spans(kGraphicsHeight, height);
   std::vector<uint8_t> out(static_cast<size_t>(width) * height);
@@ -58,6 +62,8 @@ std::vector<uint8_t> scaledPixels(const Framebuffer& fb, int width, int height) 
     }
   return out;
 }
+
+}  // namespace
 
 std::string sixelImage(const Framebuffer& fb, int width, int height) {
   std::vector<uint8_t> pixels = scaledPixels(fb, width, height);
