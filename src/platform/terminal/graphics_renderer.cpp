@@ -16,7 +16,7 @@ std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, Graphic
     area.cols = std::min(area.cols, kGraphicsWidth);
     area.rows = std::min(area.rows, kGraphicsHeight);
   }
-  PictureFit fit = fitPicture(area);
+  GraphicsFit fit = fitPicture(area);
   switch (mode) {
     case TerminalGraphics::Sixel:
       return sixelImage(fb, fit.width, fit.height);

@@ -5,8 +5,8 @@
 
 #include "platform/framebuffer.h"
 
-PictureFit fitPicture(const GraphicsArea& area) {
-  PictureFit fit{};
+GraphicsFit fitPicture(const GraphicsArea& area) {
+  GraphicsFit fit{};
   fit.cellWidth = area.cellWidth > 0 ? area.cellWidth : kDefaultCellWidth;
   fit.cellHeight = area.cellHeight > 0 ? area.cellHeight : kDefaultCellHeight;
   double areaWidth = static_cast<double>(area.cols) * fit.cellWidth;

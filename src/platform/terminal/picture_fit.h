@@ -18,7 +18,7 @@ inline constexpr int kDefaultCellHeight = 20;
 // size the terminal says its window or cells have.
 inline constexpr int kMaxImageHeight = 4320;
 
-struct PictureFit {
+struct GraphicsFit {
   int cols, rows;             // cells the picture covers
   int cellWidth, cellHeight;  // pixels of one cell, as known or taken
   // An image's size in pixels: within the cells, its height a whole number
@@ -28,4 +28,4 @@ struct PictureFit {
 };
 
 // The area must have at least one cell.
-PictureFit fitPicture(const GraphicsArea& area);
+GraphicsFit fitPicture(const GraphicsArea& area);

@@ -302,7 +302,7 @@ struct TextCell {
 
 }  // namespace
 
-std::string renderSymbols(const Framebuffer& fb, const PictureFit& fit, int maxCols,
+std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
                           ColourDepth depth, SymbolSet set) {
   maxCols = std::max(maxCols, fit.cols);
   std::vector<TextCell> text(static_cast<size_t>(maxCols) * fit.rows);

@@ -17,5 +17,5 @@ enum class SymbolSet {
 
 // Rows end in CR LF but the last; text may run past the picture up to
 // maxCols. Attributes are reset at the end.
-std::string renderSymbols(const Framebuffer& fb, const PictureFit& fit, int maxCols,
+std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
                           ColourDepth depth, SymbolSet set);
