@@ -10,7 +10,6 @@ uint8_t PdfJobSink::status() {
 }
 
 bool PdfJobSink::write(uint8_t byte) {
-  inJob_ = true;
   if (job_.size() >= kMaxJobBytes) {
     reportPrintFailure(destination_,
                        "задание больше " + std::to_string(kMaxJobBytes >> 20) + " МБ");
@@ -22,7 +21,7 @@ bool PdfJobSink::write(uint8_t byte) {
 }
 
 void PdfJobSink::closeJob() {
-  if (!inJob_) return;
+  if (job_.empty()) return;
   RenderedJob pages = renderEscpJob(job_, paper_);
   abandonJob();
   if (pages.pages.empty()) return;  // nothing on paper: no sheet comes out
@@ -34,7 +33,6 @@ void PdfJobSink::closeJob() {
 void PdfJobSink::abandonJob() {
   job_.clear();
   job_.shrink_to_fit();
-  inJob_ = false;
 }
 
 std::string printJobTitleUtf8() {

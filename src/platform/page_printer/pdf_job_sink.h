@@ -35,7 +35,6 @@ class PdfJobSink : public PrinterSink {
   std::string destination_;
   Paper paper_;
   std::vector<uint8_t> job_;
-  bool inJob_ = false;
 };
 
 // The job title as UTF-8, from the CP866 title the print operation set.

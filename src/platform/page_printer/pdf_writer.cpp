@@ -190,7 +190,6 @@ bool writePdf(const std::vector<PrintedPage>& pages, Paper paper, const std::str
       cairo_translate(cr, sheet.leftPt, sheet.topPt);
       cairo_set_source_rgb(cr, 0, 0, 0);
       for (const BitImage& image : page.images) imagesMade = drawImage(cr, image) && imagesMade;
-      cairo_set_source_rgb(cr, 0, 0, 0);
       drawText(cr, faces, page.chars);
       cairo_restore(cr);
       cairo_show_page(cr);
