@@ -3,7 +3,14 @@
 #include "platform/cp866.h"
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_writer.h"
-#include "platform/utf8.h"
+
+namespace {
+// The job title as UTF-8, from the CP866 title the print operation set.
+std::string printJobTitleUtf8() {
+  std::string title = cp866ToUtf8(printJobTitle());
+  return title.empty() ? "Vectorium" : title;
+}
+}  // namespace
 
 uint8_t PdfJobSink::status() {
   return kPrinterNotBusy | kPrinterSelected;
@@ -33,9 +40,4 @@ void PdfJobSink::closeJob() {
 void PdfJobSink::abandonJob() {
   job_.clear();
   job_.shrink_to_fit();
-}
-
-std::string printJobTitleUtf8() {
-  std::string title = cp866ToUtf8(printJobTitle());
-  return title.empty() ? "Vectorium" : title;
 }

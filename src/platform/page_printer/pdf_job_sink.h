@@ -36,6 +36,3 @@ class PdfJobSink : public PrinterSink {
   Paper paper_;
   std::vector<uint8_t> job_;
 };
-
-// The job title as UTF-8, from the CP866 title the print operation set.
-std::string printJobTitleUtf8();
