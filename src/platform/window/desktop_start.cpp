@@ -30,8 +30,10 @@ bool copyInto(const std::string& folder, const std::string& shippedFile, std::st
     error = "не удаётся прочитать " + shippedFile + ": " + systemErrorText(errno);
     return false;
   }
+  // Made only where the name is free: a file of the user's that appeared
+  // meanwhile is theirs to keep.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok() || replaceFile(dir.get(), name.c_str(), data, newFileMode()) == Replaced::No) {
+  if (!dir.ok() || (!createFile(dir.get(), name.c_str(), data, newFileMode()) && errno != EEXIST)) {
     error = "не удаётся записать " + folder + "/" + name + ": " + systemErrorText(errno);
     return false;
   }
