@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/delay.h"
-#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"

@@ -11,13 +11,8 @@
 
 #include "model/test_record.h"
 #include "platform/cp866.h"
-#include "platform/delay.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/print_fixture.h"
-#include "print/print_results.h"
-#include "support/pc_test.h"
 #include "support/pdf_probe.h"
 #include "support/temp_dir.h"
 
