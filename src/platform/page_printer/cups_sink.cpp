@@ -26,8 +26,9 @@ struct InfoFree {
 
 const char* const kNoAnswer = "служба печати CUPS не отвечает";
 
-std::string refused(const char* what) {
-  return std::string(what) + " (" + cupsLastErrorString() + ")";
+// The scheduler's refusal, in its own words.
+std::string refused() {
+  return std::string("CUPS не принял задание (") + cupsLastErrorString() + ")";
 }
 
 // Whether the scheduler has the queue (a printer or a class), asked on http
@@ -73,8 +74,7 @@ bool CupsSink::handOn(http_t* http, const std::string& pdf, const std::string& t
       return false;
     }
     if (there > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      cause = there == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kNoAnswer
-                                                            : refused("CUPS не принял задание");
+      cause = there == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kNoAnswer : refused();
       return false;
     }
   }
@@ -92,14 +92,14 @@ bool CupsSink::handOn(http_t* http, const std::string& pdf, const std::string& t
   int jobId = 0;
   if (cupsCreateDestJob(http, dest.get(), info.get(), &jobId, title.c_str(), 0, nullptr) >
       IPP_STATUS_OK_EVENTS_COMPLETE) {
-    cause = refused("CUPS не принял задание");
+    cause = refused();
     return false;
   }
   if (cupsStartDestDocument(http, dest.get(), info.get(), jobId, title.c_str(), CUPS_FORMAT_PDF, 0,
                             nullptr, 1) != HTTP_STATUS_CONTINUE ||
       cupsWriteRequestData(http, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
       cupsFinishDestDocument(http, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    cause = refused("CUPS не принял задание");
+    cause = refused();
     cupsCancelDestJob(http, dest.get(), jobId);
     return false;
   }
