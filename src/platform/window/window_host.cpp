@@ -68,6 +68,11 @@ std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
+bool sameText(const TextScreen& a, const TextScreen& b) {
+  return a.memory == b.memory && a.cursorCol == b.cursorCol && a.cursorRow == b.cursorRow &&
+         a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd;
+}
+
 // What is on the window, to tell when it must be drawn again.
 struct Shown {
   bool graphics = false;
@@ -75,12 +80,12 @@ struct Shown {
   TextScreen screen{};   // text: cells, cursor position and shape
   BlinkPhase phase{};    // text: the phases that show on it
   int outputW = 0, outputH = 0;
-};
 
-bool sameText(const TextScreen& a, const TextScreen& b) {
-  return a.memory == b.memory && a.cursorCol == b.cursorCol && a.cursorRow == b.cursorRow &&
-         a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd;
-}
+  bool operator==(const Shown& o) const {
+    if (graphics != o.graphics || outputW != o.outputW || outputH != o.outputH) return false;
+    return graphics ? changes == o.changes : sameText(screen, o.screen) && phase == o.phase;
+  }
+};
 
 }  // namespace
 
@@ -173,9 +178,7 @@ struct WindowHost::Impl {
       if (capture) capture->recordGraphics(fb);
       now.graphics = true;
       now.changes = fb.changes;
-      if (shown && shown->graphics && shown->changes == now.changes && shown->outputW == outW &&
-          shown->outputH == outH)
-        return;
+      if (shown == now) return;
       drawGraphicsPicture(fb, pixels.data());
       draw(graphicsTexture, kGraphicsWidth, kGraphicsHeight, outW, outH);
     } else {
@@ -183,9 +186,7 @@ struct WindowHost::Impl {
       if (capture) capture->record(screen);
       now.screen = screen;
       now.phase = visiblePhase(screen, blinkPhaseAt(elapsedMs()));
-      if (shown && !shown->graphics && sameText(shown->screen, screen) &&
-          shown->phase == now.phase && shown->outputW == outW && shown->outputH == outH)
-        return;
+      if (shown == now) return;
       drawTextPicture(screen, now.phase, pixels.data());
       draw(textTexture, kTextPictureWidth, kTextPictureHeight, outW, outH);
     }
