@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
+#include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "results/result_chart.h"
 

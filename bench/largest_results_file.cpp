@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/results_file_format.h"
-#include "platform/cp866.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
+#include "platform/text/cp866.h"
 
 const std::string kLargestFileName = "Иванова Мария Петровна "_cp866;
 

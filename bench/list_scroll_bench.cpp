@@ -26,8 +26,8 @@
 #include "figures.h"
 #include "floor_encoder.h"
 #include "output_rows.h"
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 #include "pty_session.h"
 #include "results_file_fixture.h"
 

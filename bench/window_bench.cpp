@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/graphics/graphics.h"
+#include "platform/screen/screen.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/window_host.h"
 #include "x_window.h"

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/page_printer/cups_sink.h"
 #include "platform/page_printer/paper.h"
 #include "platform/page_printer/pdf_folder_sink.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/desktop_start.h"

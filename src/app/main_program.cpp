@@ -3,10 +3,10 @@
 #include <array>
 
 #include "model/test_record.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "print/print_results.h"
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"

@@ -1,6 +1,6 @@
 #include "model/questionnaire.h"
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 const char* const scaleNames[kScaleCount] = {
     "Природа"_cp866,          "Техника"_cp866,         "Человек"_cp866,

@@ -11,7 +11,7 @@
 #include "model/results_file.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 namespace {
 

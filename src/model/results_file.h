@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 // How long a writer waits for another program that holds the folder's lock
 // and makes no change to the results file meanwhile (a save takes

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 enum class ResultStatus : uint8_t {
   None = 0,     // no result in hand

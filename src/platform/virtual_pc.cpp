@@ -1,9 +1,9 @@
 #include "platform/virtual_pc.h"
 
-#include "platform/console.h"
-#include "platform/framebuffer.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 
 void resetVirtualPc() {
   resetGraphics();

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/framebuffer.h"
-#include "platform/keyboard.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "tui/notice_box.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // A print job that did not reach its destination is said in a notice box:
 // the destination and the cause on one line, and a key goes on.
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 // The notice for f; returns after a key.
 void showFailedJob(const PrintFailure& f);

@@ -7,7 +7,7 @@
 
 #include "model/scoring.h"
 #include "model/test_record.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 InterpretationText Interpretation{};
 

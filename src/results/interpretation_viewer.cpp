@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "results/interpretation_text.h"
 #include "tui/draw_box.h"
 #include "tui/screen_attributes.h"

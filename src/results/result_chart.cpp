@@ -6,8 +6,8 @@
 
 #include "model/scoring.h"
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/text/cp866.h"
 #include "tui/no_data_notice.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/recovery_file.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "tui/draw_box.h"
 #include "tui/menu_bar.h"
 #include "tui/notice_box.h"

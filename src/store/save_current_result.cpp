@@ -3,8 +3,8 @@
 #include "model/append_result_record.h"
 #include "model/recovery_file.h"
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/text/cp866.h"
 #include "tui/notice_box.h"
 
 bool saveCurrentResult() {

@@ -12,9 +12,9 @@
 
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "store/unsaved_results_guard.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"

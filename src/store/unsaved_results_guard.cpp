@@ -4,8 +4,8 @@
 
 #include "model/recovery_file.h"
 #include "model/test_record.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "store/save_current_result.h"
 #include "tui/draw_box.h"
 #include "tui/menu_bar.h"

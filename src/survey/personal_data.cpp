@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "model/test_record.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
+#include "platform/time/clock.h"
 #include "tui/cursor_shape.h"
 #include "tui/draw_box.h"
 #include "tui/line_editor.h"

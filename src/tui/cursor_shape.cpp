@@ -1,6 +1,6 @@
 #include "tui/cursor_shape.h"
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 namespace {
 constexpr uint16_t kCrtIndex = 0x3D4, kCrtData = 0x3D5;

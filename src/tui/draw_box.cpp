@@ -1,6 +1,6 @@
 #include "tui/draw_box.h"
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
 
 namespace {
 constexpr int kLineRoom = 80;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
 #include "tui/cursor_shape.h"
 #include "tui/draw_box.h"
 

@@ -1,6 +1,6 @@
 #include "tui/no_data_notice.h"
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "tui/notice_box.h"
 
 void showNoDataNotice() {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/screen/console.h"
+#include "platform/text/cp866.h"
 #include "tui/draw_box.h"
 #include "tui/screen_attributes.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 #include "support/key_names.h"
 #include "support/main_menu_screens.h"
 #include "support/pc_test.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 // The framebuffer after drawing the chart of `name` (UTF-8) with these
 // scores; a test failure when nothing was drawn.

@@ -11,7 +11,7 @@
 #include "chart_picture.h"
 #include "colour_depths.h"
 #include "graphics_pane.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 #include "png_image.h"
 #include "support/main_menu_screens.h"
 #include "survey_screens.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e_test.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 #include "support/main_menu_screens.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 // The interpretation: the name in bold on its own line, then each text
 // line indented by six spaces; LF alone ends a line. UTF-8 in.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 #include "question_pairs.h"
 #include "support/main_menu_screens.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "cp866_bytes.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 #include "print_screens.h"
 #include "support/main_menu_screens.h"
 #include "survey_screens.h"

@@ -1,6 +1,6 @@
 #include "terminal_cells.h"
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 std::string TermScreen::text(int row) const {
   std::string out;

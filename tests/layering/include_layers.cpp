@@ -77,7 +77,7 @@ std::vector<std::string> layeringFaults(const std::vector<SourceFile>& files) {
         if (to.rank >= from.rank)
           faults.push_back(where + from.folder + " includes " + target + " of " + to.folder +
                            ", which is not below it");
-        else if (to.rank == 1 && from.rank != 7)
+        else if (to.rank == kHostRank && from.rank != kEntryRank)
           faults.push_back(where + from.folder + " includes " + target +
                            ": only the entry points include a host");
       }

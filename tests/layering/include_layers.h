@@ -13,16 +13,23 @@ struct Layer {
 
 // Top to bottom: the entry points, the main loop, the operations, their
 // dialogs and views, the program's own facts, the text-screen widgets, the
-// hosts and sinks beside the program, the virtual PC.
+// hosts and sinks beside the program, the virtual PC and, under it, its parts
+// by concern.
+inline constexpr int kEntryRank = 11;
+inline constexpr int kHostRank = 5;
 inline const std::vector<Layer> kLayers = {
-    {7, {"", "cli"}},  // main.cpp and the companion commands
-    {6, {"app"}},
-    {5, {"print", "survey"}},
-    {4, {"store", "results"}},
-    {3, {"model"}},
-    {2, {"tui"}},
-    {1, {"platform/terminal", "platform/window", "platform/page_printer"}},
-    {0, {"platform"}},
+    {kEntryRank, {"", "cli"}},  // main.cpp and the companion commands
+    {10, {"app"}},
+    {9, {"print", "survey"}},
+    {8, {"store", "results"}},
+    {7, {"model"}},
+    {6, {"tui"}},
+    {kHostRank, {"platform/terminal", "platform/window", "platform/page_printer"}},
+    {4, {"platform"}},                               // the PC as a whole
+    {3, {"platform/capture"}},                       // screens written to files
+    {2, {"platform/graphics", "platform/printer"}},  // the chart's screen, the printer port
+    {1, {"platform/screen", "platform/keyboard"}},   // the text screen, keys
+    {0, {"platform/host", "platform/text", "platform/files", "platform/time"}},
 };
 
 struct SourceFile {

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/delay.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keys.h"
 #include "platform/page_printer/pdf_folder_sink.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
+#include "platform/text/cp866.h"
+#include "platform/time/delay.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "store/tmpfs_mount.h"

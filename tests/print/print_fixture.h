@@ -6,11 +6,11 @@
 #include <string>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/delay.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/printer.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/keys.h"
+#include "platform/printer/printer.h"
+#include "platform/text/cp866.h"
+#include "platform/time/delay.h"
 #include "print/print_results.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "support/scripted_host.h"
 
 class ScriptedPrinter : public PrinterSink {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "results/interpretation_dir.h"
 #include "results/interpretation_text.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
-#include "platform/keys.h"
-#include "platform/pc_fonts.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/pc_fonts.h"
+#include "platform/keyboard/keys.h"
+#include "platform/text/cp866.h"
 #include "support/pc_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "model/append_result_record.h"
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 #include "store/save_results_dialog.h"
 #include "store/unsaved_result.h"
 #include "support/pc_test.h"

@@ -14,7 +14,7 @@
 
 #include "model/recovery_file.h"
 #include "model/results_file_format.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "model/results_file_format.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 #include "tools/saver_result.h"
 
 std::string saverRecord(const std::string& name, long i) {

@@ -2,7 +2,7 @@
 
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"

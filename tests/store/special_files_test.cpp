@@ -12,8 +12,8 @@
 
 #include "model/results_file_format.h"
 #include "model/test_record.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/screen.h"
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"
 #include "store/save_results_dialog.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/virtual_pc.h"
 
 class GraphicsModeTest : public ::testing::Test {

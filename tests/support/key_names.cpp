@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 
 std::string keyName(KeyEvent key) {
   using namespace keys;

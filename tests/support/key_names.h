@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 std::string keyName(KeyEvent key);
 std::string keyNames(const std::vector<KeyEvent>& keys);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 void ModelScreen::put(int col, int row, std::string_view text, uint8_t attr) {
   for (char32_t c : utf8ToU32(text)) at(col++, row) = {c, attr};

@@ -1,11 +1,11 @@
 #include "support/pc_test.h"
 
 #include "model/test_record.h"
-#include "platform/clock.h"
-#include "platform/cp866.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/utf8.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
+#include "platform/time/clock.h"
 #include "platform/virtual_pc.h"
 
 std::string utf8(std::string_view cp866) {

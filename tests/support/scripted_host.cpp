@@ -1,6 +1,6 @@
 #include "support/scripted_host.h"
 
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 
 ScriptedHost& ScriptedHost::press(KeyEvent k) {
   keys_.push_back(k);

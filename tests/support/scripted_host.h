@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 struct KeysExhausted {};
 

@@ -1,8 +1,8 @@
 #include "survey/answer_sheet.h"
 
 #include "model/test_record.h"
-#include "platform/clock.h"
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
+#include "platform/time/clock.h"
 #include "support/pc_test.h"
 
 namespace {

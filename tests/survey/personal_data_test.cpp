@@ -1,12 +1,12 @@
 #include "survey/personal_data.h"
 
 #include "model/test_record.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
-#include "platform/utf8.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
+#include "platform/time/clock.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
 

@@ -1,10 +1,10 @@
 #include "survey/run_survey.h"
 
 #include "model/test_record.h"
-#include "platform/clock.h"
-#include "platform/framebuffer.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/screen.h"
+#include "platform/time/clock.h"
 #include "support/pc_test.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tui/draw_box.h"
 
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 #include "support/pc_test.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "tui/line_editor.h"
 
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 #include "support/pc_test.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
 #include "tui/draw_box.h"

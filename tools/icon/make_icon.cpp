@@ -15,9 +15,9 @@
 
 #include "model/scoring.h"
 #include "model/test_record.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/vga_palette.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/vga_palette.h"
 #include "results/result_chart.h"
 
 namespace {

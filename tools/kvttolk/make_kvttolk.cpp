@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

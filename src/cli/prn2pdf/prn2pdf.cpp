@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "cli/prn2pdf/captured_jobs.h"
+#include "platform/files/system_error_text.h"
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_file.h"
 #include "platform/page_printer/pdf_writer.h"
-#include "platform/system_error_text.h"
 #include "version.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/results/tool_messages.h"
 #include "cli/results/usage_texts.h"
 #include "cli/results/xlsx_writer.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "cli/results/file_place.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/tool_messages.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 namespace {
 

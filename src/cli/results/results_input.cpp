@@ -7,7 +7,7 @@
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/tool_messages.h"
 #include "model/results_file_format.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 std::string unreadableText(const std::string& path, int error) {
   if (error == ENOENT) return "нет файла результатов " + path;

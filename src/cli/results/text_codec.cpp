@@ -1,7 +1,7 @@
 #include "cli/results/text_codec.h"
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 std::optional<std::string> utf8ToCp866(std::string_view utf8) {
   std::string out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp866.h"  // cp866ToUtf8, for the names the tool prints
+#include "platform/text/cp866.h"  // cp866ToUtf8, for the names the tool prints
 
 // The CP866 bytes of UTF-8 text; nullopt when the text is not valid UTF-8 or
 // holds a character that CP866 has no code for (no name in the file can hold

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 
 namespace {
 

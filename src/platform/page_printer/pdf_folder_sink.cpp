@@ -5,8 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/files/system_error_text.h"
 #include "platform/page_printer/pdf_file.h"
-#include "platform/system_error_text.h"
 
 namespace {
 // Numbers tried past one already taken before the job is given up.

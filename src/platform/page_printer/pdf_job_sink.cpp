@@ -1,8 +1,8 @@
 #include "platform/page_printer/pdf_job_sink.h"
 
-#include "platform/cp866.h"
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_writer.h"
+#include "platform/text/cp866.h"
 
 namespace {
 // The job title as UTF-8, from the CP866 title the print operation set.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/page_printer/paper.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 class PdfJobSink : public PrinterSink {
  public:

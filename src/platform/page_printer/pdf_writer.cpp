@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vga_palette.h"
+#include "platform/graphics/vga_palette.h"
 
 enum class ColourDepth {
   Ansi8,       // 8 colours; bright foregrounds as bold

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 struct FrameWriter::Tables {
   std::array<CellStyle, 256> styles;    // per attribute

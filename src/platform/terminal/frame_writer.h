@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/terminal_capabilities.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/picture_fit.h"
 #include "platform/terminal/symbol_picture.h"

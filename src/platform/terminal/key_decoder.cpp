@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/cp866.h"
-#include "platform/keys.h"
-#include "platform/utf8.h"
+#include "platform/keyboard/keys.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 // Keys the program does not know (Insert, F2-F12, keypad 5, Shift+Tab, mouse
 // reports, and the terminal's replies: CSI reports and OSC, DCS, APC, PM and

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/png_capture.h"
+#include "platform/capture/png_capture.h"
 
 namespace {
 

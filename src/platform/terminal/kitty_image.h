@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 // The APC sequences that send and show it from the cursor over cols x rows
 // cells; the terminal is asked not to answer.

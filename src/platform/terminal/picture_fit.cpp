@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 GraphicsFit fitPicture(const GraphicsArea& area) {
   GraphicsFit fit{};

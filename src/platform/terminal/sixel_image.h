@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 // The whole DCS sequence, colour registers 0-15 for the VGA colours; each
 // colour's run of a band in sixel repeats.

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/cp866.h"
 #include "platform/terminal/text_cells.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

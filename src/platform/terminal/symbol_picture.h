@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/picture_fit.h"
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/capture.h"
-#include "platform/framebuffer.h"
-#include "platform/screen.h"
+#include "platform/capture/capture.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/screen/screen.h"
 #include "platform/terminal/cell_size_query.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_writer.h"

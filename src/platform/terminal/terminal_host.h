@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/terminal/graphics_renderer.h"
 
 struct TerminalOptions {

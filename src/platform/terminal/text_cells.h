@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 struct PlacedText {
   int col, row;  // the first character's cell, from 0

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/posix_file.h"
-#include "platform/system_error_text.h"
+#include "platform/files/posix_file.h"
+#include "platform/files/system_error_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/window/pc_picture.h"
 
-#include "platform/pc_fonts.h"
-#include "platform/vga_palette.h"
+#include "platform/graphics/pc_fonts.h"
+#include "platform/graphics/vga_palette.h"
 
 uint32_t vgaPixel(uint8_t c) {
   const Rgb& rgb = kVgaPalette[c & 0x0F];

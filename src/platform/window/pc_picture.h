@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
-#include "platform/screen.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/screen/screen.h"
 
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;

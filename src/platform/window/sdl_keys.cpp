@@ -1,8 +1,8 @@
 #include "platform/window/sdl_keys.h"
 
-#include "platform/cp866.h"
-#include "platform/keys.h"
-#include "platform/utf8.h"
+#include "platform/keyboard/keys.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

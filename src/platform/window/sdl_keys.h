@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 // The BIOS event of a key that types no text; nullopt for keys the PC had no
 // event for here (letters and digits come as text, and so does the keypad

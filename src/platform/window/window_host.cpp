@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/capture.h"
-#include "platform/framebuffer.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/capture/capture.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/keyboard/keys.h"
+#include "platform/screen/screen.h"
 #include "platform/window/blink_clock.h"
 #include "platform/window/pc_picture.h"
 #include "platform/window/picture_fit.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 struct WindowOptions {
   std::string captureDir;  // empty: no capture

@@ -20,7 +20,7 @@
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
 #include "model/results_file_format.h"
-#include "platform/posix_file.h"
+#include "platform/files/posix_file.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

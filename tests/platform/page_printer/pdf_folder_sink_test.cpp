@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "support/pc_test.h"

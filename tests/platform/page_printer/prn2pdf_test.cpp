@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
+#include "platform/text/cp866.h"
 #include "print/print_fixture.h"
 #include "support/pdf_probe.h"
 #include "support/temp_dir.h"

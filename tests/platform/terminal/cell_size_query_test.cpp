@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
 #include "support/graphics_mode_test.h"
 #include "terminal_model.h"

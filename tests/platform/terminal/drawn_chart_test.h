@@ -4,7 +4,7 @@
 // the highest, Человек the lowest).
 
 #include "model/test_record.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "results/result_chart.h"
 #include "support/graphics_mode_test.h"
 

@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/screen/console.h"
+#include "platform/screen/screen.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_model.h"
 #include "platform/terminal/terminal_names.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drawn_chart_test.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
+#include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "support/graphics_mode_test.h"
 #include "symbol_cells.h"

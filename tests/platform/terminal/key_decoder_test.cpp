@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 #include "support/key_names.h"
 
 namespace {

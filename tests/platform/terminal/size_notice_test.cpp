@@ -5,7 +5,7 @@
 #include <regex>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "drawn_chart_test.h"
-#include "platform/cp866.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
 #include "platform/terminal/terminal_names.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 #include "platform/virtual_pc.h"
 #include "support/graphics_mode_test.h"
 #include "symbol_cells.h"

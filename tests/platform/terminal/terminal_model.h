@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "support/terminal_cell.h"

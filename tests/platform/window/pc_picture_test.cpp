@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/vga_palette.h"
+#include "platform/graphics/vga_palette.h"
+#include "platform/screen/screen.h"
 
 namespace {
 

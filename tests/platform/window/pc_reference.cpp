@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/pc_fonts.h"
-#include "platform/vga_palette.h"
+#include "platform/graphics/pc_fonts.h"
+#include "platform/graphics/vga_palette.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "png_image.h"
 #include "x_window.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keyboard/keys.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/window_host.h"
 

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/cp866.h"
-#include "platform/utf8.h"
+#include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 #include "run_command.h"
 #include "support/temp_dir.h"
 

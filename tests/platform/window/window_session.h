@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "text_screen_model.h"
 #include "x_window.h"
 #include "xvfb_server.h"

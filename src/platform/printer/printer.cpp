@@ -1,0 +1,100 @@
+#include "platform/printer/printer.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "platform/keyboard/keyboard.h"
+#include "platform/printer/printer_device_sink.h"
+#include "platform/printer/printer_file_sink.h"
+#include "platform/printer/printer_pipe_sink.h"
+#include "platform/text/cp866.h"
+
+namespace {
+std::unique_ptr<PrinterSink> theSink;
+bool jobOpen = false;    // bytes were sent since the last key wait
+bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
+bool jobHeld = false;
+std::optional<PrintFailure> failure;
+std::string jobTitle;
+
+// Before every key wait.
+void keyWaitBegins() {
+  closePrintJob();  // a key wait ends the print job, as the paper comes out
+  if (theSink) theSink->poll();
+}
+
+// A key wait ends the print job, as the paper comes out.
+void listenForKeyWaits() {
+  addKeyWaitListener(keyWaitBegins);
+}
+
+PrinterSink& sink() {
+  listenForKeyWaits();
+  if (!theSink) theSink = std::make_unique<FileSink>(kDefaultPrinterFile);
+  return *theSink;
+}
+}  // namespace
+
+int biosprint(int cmd, int byte, int port) {
+  if (port != 0) return kPrinterOffLine;
+  if (cmd == 2) return sink().status();
+  if (cmd != 0) return sink().status();  // initialise: nothing to reset
+  if (jobFailed) return kPrinterOffLine;
+  jobOpen = true;
+  if (!sink().write(static_cast<uint8_t>(byte))) {
+    jobFailed = true;
+    sink().abandonJob();
+    return kPrinterOffLine;
+  }
+  return sink().status() | kPrinterAcknowledge;
+}
+
+std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest) {
+  if (dest.starts_with("|")) return std::make_unique<PipeSink>(dest.substr(1));
+  struct stat st {};
+  // A FIFO is written like a device: a reader that is missing or stops
+  // reading shows as a printer that is off line or busy, never blocks.
+  bool isDevice = stat(dest.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)
+                                               : dest.starts_with("/dev/");
+  if (isDevice) return std::make_unique<DeviceSink>(dest);
+  return std::make_unique<FileSink>(dest.empty() ? kDefaultPrinterFile : dest);
+}
+
+void installPrinterSink(std::unique_ptr<PrinterSink> sink) {
+  listenForKeyWaits();
+  theSink = std::move(sink);
+  jobOpen = jobFailed = jobHeld = false;
+  failure.reset();
+}
+
+void closePrintJob() {
+  if (jobHeld) return;
+  if (jobOpen && !jobFailed) sink().closeJob();
+  jobOpen = jobFailed = false;
+}
+
+void holdPrintJob(bool hold) {
+  jobHeld = hold;
+}
+
+void abandonPrintJob() {
+  if (jobOpen && !jobFailed) sink().abandonJob();
+  jobOpen = jobFailed = false;
+}
+
+void reportPrintFailure(const std::string& destination, const std::string& cause) {
+  if (!failure) failure = PrintFailure{utf8ToCp866Lossy(destination), utf8ToCp866Lossy(cause)};
+}
+
+std::optional<PrintFailure> takePrintFailure() {
+  return std::exchange(failure, std::nullopt);
+}
+
+void setPrintJobTitle(std::string title) {
+  jobTitle = std::move(title);
+}
+
+const std::string& printJobTitle() {
+  return jobTitle;
+}
