@@ -7,10 +7,16 @@
 //   TextUnchanged     nothing changed: the host sees it and draws nothing
 //   GraphicsChanged   one line drawn, the 640x480 screen drawn and shown again
 // BM_IdleProgram, one row per screen, the built program waiting for a key:
-//   MainMenu          nothing blinks: it should sleep until an event
-//   BlinkingNotice    a blinking notice: it should wake once per blink only
+//   MainMenu            nothing blinks: it should sleep until an event
+//   BlinkingNotice      a blinking notice: it should wake once per blink only
+//   BlinkingNoticeGl    the same with the window's pixels sent through a GL
+//                       texture, as the window was drawn before (on Xvfb,
+//                       Mesa's software rasteriser): the figure to compare with
 // Counters: cpu_ms_per_s (user + system CPU per second of waiting) and
-// wakeups_per_s (voluntary context switches per second).
+// wakeups_per_s (voluntary context switches per second, all threads).
+//
+// The benchmark starts its own Xvfb, says which, and skips every case with
+// the reason when none can be started.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -22,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -39,26 +44,33 @@
 
 namespace {
 
-constexpr auto kIdleSpan = std::chrono::seconds(3);
+constexpr auto kIdleSpan = std::chrono::seconds(10);
 
-XvfbServer& display() {
+// The private X server, started on first use; nullptr and why when it did not start.
+XvfbServer* display(std::string& why) {
+  static std::string error;
   static std::unique_ptr<XvfbServer> server = [] {
     auto s = std::make_unique<XvfbServer>();
-    std::string error;
     if (!s->start(1600, 1200, error)) {
+      error = "no X server for the window: " + error;
       std::fprintf(stderr, "window_bench: %s\n", error.c_str());
-      std::exit(1);
+      return std::unique_ptr<XvfbServer>();
     }
+    std::fprintf(stderr, "window_bench: a private Xvfb at 1600x1200 on %s\n", s->display().c_str());
     return s;
   }();
-  return *server;
+  why = error;
+  return server.get();
 }
 
 enum Frame { kTextChanged, kTextUnchanged, kGraphicsChanged };
 
 void BM_PresentFrame(benchmark::State& state) {
-  setenv("DISPLAY", display().display().c_str(), 1);
   std::string error;
+  XvfbServer* server = display(error);
+  if (!server) return state.SkipWithError(error.c_str());
+  setenv("DISPLAY", server->display().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
   resetVirtualPc();
   auto host = WindowHost::open({}, error);
   if (!host) return state.SkipWithError(error.c_str());
@@ -87,36 +99,40 @@ BENCHMARK(BM_PresentFrame)
     ->Arg(kGraphicsChanged)
     ->Unit(benchmark::kMicrosecond);
 
-// User + system CPU in ms and voluntary context switches of a process.
+// The CPU time in ms (the scheduler's, to the nanosecond) and the voluntary
+// context switches of all of a process's threads: each switch is a sleep
+// that something woke.
 void usage(pid_t pid, double& cpuMs, long& switches) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string f;
-  long utime = 0, stime = 0;
-  for (int i = 3; fields >> f; ++i) {
-    if (i == 14) utime = std::stol(f);
-    if (i == 15) {
-      stime = std::stol(f);
-      break;
-    }
+  long long ns = 0;
+  switches = 0;
+  std::error_code ec;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    long long run = 0;
+    if (std::ifstream(task.path() / "schedstat") >> run) ns += run;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) switches += std::stol(line.substr(24));
   }
-  cpuMs = (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("voluntary_ctxt_switches:")) switches = std::stol(line.substr(24));
+  cpuMs = ns / 1e6;
 }
 
-enum Screen { kMainMenu, kBlinkingNotice };
+enum Screen { kMainMenu, kBlinkingNotice, kBlinkingNoticeGl };
 
 void BM_IdleProgram(benchmark::State& state) {
+  std::string error;
+  XvfbServer* server = display(error);
+  if (!server) return state.SkipWithError(error.c_str());
   std::string dir = "/tmp/window-bench-XXXXXX";
   if (!mkdtemp(dir.data())) return state.SkipWithError("mkdtemp failed");
-  std::string disp = display().display();
+  std::string disp = server->display();
+  auto screen = static_cast<Screen>(state.range(0));
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("DISPLAY", disp.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    if (screen == kBlinkingNoticeGl) setenv("SDL_FRAMEBUFFER_ACCELERATION", "opengl", 1);
     freopen("/dev/null", "r", stdin);
     freopen("/dev/null", "w", stdout);
     execl(VECTORIUM_PROGRAM, "vectorium", "--window", static_cast<char*>(nullptr));
@@ -126,7 +142,7 @@ void BM_IdleProgram(benchmark::State& state) {
   for (int i = 0; i < 500 && !window.find("vectorium"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   window.focus();
-  if (state.range(0) == kBlinkingNotice) {
+  if (screen != kMainMenu) {
     std::string keys = "DISPLAY=" + disp + " xdotool key --delay 30 Right Right Right Return";
     if (std::system(keys.c_str()) != 0) state.SkipWithError("xdotool failed");
   }
@@ -149,6 +165,7 @@ BENCHMARK(BM_IdleProgram)
     ->ArgName("screen")
     ->Arg(kMainMenu)
     ->Arg(kBlinkingNotice)
+    ->Arg(kBlinkingNoticeGl)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -21,28 +21,32 @@ uint16_t glyphRow(uint8_t ch, int line) {
   return bits;
 }
 
-void drawCell(const TextScreen& screen, int col, int row, BlinkPhase phase, uint32_t* pixels) {
-  uint8_t ch = screen.charAt(col, row);
+}  // namespace
+
+CellLook cellLook(const TextScreen& screen, BlinkPhase phase, int col, int row) {
   uint8_t attr = screen.attrAt(col, row);
-  uint32_t fg = vgaPixel(attr & 0x0F);
-  uint32_t bg = vgaPixel((attr >> 4) & 0x07);
-  bool glyphShown = !(attr & 0x80) || phase.characters;
-  bool cursorHere =
-      phase.cursor && screen.cursorVisible() && screen.cursorCol == col && screen.cursorRow == row;
+  CellLook look{screen.charAt(col, row), attr, !(attr & 0x80) || phase.characters, 1, 0};
+  if (phase.cursor && screen.cursorVisible() && screen.cursorCol == col && screen.cursorRow == row)
+    look.cursorFrom = screen.cursorStart, look.cursorTo = screen.cursorEnd;
+  return look;
+}
+
+void drawTextCell(const CellLook& look, int col, int row, uint32_t* pixels) {
+  uint32_t fg = vgaPixel(look.attr & 0x0F);
+  uint32_t bg = vgaPixel((look.attr >> 4) & 0x07);
   uint32_t* cell = pixels + (row - 1) * kCellHeight * kTextPictureWidth + (col - 1) * kCellWidth;
   for (int line = 0; line < kCellHeight; ++line) {
     uint32_t* out = cell + line * kTextPictureWidth;
-    bool cursorLine = cursorHere && line >= screen.cursorStart && line <= screen.cursorEnd;
-    uint16_t bits = cursorLine ? 0x1FF : glyphShown ? glyphRow(ch, line) : 0;
+    bool cursorLine = line >= look.cursorFrom && line <= look.cursorTo;
+    uint16_t bits = cursorLine ? 0x1FF : look.glyphShown ? glyphRow(look.ch, line) : 0;
     for (int x = 0; x < kCellWidth; ++x) out[x] = bits & (0x100 >> x) ? fg : bg;
   }
 }
 
-}  // namespace
-
 void drawTextPicture(const TextScreen& screen, BlinkPhase phase, uint32_t* pixels) {
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int col = 1; col <= kScreenCols; ++col) drawCell(screen, col, row, phase, pixels);
+    for (int col = 1; col <= kScreenCols; ++col)
+      drawTextCell(cellLook(screen, phase, col, row), col, row, pixels);
 }
 
 void drawGraphicsPicture(const Framebuffer& fb, uint32_t* pixels) {

@@ -21,6 +21,16 @@ struct BlinkPhase {
   bool operator==(const BlinkPhase&) const = default;
 };
 
+// How a cell looks in a phase: two cells that look the same draw the same
+// pixels.
+struct CellLook {
+  uint8_t ch, attr;
+  bool glyphShown;
+  int cursorFrom, cursorTo;  // the scan lines the cursor covers; none when from > to
+  bool operator==(const CellLook&) const = default;
+};
+CellLook cellLook(const TextScreen& screen, BlinkPhase phase, int col, int row);
+
 // The colour of VGA colour number c.
 uint32_t vgaPixel(uint8_t c);
 
@@ -30,6 +40,8 @@ uint32_t vgaPixel(uint8_t c);
 // has 8 colours); the cursor covers its scan lines of the cell in the cell's
 // foreground colour.
 void drawTextPicture(const TextScreen& screen, BlinkPhase phase, uint32_t* pixels);
+// Only the cell at (col, row) of the same picture.
+void drawTextCell(const CellLook& look, int col, int row, uint32_t* pixels);
 
 // kGraphicsWidth x kGraphicsHeight pixels, row by row.
 void drawGraphicsPicture(const Framebuffer& fb, uint32_t* pixels);

@@ -1,31 +1,34 @@
 #include "platform/window/picture_fit.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr double kPcAspect = 4.0 / 3.0;
-constexpr double kAspectTolerance = 0.12;  // on the log of the ratio
+constexpr int kFrameWidth = 640, kFrameHeight = 480;  // the graphics screen, 4:3
+constexpr int kSnapPercent = 95;
+constexpr int kMinWidth = 720, kMinHeight = 540;
 
-PictureFit placed(int w, int h, int sx, int sy, int outW, int outH) {
-  int width = w * sx, height = h * sy;
-  return {sx, sy, (outW - width) / 2, (outH - height) / 2, width, height};
+// The largest 4:3 size of at most w x h, rounded to the nearest pixel.
+WindowSize fourByThree(int w, int h) {
+  if (w * 3 >= h * 4) return {std::max(1, (h * 8 + 3) / 6), std::max(1, h)};
+  return {std::max(1, w), std::max(1, (w * 6 + 4) / 8)};
 }
 
 }  // namespace
 
-PictureFit fitPicture(int w, int h, int outW, int outH) {
-  int uniform = std::max(1, std::min(outW / w, outH / h));
-  if (w * 3 == h * 4) return placed(w, h, uniform, uniform, outW, outH);
-  int bestX = 0, bestY = 0;
-  for (int sx = 1; w * sx <= outW; ++sx) {
-    for (int sy = 1; h * sy <= outH; ++sy) {
-      double aspect = static_cast<double>(w * sx) / (h * sy);
-      if (std::abs(std::log(aspect / kPcAspect)) > kAspectTolerance) continue;
-      if (sx * sy > bestX * bestY) bestX = sx, bestY = sy;
-    }
-  }
-  if (bestX == 0) return placed(w, h, uniform, uniform, outW, outH);
-  return placed(w, h, bestX, bestY, outW, outH);
+PictureFit fitPicture(int outW, int outH) {
+  WindowSize box = fourByThree(outW, outH);
+  int whole = std::min(box.width / kFrameWidth, box.height / kFrameHeight);
+  if (whole > 0 && whole * kFrameHeight * 100 >= box.height * kSnapPercent)
+    box = {whole * kFrameWidth, whole * kFrameHeight};
+  return {(outW - box.width) / 2, (outH - box.height) / 2, box.width, box.height};
+}
+
+WindowSize firstWindowSize(int usableW, int usableH) {
+  int low = usableH * 80 / 100, high = usableH * 90 / 100;
+  int height = high / kFrameHeight * kFrameHeight;
+  if (height < low) height = usableH * 85 / 100;
+  height = std::max(height, kMinHeight);
+  int width = std::max(kMinWidth, (height * 8 + 3) / 6);
+  return fourByThree(std::min(width, usableW), std::min(height, usableH));
 }

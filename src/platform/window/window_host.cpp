@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -13,9 +14,12 @@
 #include "platform/keyboard/keys.h"
 #include "platform/screen/screen.h"
 #include "platform/window/blink_clock.h"
+#include "platform/window/display_probe.h"
+#include "platform/window/open_errors.h"
 #include "platform/window/pc_picture.h"
 #include "platform/window/picture_fit.h"
 #include "platform/window/sdl_keys.h"
+#include "platform/window/sharp_scaler.h"
 #include "platform/window/x_errors.h"
 
 // Closing the window is the Esc key: on the main menu it ends the program,
@@ -28,52 +32,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "Векториум";
-// Room for both screens (720 wide, 480 high) at one scale.
-constexpr int kRoomWidth = kTextPictureWidth, kRoomHeight = kGraphicsHeight;
-
-// The first window: twice the PC's size where the desktop has room for it.
-void firstWindowSize(int& w, int& h) {
-  SDL_Rect usable;
-  int scale = 1;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kRoomWidth &&
-      usable.h >= 2 * kRoomHeight)
-    scale = 2;
-  w = kRoomWidth * scale;
-  h = kRoomHeight * scale;
-}
-
-bool envSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
-// The kinds of display there are, so SDL tries no other (and no library
-// complains about a display nobody asked for).
-const char* displayDrivers() {
-  if (!envSet("WAYLAND_DISPLAY")) return "x11";
-  if (!envSet("DISPLAY")) return "wayland";
-  return "x11,wayland";
-}
-
-// Says which display could not be reached.
-std::string cannotOpen() {
-  std::string where;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (envSet(name))
-      where += (where.empty() ? " " : ", ") + std::string(name) + "=" + getenv(name);
-  return "не удаётся открыть окно (" + (where.empty() ? "дисплей не задан" : where.substr(1)) + ")";
-}
-
-std::string sdlError(const char* what) {
-  return std::string(what) + ": " + SDL_GetError();
-}
 
 bool sameText(const TextScreen& a, const TextScreen& b) {
   return a.memory == b.memory && a.cursorCol == b.cursorCol && a.cursorRow == b.cursorRow &&
          a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd;
 }
 
-// What is on the window, to tell when it must be drawn again.
+// What is on the window, to tell what must be drawn again.
 struct Shown {
   bool graphics = false;
   uint64_t changes = 0;  // graphics: the framebuffer's change count
@@ -82,28 +47,69 @@ struct Shown {
   int outputW = 0, outputH = 0;
 
   bool operator==(const Shown& o) const {
-    if (graphics != o.graphics || outputW != o.outputW || outputH != o.outputH) return false;
+    if (!sameKindAndSize(o)) return false;
     return graphics ? changes == o.changes : sameText(screen, o.screen) && phase == o.phase;
   }
+  bool sameKindAndSize(const Shown& o) const {
+    return graphics == o.graphics && outputW == o.outputW && outputH == o.outputH;
+  }
 };
+
+// Only the phases that can be seen: none without blinking cells or a cursor.
+BlinkPhase visiblePhase(const TextScreen& screen, BlinkPhase phase) {
+  return {hasBlinkingCells(screen) ? phase.characters : true,
+          screen.cursorVisible() ? phase.cursor : false};
+}
+
+// The rows of cells that look different now, each as the span of its cells
+// from the first to the last that changed, in picture pixels.
+std::vector<PixelRect> changedCells(const Shown& before, const Shown& now) {
+  std::vector<PixelRect> rects;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    int first = 0, last = 0;
+    for (int col = 1; col <= kScreenCols; ++col) {
+      if (cellLook(before.screen, before.phase, col, row) ==
+          cellLook(now.screen, now.phase, col, row))
+        continue;
+      if (!first) first = col;
+      last = col;
+    }
+    if (first)
+      rects.push_back({(first - 1) * kCellWidth, (row - 1) * kCellHeight,
+                       (last - first + 1) * kCellWidth, kCellHeight});
+  }
+  return rects;
+}
+
+// The rows of the graphics picture that differ, as one band.
+std::vector<PixelRect> changedRows(const std::vector<uint32_t>& before,
+                                   const std::vector<uint32_t>& now) {
+  int first = -1, last = -1;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    auto row = now.begin() + y * kGraphicsWidth;
+    if (std::equal(row, row + kGraphicsWidth, before.begin() + y * kGraphicsWidth)) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return {};
+  return {{0, first, kGraphicsWidth, last - first + 1}};
+}
 
 }  // namespace
 
 struct WindowHost::Impl {
   std::unique_ptr<ScreenCapture> capture;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* textTexture = nullptr;
-  SDL_Texture* graphicsTexture = nullptr;
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kGraphicsWidth * kGraphicsHeight);
+  // The picture at the PC's size, text or graphics, as it is on the window.
+  std::vector<uint32_t> picture = std::vector<uint32_t>(kGraphicsWidth * kGraphicsHeight);
+  std::vector<uint32_t> nextPicture = picture;  // graphics: drawn here, then compared
+  std::vector<uint32_t> scaled;                 // one area of the window, before it goes there
+  SharpScaler scaler;
   std::optional<Shown> shown;  // nullopt: the window must be drawn whole
   std::deque<KeyEvent> keys;
   Clock::time_point start = Clock::now();
 
   ~Impl() {
-    if (textTexture) SDL_DestroyTexture(textTexture);
-    if (graphicsTexture) SDL_DestroyTexture(graphicsTexture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -112,37 +118,33 @@ struct WindowHost::Impl {
     passOverErrorsOfGoneWindows();  // before SDL takes the handler there is as its last resort
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals keep their usual meaning
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Without a display SDL would find some other device to draw on, and the
     // window would be nowhere to be seen. A driver asked for by name is taken.
-    bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!driverNamed) {
-      if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
-        return error = "не удаётся открыть окно: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY)",
+    if (const char* named = std::getenv("SDL_VIDEODRIVER")) {
+      if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return error = noVideoDriverMessage(std::string("SDL_VIDEODRIVER=") + named + ": " +
+                                            SDL_GetError()),
                false;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers());
+    } else {
+      DisplayProbe displays;
+      if (!displays.anyNamed()) return error = noDisplayMessage(), false;
+      if (displays.drivers().empty()) return error = displayNotOpenMessage(displays.named()), false;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers().c_str());
+      if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return error = noVideoDriverMessage(displays.drivers() + ": " + SDL_GetError()), false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return error = sdlError(cannotOpen().c_str()), false;
-    std::string_view driver = SDL_GetCurrentVideoDriver();
-    if (!driverNamed && driver != "x11" && driver != "wayland") return error = cannotOpen(), false;
-    int w, h;
-    firstWindowSize(w, h);
-    // Hidden until it can be drawn in: a renderer that needs other window
-    // flags has SDL make the window anew, and a window shown before that
-    // would come up and go again.
-    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (!window) return error = sdlError("не удаётся открыть окно"), false;
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) return error = sdlError("не удаётся рисовать в окне"), false;
-    textTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    kTextPictureWidth, kTextPictureHeight);
-    graphicsTexture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          kGraphicsWidth, kGraphicsHeight);
-    if (!textTexture || !graphicsTexture)
-      return error = sdlError("не удаётся рисовать в окне"), false;
-    SDL_ShowWindow(window);
+    // X draws the window's pixels as they are sent, changed areas only; a
+    // window texture would go through GL, on a machine without a GPU its
+    // software rasteriser, for every frame.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowSize size = firstWindowSize(usable.w, usable.h);
+    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return error = noVideoDriverMessage(SDL_GetError()), false;
+    if (!SDL_GetWindowSurface(window)) return error = noVideoDriverMessage(SDL_GetError()), false;
     SDL_StartTextInput();
     return true;
   }
@@ -151,44 +153,73 @@ struct WindowHost::Impl {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   }
 
-  // Only the phases that can be seen: none without blinking cells or a cursor.
-  static BlinkPhase visiblePhase(const TextScreen& screen, BlinkPhase phase) {
-    return {hasBlinkingCells(screen) ? phase.characters : true,
-            screen.cursorVisible() ? phase.cursor : false};
-  }
-
-  void draw(SDL_Texture* texture, int w, int h, int outW, int outH) {
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * static_cast<int>(sizeof(uint32_t)));
-    PictureFit fit = fitPicture(w, h, outW, outH);
-    SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &to);
-    SDL_RenderPresent(renderer);
+  // The picture's areas `changed` (all of it when empty and `whole`) onto
+  // the window surface; the window's pixels are sent for those areas only.
+  void draw(SDL_Surface* surface, int pictureW, int pictureH, bool whole,
+            std::vector<PixelRect> changed) {
+    PictureFit fit = fitPicture(surface->w, surface->h);
+    if (whole || scaler.boxWidth() != fit.width || scaler.boxHeight() != fit.height)
+      scaler.resize(pictureW, pictureH, fit.width, fit.height);
+    if (whole) changed = {{0, 0, pictureW, pictureH}};
+    std::vector<SDL_Rect> sent;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    for (const PixelRect& area : changed) {
+      PixelRect out = scaler.affected(area);
+      if (out.empty()) continue;
+      scaled.resize(static_cast<size_t>(out.width) * out.height);
+      scaler.scale(picture.data(), out, scaled.data());
+      auto* to = static_cast<uint8_t*>(surface->pixels) + (fit.y + out.y) * surface->pitch +
+                 (fit.x + out.x) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, scaled.data(),
+                        out.width * 4, surface->format->format, to, surface->pitch);
+      sent.push_back({fit.x + out.x, fit.y + out.y, out.width, out.height});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole)
+      SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+      SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
   }
 
   void present() {
-    int outW, outH;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    // Being remade, or no pixels to draw on: drawn whole once it is back.
+    if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const Framebuffer& fb = framebuffer();
     Shown now;
-    now.outputW = outW;
-    now.outputH = outH;
+    now.outputW = surface->w;
+    now.outputH = surface->h;
+    now.graphics = fb.active;
     if (fb.active) {
       if (capture) capture->recordGraphics(fb);
-      now.graphics = true;
       now.changes = fb.changes;
-      if (shown == now) return;
-      drawGraphicsPicture(fb, pixels.data());
-      draw(graphicsTexture, kGraphicsWidth, kGraphicsHeight, outW, outH);
     } else {
       const TextScreen& screen = textScreen();
       if (capture) capture->record(screen);
       now.screen = screen;
       now.phase = visiblePhase(screen, blinkPhaseAt(elapsedMs()));
-      if (shown == now) return;
-      drawTextPicture(screen, now.phase, pixels.data());
-      draw(textTexture, kTextPictureWidth, kTextPictureHeight, outW, outH);
+    }
+    if (shown == now) return;
+    bool whole = !shown || !shown->sameKindAndSize(now);
+    if (fb.active) {
+      drawGraphicsPicture(fb, nextPicture.data());
+      std::vector<PixelRect> changed =
+          whole ? std::vector<PixelRect>{} : changedRows(picture, nextPicture);
+      picture.swap(nextPicture);
+      draw(surface, kGraphicsWidth, kGraphicsHeight, whole, changed);
+    } else {
+      std::vector<PixelRect> changed;
+      if (whole) {
+        drawTextPicture(now.screen, now.phase, picture.data());
+      } else {
+        changed = changedCells(*shown, now);
+        for (const PixelRect& r : changed)
+          for (int col = r.x / kCellWidth + 1; col <= (r.x + r.width) / kCellWidth; ++col)
+            drawTextCell(cellLook(now.screen, now.phase, col, r.y / kCellHeight + 1), col,
+                         r.y / kCellHeight + 1, picture.data());
+      }
+      draw(surface, kTextPictureWidth, kTextPictureHeight, whole, changed);
     }
     shown = now;
   }
@@ -221,9 +252,17 @@ struct WindowHost::Impl {
         keys.push_back(keys::Esc);
         break;
       case SDL_WINDOWEVENT:
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        shown.reset();  // exposed, resized or lost: drawn whole at the next presentation
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_ENTER:
+          case SDL_WINDOWEVENT_LEAVE:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+            break;  // nothing on the window changed
+          default:
+            shown.reset();  // exposed, resized, shown again: drawn whole at the next presentation
+        }
         break;
       default:
         break;

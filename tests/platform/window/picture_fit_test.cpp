@@ -1,4 +1,5 @@
-// Where the PC's picture goes in windows of various sizes.
+// Where the PC's picture goes in windows of various sizes, and the window's
+// first size on various desktops.
 
 #include "platform/window/picture_fit.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 struct FitCase {
   const char* name;
-  int pictureW, pictureH, outW, outH;
+  int outW, outH;
   PictureFit want;
 };
 
@@ -19,30 +20,68 @@ void PrintTo(const FitCase& c, std::ostream* os) {
 }
 
 const FitCase kFitCases[] = {
-    // The graphics screen, 4:3 already: one scale, centred.
-    {"GraphicsExact", 640, 480, 640, 480, {1, 1, 0, 0, 640, 480}},
-    {"GraphicsDoubledWithSideBars", 640, 480, 1440, 960, {2, 2, 80, 0, 1280, 960}},
-    {"GraphicsFullHd", 640, 480, 1920, 1080, {2, 2, 320, 60, 1280, 960}},
-    {"GraphicsJustShortOfTriple", 640, 480, 1919, 1440, {2, 2, 319, 240, 1280, 960}},
-    // The text screen where no pair of whole scales comes near 4:3: one scale.
-    {"TextSingle", 720, 400, 720, 480, {1, 1, 0, 40, 720, 400}},
-    {"TextDoubled", 720, 400, 1440, 960, {2, 2, 0, 80, 1440, 800}},
-    {"TextFullHd", 720, 400, 1920, 1080, {2, 2, 240, 140, 1440, 800}},
-    // Room for rows stretched by 3/2 or 5/4: the PC's 4:3 comes back.
-    {"TextQhd", 720, 400, 2560, 1440, {2, 3, 560, 120, 1440, 1200}},
-    {"Text4k", 720, 400, 3840, 2160, {4, 5, 480, 80, 2880, 2000}},
-    // A window smaller than the picture: scale 1, centred, cut at the edges.
-    {"TextInATinyWindow", 720, 400, 320, 200, {1, 1, -200, -100, 720, 400}},
+    // Whole-number sizes of the graphics screen: pixel for pixel, as they were.
+    {"Exact", 640, 480, {0, 0, 640, 480}},
+    {"DoubledWithSideBars", 1440, 960, {80, 0, 1280, 960}},
+    {"Sxga1280x1024", 1280, 1024, {0, 32, 1280, 960}},
+    {"Qhd2560x1440", 2560, 1440, {320, 0, 1920, 1440}},
+    // Within 5% of filling: the whole-number size, not a stretch of a few per cent.
+    {"Wide1600x1000", 1600, 1000, {160, 20, 1280, 960}},
+    {"JustWithinTheSnap", 1000, 500, {180, 10, 640, 480}},
+    // Any other size: the largest 4:3 box, centred.
+    {"JustShortOfTriple", 1919, 1440, {0, 0, 1919, 1439}},
+    {"Laptop1366x768", 1366, 768, {171, 0, 1024, 768}},
+    {"FullHd", 1920, 1080, {240, 0, 1440, 1080}},
+    {"Xga1024x768", 1024, 768, {0, 0, 1024, 768}},
+    {"TallWindow", 800, 1000, {0, 200, 800, 600}},
+    {"RoundedToThePixel", 1000, 551, {132, 0, 735, 551}},
+    {"TinyWindow", 320, 200, {26, 0, 267, 200}},
 };
 
 class PictureFitTable : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(PictureFitTable, ScalesByWholeNumbersAndCentres) {
+TEST_P(PictureFitTable, FillsAt4To3Centred) {
   const FitCase& c = GetParam();
-  EXPECT_EQ(fitPicture(c.pictureW, c.pictureH, c.outW, c.outH), c.want);
+  EXPECT_EQ(fitPicture(c.outW, c.outH), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureFitTable, ::testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FirstSizeCase {
+  const char* name;
+  int usableW, usableH;
+  WindowSize want;
+};
+
+void PrintTo(const FirstSizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const FirstSizeCase kFirstSizeCases[] = {
+    // 85% of the usable height.
+    {"Xga1024x768", 1024, 768, {869, 652}},
+    {"Wide1600x1000", 1600, 1000, {1133, 850}},
+    {"Qhd2560x1440", 2560, 1440, {1632, 1224}},
+    {"LaptopBelowAPanel", 1366, 738, {836, 627}},
+    // Twice the graphics screen where that is 80-90% of the height.
+    {"Uxga1600x1200", 1600, 1200, {1280, 960}},
+    {"FullHd", 1920, 1080, {1280, 960}},
+    // Never below 720x540, where the desktop has room for it.
+    {"Svga800x600", 800, 600, {720, 540}},
+    // Never beyond the usable area.
+    {"Vga640x480", 640, 480, {640, 480}},
+    {"Narrow", 700, 1000, {700, 525}},
+};
+
+class FirstWindowSizeTable : public ::testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(FirstWindowSizeTable, Is4To3AtMostTheUsableArea) {
+  const FirstSizeCase& c = GetParam();
+  EXPECT_EQ(firstWindowSize(c.usableW, c.usableH), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstWindowSizeTable, ::testing::ValuesIn(kFirstSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -51,7 +51,7 @@ void WindowSession::SetUp() {
   std::filesystem::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
   xvfb_ = std::make_unique<XvfbServer>();
   std::string error;
-  ASSERT_TRUE(xvfb_->start(kScreenWidth, kScreenHeight, error)) << error;
+  ASSERT_TRUE(xvfb_->start(screenWidth_, screenHeight_, error)) << error;
   x_ = std::make_unique<XWindow>(xvfb_->display());
   ASSERT_TRUE(x_->ok()) << "cannot connect to " << xvfb_->display();
 }

@@ -26,6 +26,8 @@ class WindowSession : public ::testing::Test {
 
   // The X screen: room for a window of twice the PC's size.
   static constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
+  // The X screen of this test; a fixture may choose another before SetUp.
+  int screenWidth_ = kScreenWidth, screenHeight_ = kScreenHeight;
 
   void SetUp() override;
   void TearDown() override;

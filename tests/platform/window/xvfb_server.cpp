@@ -43,7 +43,9 @@ bool XvfbServer::start(int width, int height, std::string& error) {
     setpgid(0, 0);  // a Ctrl+C at the test's terminal reaches the test, which stops it
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // and a test that dies takes its server with it
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+    // -noreset: a server whose last client goes resets itself, and refuses
+    // whoever connects meanwhile, such as the next window opened in one run.
+    execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0",
           screen.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
