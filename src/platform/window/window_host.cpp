@@ -61,24 +61,31 @@ BlinkPhase visiblePhase(const TextScreen& screen, BlinkPhase phase) {
           screen.cursorVisible() ? phase.cursor : false};
 }
 
-// The rows of cells that look different now, each as the span of its cells
-// from the first to the last that changed, in picture pixels.
-std::vector<PixelRect> changedCells(const Shown& before, const Shown& now) {
-  std::vector<PixelRect> rects;
+// The cells of one row from first to last, both counted from 1.
+struct CellSpan {
+  int row, first, last;
+};
+
+PixelRect pixelsOf(const CellSpan& span) {
+  return {(span.first - 1) * kCellWidth, (span.row - 1) * kCellHeight,
+          (span.last - span.first + 1) * kCellWidth, kCellHeight};
+}
+
+// Row by row, the cells from the first to the last that look different now.
+std::vector<CellSpan> changedCells(const Shown& before, const Shown& now) {
+  std::vector<CellSpan> spans;
   for (int row = 1; row <= kScreenRows; ++row) {
-    int first = 0, last = 0;
+    CellSpan span{row, 0, 0};
     for (int col = 1; col <= kScreenCols; ++col) {
       if (cellLook(before.screen, before.phase, col, row) ==
           cellLook(now.screen, now.phase, col, row))
         continue;
-      if (!first) first = col;
-      last = col;
+      if (!span.first) span.first = col;
+      span.last = col;
     }
-    if (first)
-      rects.push_back({(first - 1) * kCellWidth, (row - 1) * kCellHeight,
-                       (last - first + 1) * kCellWidth, kCellHeight});
+    if (span.first) spans.push_back(span);
   }
-  return rects;
+  return spans;
 }
 
 // The rows of the graphics picture that differ, as one band.
@@ -183,22 +190,20 @@ struct WindowHost::Impl {
   }
 
   void present() {
+    const Framebuffer& fb = framebuffer();
+    if (capture) fb.active ? capture->recordGraphics(fb) : capture->record(textScreen());
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     // Being remade, or no pixels to draw on: drawn whole once it is back.
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
-    const Framebuffer& fb = framebuffer();
     Shown now;
     now.outputW = surface->w;
     now.outputH = surface->h;
     now.graphics = fb.active;
     if (fb.active) {
-      if (capture) capture->recordGraphics(fb);
       now.changes = fb.changes;
     } else {
-      const TextScreen& screen = textScreen();
-      if (capture) capture->record(screen);
-      now.screen = screen;
-      now.phase = visiblePhase(screen, blinkPhaseAt(elapsedMs()));
+      now.screen = textScreen();
+      now.phase = visiblePhase(now.screen, blinkPhaseAt(elapsedMs()));
     }
     if (shown == now) return;
     bool whole = !shown || !shown->sameKindAndSize(now);
@@ -213,11 +218,12 @@ struct WindowHost::Impl {
       if (whole) {
         drawTextPicture(now.screen, now.phase, picture.data());
       } else {
-        changed = changedCells(*shown, now);
-        for (const PixelRect& r : changed)
-          for (int col = r.x / kCellWidth + 1; col <= (r.x + r.width) / kCellWidth; ++col)
-            drawTextCell(cellLook(now.screen, now.phase, col, r.y / kCellHeight + 1), col,
-                         r.y / kCellHeight + 1, picture.data());
+        for (const CellSpan& span : changedCells(*shown, now)) {
+          for (int col = span.first; col <= span.last; ++col)
+            drawTextCell(cellLook(now.screen, now.phase, col, span.row), col, span.row,
+                         picture.data());
+          changed.push_back(pixelsOf(span));
+        }
       }
       draw(surface, kTextPictureWidth, kTextPictureHeight, whole, changed);
     }

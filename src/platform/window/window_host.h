@@ -15,8 +15,9 @@ struct WindowOptions {
 
 class WindowHost : public Host {
  public:
-  // Opens the window; nullptr and a one-line message when there is no display
-  // to open it on or the capture directory cannot be written.
+  // Opens the window; nullptr and why (in Russian, then in English, for the
+  // window) when there is no display to open it on, no driver for it, or the
+  // capture directory cannot be written.
   static std::unique_ptr<WindowHost> open(const WindowOptions& options, std::string& error);
   // Closes the window.
   ~WindowHost() override;
