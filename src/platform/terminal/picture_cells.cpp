@@ -47,8 +47,8 @@ class CellWriter {
     if (!fill_) return;
     // Cleared in colour: what lies right of the row, and below the last,
     // back to the terminal's own colours.
+    // The row ends in a written cell, so the cursor stands after it.
     if (n < terminal_.cols) {
-      moveOn();
       setPen(CellStyle{});
       out_ += last ? "\x1b[J" : "\x1b[K";
     } else if (last) {
@@ -56,7 +56,6 @@ class CellWriter {
       setPen(CellStyle{});
       out_ += "\x1b[J";
     }
-    skip_ = 0;
   }
 
   void nextRow() { out_ += "\r\n"; }
