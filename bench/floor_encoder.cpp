@@ -54,7 +54,9 @@ std::string colour(const TermColour& c, int base) {
   return {};
 }
 
-std::string sgr(const Pen& from, const Pen& to) {
+}  // namespace
+
+std::string sgrBetween(const TermStyle& from, const TermStyle& to) {
   if (from == to) return "";
   std::string changes, reset = "0";
   auto add = [](std::string& params, std::string_view p) {
@@ -92,6 +94,12 @@ std::string sgr(const Pen& from, const Pen& to) {
   if (to.fg.kind != TermColour::Default) add(reset, colour(to.fg, 30));
   if (to.bg.kind != TermColour::Default) add(reset, colour(to.bg, 40));
   return "\x1b[" + (reset.size() < changes.size() ? reset : changes) + 'm';
+}
+
+namespace {
+
+std::string sgr(const Pen& from, const Pen& to) {
+  return sgrBetween(from, to);
 }
 
 std::string cup(int col, int row) {
@@ -146,9 +154,12 @@ constexpr size_t kNone = std::numeric_limits<size_t>::max();
 std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const {
   const auto& want = next[row - 1];
   auto& shown = s.shown[row - 1];
-  std::array<bool, kScreenCols + 2> need{};
+  std::vector<bool> need(cols_ + 2);
   bool any = false;
-  for (int c = 1; c <= kScreenCols; ++c) any |= need[c] = !looksAlike(shown[c - 1], want[c - 1]);
+  for (int c = 1; c <= cols_; ++c) {
+    need[c] = !looksAlike(shown[c - 1], want[c - 1]);
+    any = any || need[c];
+  }
   if (!any) return "";
 
   std::vector<Pen> pens = {s.pen};
@@ -176,15 +187,15 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
 
   // Per column: the pens that write it right, those that erase it right,
   // and how far runs of like cells and of erasable cells reach.
-  std::vector<std::vector<int>> writers(kScreenCols + 1), erasers(kScreenCols + 1);
-  std::array<int, kScreenCols + 2> alikeEnd{}, lastNeedAlike{};
-  for (int c = 1; c <= kScreenCols; ++c) {
+  std::vector<std::vector<int>> writers(cols_ + 1), erasers(cols_ + 1);
+  std::vector<int> alikeEnd(cols_ + 2), lastNeedAlike(cols_ + 2);
+  for (int c = 1; c <= cols_; ++c) {
     for (int t = 0; t < n; ++t) {
       if (writesAs(pens[t], want[c - 1])) writers[c].push_back(t);
       if (caps_.bce && looksAlike(erasedWith(pens[t], true), want[c - 1])) erasers[c].push_back(t);
     }
     int e = c, last = c;
-    while (e < kScreenCols && looksAlike(want[e], want[c - 1])) {
+    while (e < cols_ && looksAlike(want[e], want[c - 1])) {
       ++e;
       if (need[e]) last = e;
     }
@@ -200,7 +211,7 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
     int count = 0;  // cells repeated or erased
   };
   auto index = [&](int col, int at, int pen) { return (col * 2 + at) * n + pen; };
-  std::vector<Step> dp(static_cast<size_t>((kScreenCols + 2) * 2 * n));
+  std::vector<Step> dp(static_cast<size_t>((cols_ + 2) * 2 * n));
   dp[index(1, 1, 0)] = Step{0, s.cursor, -1, Step::Pass, 0};
   auto relax = [&](int col, int pen, size_t cost, Cursor cursor, int from, Step::Kind kind,
                    int count) {
@@ -208,7 +219,7 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
     Step& st = dp[index(col, at, pen)];
     if (cost < st.cost) st = Step{cost, cursor, from, kind, count};
   };
-  for (int c = 1; c <= kScreenCols; ++c) {
+  for (int c = 1; c <= cols_; ++c) {
     for (int at = 0; at < 2; ++at) {
       for (int t = 0; t < n; ++t) {
         const int here = index(c, at, t);
@@ -216,7 +227,7 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
         if (st.cost == kNone) continue;
         if (!need[c]) relax(c + 1, t, st.cost, st.cursor, here, Step::Pass, 0);
         const size_t m = move(st.cursor, c, row).size();
-        auto after = [&](int last) { return Cursor{last < kScreenCols ? last + 1 : 0, row}; };
+        auto after = [&](int last) { return Cursor{last < cols_ ? last + 1 : 0, row}; };
         for (int u : writers[c]) {
           size_t lead = st.cost + m + sgrCost[t * n + u];
           size_t glyph = blank(want[c - 1]) ? 1 : utf8Length(want[c - 1].ch);
@@ -230,8 +241,8 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
         for (int u : erasers[c]) {
           size_t lead = st.cost + m + sgrCost[t * n + u];
           int end = c;
-          while (end < kScreenCols && std::find(erasers[end + 1].begin(), erasers[end + 1].end(),
-                                                u) != erasers[end + 1].end())
+          while (end < cols_ && std::find(erasers[end + 1].begin(), erasers[end + 1].end(), u) !=
+                                    erasers[end + 1].end())
             ++end;
           int last = c;
           for (int k = c; k <= end; ++k)
@@ -239,8 +250,8 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
           if (caps_.ech)
             relax(last + 1, u, lead + eraseCells(last - c + 1).size(), Cursor{c, row}, here,
                   Step::Erase, last - c + 1);
-          if (caps_.el && end == kScreenCols)
-            relax(kScreenCols + 1, u, lead + 3, Cursor{c, row}, here, Step::EraseToEnd, 0);
+          if (caps_.el && end == cols_)
+            relax(cols_ + 1, u, lead + 3, Cursor{c, row}, here, Step::EraseToEnd, 0);
         }
       }
     }
@@ -248,7 +259,7 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
   int best = -1;
   for (int at = 0; at < 2; ++at)
     for (int t = 0; t < n; ++t) {
-      int i = index(kScreenCols + 1, at, t);
+      int i = index(cols_ + 1, at, t);
       if (dp[i].cost != kNone && (best < 0 || dp[i].cost < dp[best].cost)) best = i;
     }
 
@@ -280,7 +291,7 @@ std::string FloorEncoder::drawRow(State& s, const TermGrid& next, int row) const
 
 std::string FloorEncoder::drawChanges(State& s, const TermGrid& next) const {
   std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) out += drawRow(s, next, row);
+  for (int row = 1; row <= rows_; ++row) out += drawRow(s, next, row);
   return out;
 }
 
@@ -311,10 +322,10 @@ std::string FloorEncoder::encode(const TermGrid& next) {
 
   if (!started_) {
     started_ = true;
-    for (const Pen& pen : fillPens(Pen{}, 1, kScreenRows)) {
+    for (const Pen& pen : fillPens(Pen{}, 1, rows_)) {
       State st;
       st.pen = pen;
-      for (auto& r : st.shown) r.fill(erasedWith(pen, caps_.bce));
+      st.shown.assign(rows_, std::vector<TermCell>(cols_, erasedWith(pen, caps_.bce)));
       std::string bytes = sgr(Pen{}, pen) + "\x1b[2J";
       bytes += drawChanges(st, next);
       consider(std::move(bytes), st);
@@ -329,23 +340,23 @@ std::string FloorEncoder::encode(const TermGrid& next) {
   for (int shift : {1, -1}) {
     auto moved = [&](int r) {
       int from = r + shift;
-      if (from < 1 || from > kScreenRows) return false;
-      for (int c = 0; c < kScreenCols; ++c)
+      if (from < 1 || from > rows_) return false;
+      for (int c = 0; c < cols_; ++c)
         if (!looksAlike(next[r - 1][c], state_.shown[from - 1][c])) return false;
       return true;
     };
     auto unchanged = [&](int r) {
-      for (int c = 0; c < kScreenCols; ++c)
+      for (int c = 0; c < cols_; ++c)
         if (!looksAlike(next[r - 1][c], state_.shown[r - 1][c])) return false;
       return true;
     };
-    for (int r = 1; r <= kScreenRows;) {
+    for (int r = 1; r <= rows_;) {
       if (!moved(r)) {
         ++r;
         continue;
       }
       int first = r, last = r;
-      for (; r <= kScreenRows && moved(r); ++r) last = r;
+      for (; r <= rows_ && moved(r); ++r) last = r;
       while (first < last && unchanged(first)) ++first;
       while (last > first && unchanged(last)) --last;
       if (unchanged(first)) continue;
@@ -356,7 +367,7 @@ std::string FloorEncoder::encode(const TermGrid& next) {
         State st = state_;
         std::string bytes = sgr(st.pen, pen);
         st.pen = pen;
-        const bool whole = top == 1 && bottom == kScreenRows;
+        const bool whole = top == 1 && bottom == rows_;
         if (!whole) bytes += "\x1b[" + number(top) + ';' + number(bottom) + 'r';
         bytes += up ? cup(1, bottom) + "\n" : cup(1, top) + "\x1bM";
         if (!whole) bytes += "\x1b[r";  // which homes the cursor
@@ -365,7 +376,7 @@ std::string FloorEncoder::encode(const TermGrid& next) {
           for (int k = top; k < bottom; ++k) st.shown[k - 1] = st.shown[k];
         else
           for (int k = bottom; k > top; --k) st.shown[k - 1] = st.shown[k - 2];
-        st.shown[incoming - 1].fill(erasedWith(pen, caps_.bce));
+        std::ranges::fill(st.shown[incoming - 1], erasedWith(pen, caps_.bce));
         bytes += drawChanges(st, next);
         consider(std::move(bytes), st);
       }

@@ -19,10 +19,16 @@
 inline constexpr TerminalCapabilities kXtermCapabilities{
     .bce = true, .ech = true, .el = true, .rep = true};
 
+// The shortest SGR sequence from one pen to another: the parameters that
+// differ, or a reset and those that are set; empty for the same pen.
+std::string sgrBetween(const TermStyle& from, const TermStyle& to);
+
 class FloorEncoder {
  public:
-  // The terminal is 80x25 and has caps.
-  explicit FloorEncoder(const TerminalCapabilities& caps) : caps_(caps) {}
+  // The terminal is cols x rows and has caps.
+  explicit FloorEncoder(const TerminalCapabilities& caps, int cols = kScreenCols,
+                        int rows = kScreenRows)
+      : caps_(caps), cols_(cols), rows_(rows) {}
 
   // The bytes that take the terminal from the screen of the last call to
   // next; the first call starts from a screen of unknown content, cleared.
@@ -42,6 +48,7 @@ class FloorEncoder {
   std::string drawRow(State& s, const TermGrid& next, int row) const;
 
   TerminalCapabilities caps_;
+  int cols_, rows_;
   bool started_ = false;
   State state_;
 };
@@ -51,8 +58,12 @@ class FloorEncoder {
 // their own to make sure they draw the same screen.
 class FloorMeter {
  public:
-  explicit FloorMeter(const TerminalCapabilities& caps)
-      : caps_(caps), program_(caps, true), floorTerminal_(caps, true), floor_(caps) {}
+  explicit FloorMeter(const TerminalCapabilities& caps, int cols = kScreenCols,
+                      int rows = kScreenRows)
+      : caps_(caps),
+        program_(caps, true, cols, rows),
+        floorTerminal_(caps, true, cols, rows),
+        floor_(caps, cols, rows) {}
 
   // The floor's bytes for the change the program's burst made.
   size_t burst(std::string_view out);
@@ -62,7 +73,7 @@ class FloorMeter {
   const std::string& mismatch() const { return mismatch_; }
   // The floor starts again from a screen of unknown content, as a program
   // does when it draws a whole frame.
-  void forget() { floor_ = FloorEncoder(caps_); }
+  void forget() { floor_ = FloorEncoder(caps_, program_.cols(), program_.rows()); }
   // The program's sequences the model does not know: its screens, and so
   // the floor's, may then be wrong.
   const std::vector<std::string>& unknown() const { return program_.faults(); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -114,8 +115,19 @@ void E2eTest::startShell(const DepthSetup& depth, PaneSetup pane) {
   return failure;
 }
 
+// A pane larger than the screen shows it in its middle.
+int E2eTest::screenLeft() const {
+  return std::max(0, (paneCols_ - 80) / 2);
+}
+
+int E2eTest::screenTop() const {
+  return std::max(0, (paneRows_ - 25) / 2);
+}
+
 ::testing::AssertionResult E2eTest::waitForScreen(const ModelScreen& want) {
-  return waitUntil([&](const TermScreen& seen) { return differences(seen, want, depth_.depth); });
+  return waitUntil([&](const TermScreen& seen) {
+    return differences(seen, want, depth_.depth, screenLeft(), screenTop());
+  });
 }
 
 ::testing::AssertionResult E2eTest::waitForOwnCapture() {
@@ -124,7 +136,7 @@ void E2eTest::startShell(const DepthSetup& depth, PaneSetup pane) {
     if (!newest) return "the program wrote no capture";
     std::optional<ModelScreen> own = readCapture(*newest);
     if (!own) return newest->string() + " is not a whole screen";
-    std::string diff = differences(seen, *own, depth_.depth);
+    std::string diff = differences(seen, *own, depth_.depth, screenLeft(), screenTop());
     return diff.empty() ? diff : "against " + newest->filename().string() + ": " + diff;
   });
 }

@@ -38,9 +38,14 @@ class E2eTest : public ::testing::Test {
   // empty); past the deadline, a failure with what it last found.
   ::testing::AssertionResult waitUntil(
       const std::function<std::string(const TermScreen&)>& problem);
+  // The text screen's cells in the pane: in its middle where it is larger.
   ::testing::AssertionResult waitForScreen(const ModelScreen& want);
   // Until the pane equals the program's own newest capture.
   ::testing::AssertionResult waitForOwnCapture();
+
+  // Where the text screen stands in the pane: the columns and rows before it.
+  int screenLeft() const;
+  int screenTop() const;
 
   static std::string programPath();
   static std::string shellQuoted(const std::string& s);

@@ -81,13 +81,14 @@ bool looksAlike(const TermCell& seen, const ModelScreen::Cell& want, const TermS
 
 }  // namespace
 
-std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth) {
+std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth, int left,
+                        int top) {
   std::ostringstream out;
   int count = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const ModelScreen::Cell& w = want.at(col, row);
-      const TermCell& s = seen.at(col, row);
+      const TermCell& s = seen.at(col + left, row + top);
       if (w.any) continue;
       TermStyle style = expectedStyle(w.attr, depth);
       if (looksAlike(s, w, style)) continue;
@@ -96,8 +97,8 @@ std::string differences(const TermScreen& seen, const ModelScreen& want, Depth d
         std::snprintf(attr, sizeof attr, "%02X", w.attr);
         std::string wanted = w.anyAttr ? std::string("in any colour")
                                        : std::string(attr) + " (" + style.describe() + ")";
-        out << "  (" << col << "," << row << "): want '" << utf8(w.ch) << "' " << wanted
-            << ", seen '" << utf8(s.ch) << "' (" << s.style.describe() << ")\n";
+        out << "  (" << col + left << "," << row + top << "): want '" << utf8(w.ch) << "' "
+            << wanted << ", seen '" << utf8(s.ch) << "' (" << s.style.describe() << ")\n";
       }
     }
   }

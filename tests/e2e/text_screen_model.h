@@ -16,6 +16,7 @@ std::optional<ModelScreen> readCapture(const std::filesystem::path& txt);
 // The last capture written to `dir`, if any.
 std::optional<std::filesystem::path> newestCapture(const std::filesystem::path& dir);
 
-// Empty when the terminal shows `want` at `depth`; otherwise a description
-// of where it does not.
-std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth);
+// Empty when the terminal shows `want` at `depth`, `left` columns and `top`
+// rows in from its top-left; otherwise a description of where it does not.
+std::string differences(const TermScreen& seen, const ModelScreen& want, Depth depth, int left = 0,
+                        int top = 0);

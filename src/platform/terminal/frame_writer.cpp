@@ -100,11 +100,14 @@ FrameWriter::FrameWriter(const FrameWriterOptions& options) : options_(options) 
     appendUtf8(tables->glyphs[i], kCp866ToUnicode[i]);
   }
   tables_ = std::move(tables);
+  resize(options.cols, options.rows);
 }
 
 void FrameWriter::resize(int cols, int rows) {
   options_.cols = cols;
   options_.rows = rows;
+  left_ = std::max(0, (cols - kScreenCols) / 2);
+  top_ = std::max(0, (rows - kScreenRows) / 2);
   invalidate();
 }
 
@@ -152,7 +155,7 @@ void FrameWriter::hideCursor(std::string& out) {
 // The cheapest way along row from the known column to col.
 std::string FrameWriter::across(const TextScreen& next, int row, int col) const {
   if (col == col_) return "";
-  std::string best = cha(col);
+  std::string best = cha(col + left_);
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
@@ -174,15 +177,15 @@ std::string FrameWriter::across(const TextScreen& next, int row, int col) const 
 
 void FrameWriter::moveTo(std::string& out, const TextScreen& next, int col, int row) {
   if (colKnown_ && rowKnown_ && col_ == col && row_ == row) return;
-  std::string best = cup(col, row);
+  std::string best = cup(col + left_, row + top_);
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
   // LF keeps the column (no output processing), and never scrolls here: the
-  // region is the whole screen and the cursor above its last row.
+  // region is the whole terminal and the cursor above the screen's last row.
   if (rowKnown_ && (row == row_ || row == row_ + 1)) {
     std::string down = row == row_ ? "" : "\n";
-    consider(col == 1 ? "\r" + down : down + cha(col));
+    consider(col + left_ == 1 ? "\r" + down : down + cha(col + left_));
     if (colKnown_) consider(down + across(next, row, col));
   }
   out += best;
@@ -216,7 +219,7 @@ int FrameWriter::drawRun(std::string& out, const TextScreen& next, int col, int 
   // What moving on from `from` to the next cell to draw costs, roughly.
   auto moveOn = [&](int from, int after) -> size_t {
     if (after == 0 || after == from) return 0;
-    return std::min({cha(after).size(), cuf(after - from).size(),
+    return std::min({cha(after + left_).size(), cuf(after - from).size(),
                      static_cast<size_t>(after - from) * glyph.size()});
   };
 
@@ -296,20 +299,44 @@ void FrameWriter::clearWhole(std::string& out, const TextScreen& next) {
   cursorShown_ = false;
   shapeSet_ = false;
   last_ = next;
-  // Where the terminal erases in colour and is the screen's size, the clear
-  // leaves the commonest background and only the other cells are written.
+  // Where the terminal erases in colour, the clear leaves the commonest
+  // background and only the other cells are written; on a larger terminal
+  // black, which the screen is centred on.
   std::optional<uint8_t> fill;
-  if (options_.capabilities.bce && options_.cols == kScreenCols && options_.rows == kScreenRows)
-    fill = commonestBlank(next, 1, kScreenRows);
+  const bool margins = options_.cols > kScreenCols || options_.rows > kScreenRows;
+  if (options_.capabilities.bce) fill = margins ? 0x00 : commonestBlank(next, 1, kScreenRows);
   if (!fill) {
     out += "\x1b[0m\x1b[2J";
     unknown_.fill(true);
+    if (margins) paintMargins(out);
     return;
   }
   style_ = tables_->styles[*fill];
   out += "\x1b[0;" + sgrParams(CellStyle{}, style_) + "m\x1b[2J";
   for (int row = 1; row <= kScreenRows; ++row) fillRow(*last_, row, *fill);
   unknown_.fill(false);
+}
+
+// The cells around the screen, in black spaces, where the clear left the
+// terminal's own colours.
+void FrameWriter::paintMargins(std::string& out) {
+  setStyleFor(out, ' ', 0x00);
+  auto blanks = [&](int col, int row, int n) {
+    if (n <= 0) return;
+    out += cup(col, row);
+    if (options_.capabilities.rep && n > 2)
+      out += ' ' + rep(n - 1);
+    else
+      out.append(n, ' ');
+  };
+  for (int row = 1; row <= options_.rows; ++row) {
+    if (row > top_ && row <= top_ + kScreenRows) {
+      blanks(1, row, left_);
+      blanks(left_ + kScreenCols + 1, row, options_.cols - left_ - kScreenCols);
+    } else {
+      blanks(1, row, options_.cols);
+    }
+  }
 }
 
 // Rows that moved one up or one down since the last frame, as a list
@@ -352,11 +379,14 @@ void FrameWriter::scroll(std::string& out, const TextScreen& next, const Scroll&
   const int incoming = s.up ? s.bottom : s.top;
   // The row that comes in is blank: in the current background where the
   // terminal erases in colour, so that background is made the one the row
-  // needs most. A terminal wider than the screen would show the colour past
-  // it, so there the row comes in the terminal's own colours.
+  // needs most. On a terminal wider than the screen the row brings cells of
+  // the margins with it, so there it comes in black.
   std::optional<uint8_t> fill;
   if (options_.capabilities.bce) {
-    if (options_.cols == kScreenCols) {
+    if (options_.cols > kScreenCols) {
+      fill = 0x00;
+      setStyleFor(out, ' ', *fill);
+    } else {
       fill = commonestBlank(next, incoming, incoming);
       if (fill) {
         setStyleFor(out, ' ', *fill);
@@ -364,15 +394,12 @@ void FrameWriter::scroll(std::string& out, const TextScreen& next, const Scroll&
         for (int bg = 0; bg < 8 && !fill; ++bg)
           if (tables_->styles[bg << 4].bg == style_.bg) fill = static_cast<uint8_t>(bg << 4);
       }
-    } else if (!style_.bg.empty()) {
-      out += "\x1b[49m";
-      style_.bg.clear();
     }
   }
   // Setting the region homes the cursor; LF at its bottom or RI at its top
   // scrolls it; the full-screen region comes back at the end.
-  out += "\x1b[" + number(s.top) + ';' + number(s.bottom) + 'r';
-  out += s.up ? cup(1, s.bottom) + "\n" : cup(1, s.top) + "\x1bM";
+  out += "\x1b[" + number(s.top + top_) + ';' + number(s.bottom + top_) + 'r';
+  out += s.up ? cup(1, s.bottom + top_) + "\n" : cup(1, s.top + top_) + "\x1bM";
   out += "\x1b[r";
   colKnown_ = rowKnown_ = false;
 
@@ -410,8 +437,8 @@ std::string FrameWriter::render(const TextScreen& next) {
   std::optional<Scroll> shift;
   if (!last_)
     clearWhole(out, next);
-  else
-    shift = findScroll(next);
+  else if (options_.cols <= kScreenCols || options_.capabilities.bce)
+    shift = findScroll(next);  // elsewhere the row coming in would bring margins not black
   if (shift) {
     // The shift pays only when it and what is left to draw cost less than
     // drawing the changes without it.

@@ -20,9 +20,9 @@ struct FrameWriterOptions {
   // means to (the Linux console, whose cursor is one anyway).
   bool cursorShape = true;
   TerminalCapabilities capabilities;
-  // The terminal's size. Cells outside the PC's screen keep the terminal's
-  // own colours, so erases that reach past it are used only when the
-  // terminal is exactly the screen's size.
+  // The terminal's size. On a larger terminal the PC's screen stands in the
+  // middle, on black; erases that reach past the screen are used only when
+  // the terminal is exactly its width.
   int cols = kScreenCols, rows = kScreenRows;
 };
 
@@ -39,7 +39,8 @@ class FrameWriter {
   // else): the next one goes out whole.
   void invalidate() { last_.reset(); }
 
-  // The terminal is now cols x rows; the next frame goes out whole.
+  // The terminal is now cols x rows (0: not known); the next frame goes out
+  // whole.
   void resize(int cols, int rows);
 
  private:
@@ -51,6 +52,7 @@ class FrameWriter {
 
   bool changed(const TextScreen& next, int col, int row) const;
   void clearWhole(std::string& out, const TextScreen& next);
+  void paintMargins(std::string& out);
   std::optional<Scroll> findScroll(const TextScreen& next) const;
   void scroll(std::string& out, const TextScreen& next, const Scroll& s);
   void drawChanges(std::string& out, const TextScreen& next);
@@ -69,9 +71,11 @@ class FrameWriter {
   std::optional<TextScreen> last_;
   std::array<bool, kScreenCols * kScreenRows> unknown_{};
   CellStyle style_;  // the terminal's current SGR state
-  // Where the terminal's cursor stands, when known.
+  // Where the terminal's cursor stands, in the screen's cells, when known.
   bool colKnown_ = false, rowKnown_ = false;
   int col_ = 1, row_ = 1;
+  // Where the screen stands on the terminal: the columns and rows before it.
+  int left_ = 0, top_ = 0;
   bool cursorShown_ = false;
   bool shapeSet_ = false;
 };

@@ -8,8 +8,10 @@
 #include "platform/terminal/sixel_image.h"
 
 std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
-                           ColourDepth depth, SymbolSet symbols) {
+                           ColourDepth depth, SymbolSet symbols,
+                           const TerminalCapabilities& capabilities) {
   if (area.cols <= 0 || area.rows <= 0) return {};
+  const PictureTerminal terminal{depth, capabilities, area.cols, area.rows};
   if (mode == TerminalGraphics::Symbols) {
     // A cell smaller than a pixel shows nothing more, and a window of more
     // cells than that would only cost time and memory.
@@ -25,7 +27,7 @@ std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, Graphic
     case TerminalGraphics::Symbols:
       break;
   }
-  return renderSymbols(fb, fit, area.cols, depth, symbols);
+  return renderSymbols(fb, fit, area.cols, terminal, symbols);
 }
 
 TerminalGraphics detectTerminalGraphics(char** envp) {

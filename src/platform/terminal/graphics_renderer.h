@@ -10,6 +10,7 @@
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/picture_fit.h"
 #include "platform/terminal/symbol_picture.h"
+#include "platform/terminal/terminal_capabilities.h"
 
 enum class TerminalGraphics { Symbols, Sixel, Kitty };
 
@@ -21,9 +22,13 @@ enum class TerminalGraphics { Symbols, Sixel, Kitty };
 // may run on to the area's right edge. Sixel keeps the 16 colours; kitty
 // sends the framebuffer as it is, for the terminal to scale. Symbols take at
 // most a cell a pixel, an image at most kMaxImageHeight pixels, whatever size
-// the terminal says it has. Empty only for an area of no cells.
+// the terminal says it has. Symbols use the capabilities given, the area's
+// columns taken as the terminal's width, and may erase what lies outside the
+// picture back to the terminal's own colours. Empty only for an area of no
+// cells.
 std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
-                           ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks);
+                           ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks,
+                           const TerminalCapabilities& capabilities = {});
 
 // kitty or sixel where the terminal database knows the environment's
 // terminal to have them (kitty first), symbols elsewhere and always inside

@@ -63,11 +63,67 @@ std::vector<uint8_t> scaledPixels(const Framebuffer& fb, int width, int height) 
   return out;
 }
 
+// One colour's sixels along a band: `must` the bits it sets, `free` those it
+// may set as well because a later colour paints them. Each run takes the
+// sixel that suits all its columns; where one no longer does, a new run
+// starts. Nothing goes out after the last bit that must be set.
+void appendColour(std::string& out, const std::vector<uint8_t>& must,
+                  const std::vector<uint8_t>& free) {
+  int end = static_cast<int>(must.size());
+  while (end > 0 && must[end - 1] == 0) --end;
+  for (int x = 0; x < end;) {
+    uint8_t lower = must[x], upper = must[x] | free[x];
+    int run = 1;
+    for (; x + run < end; ++run) {
+      uint8_t l = lower | must[x + run], u = upper & (must[x + run] | free[x + run]);
+      if (l & ~u) break;
+      lower = l;
+      upper = u;
+    }
+    appendRun(out, static_cast<char>(63 + lower), run);
+    x += run;
+  }
+}
+
+// A band of up to six rows: its commonest colour painted across it once,
+// then each other colour over it, the larger first, setting only the pixels
+// it shows and those a later colour paints over again.
+void appendBand(std::string& out, const uint8_t* pixels, int width, int rows) {
+  std::array<int, 16> count{};
+  for (int i = 0; i < width * rows; ++i) ++count[pixels[i]];
+  std::array<int, 16> order;
+  for (int c = 0; c < 16; ++c) order[c] = c;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count[a] > count[b]; });
+  const uint8_t all = static_cast<uint8_t>((1 << rows) - 1);
+  out += '#' + std::to_string(order[0]);
+  appendRun(out, static_cast<char>(63 + all), width);
+  // The place of each colour in the order: a pixel may be set by any colour
+  // that comes before its own.
+  std::array<int, 16> place{};
+  for (int k = 0; k < 16; ++k) place[order[k]] = k;
+  std::vector<uint8_t> must(width), free(width);
+  for (int k = 1; k < 16 && count[order[k]] > 0; ++k) {
+    std::fill(must.begin(), must.end(), 0);
+    std::fill(free.begin(), free.end(), 0);
+    for (int r = 0; r < rows; ++r)
+      for (int x = 0; x < width; ++x) {
+        int p = place[pixels[static_cast<size_t>(r) * width + x]];
+        if (p == k)
+          must[x] |= 1 << r;
+        else if (p > k)
+          free[x] |= 1 << r;
+      }
+    out += "$#" + std::to_string(order[k]);
+    appendColour(out, must, free);
+  }
+}
+
 }  // namespace
 
 std::string sixelImage(const Framebuffer& fb, int width, int height) {
   std::vector<uint8_t> pixels = scaledPixels(fb, width, height);
-  // Zero bits leave the terminal's pixel: every pixel is set by one colour.
+  // Zero bits leave a pixel as it is, so colours can be laid over the one
+  // painted across the band.
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
   std::array<bool, 16> used{};
   for (uint8_t p : pixels) used[p] = true;
@@ -78,35 +134,9 @@ std::string sixelImage(const Framebuffer& fb, int width, int height) {
              std::to_string(percent(rgb.g)) + ';' + std::to_string(percent(rgb.b));
     }
 
-  std::vector<uint8_t> bits(width);
   for (int top = 0; top < height; top += 6) {
     if (top > 0) out += '-';
-    int rows = std::min(6, height - top);
-    std::array<bool, 16> inBand{};
-    for (int r = 0; r < rows; ++r)
-      for (int x = 0; x < width; ++x)
-        inBand[pixels[static_cast<size_t>(top + r) * width + x]] = true;
-    bool first = true;
-    for (int c = 0; c < 16; ++c) {
-      if (!inBand[c]) continue;
-      std::fill(bits.begin(), bits.end(), 0);
-      for (int r = 0; r < rows; ++r) {
-        const uint8_t* row = &pixels[static_cast<size_t>(top + r) * width];
-        for (int x = 0; x < width; ++x)
-          if (row[x] == c) bits[x] |= 1 << r;
-      }
-      int end = width;
-      while (end > 0 && bits[end - 1] == 0) --end;  // nothing to send after the last set bit
-      if (!first) out += '$';
-      first = false;
-      out += '#' + std::to_string(c);
-      for (int x = 0; x < end;) {
-        int run = 1;
-        while (x + run < end && bits[x + run] == bits[x]) ++run;
-        appendRun(out, static_cast<char>(63 + bits[x]), run);
-        x += run;
-      }
-    }
+    appendBand(out, &pixels[static_cast<size_t>(top) * width], width, std::min(6, height - top));
   }
   out += "\x1b\\";
   return out;

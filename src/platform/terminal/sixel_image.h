@@ -9,5 +9,6 @@
 #include "platform/graphics/framebuffer.h"
 
 // The whole DCS sequence, colour registers 0-15 for the VGA colours; each
-// colour's run of a band in sixel repeats.
+// band its commonest colour across it and the others over that, in sixel
+// repeats.
 std::string sixelImage(const Framebuffer& fb, int width, int height);

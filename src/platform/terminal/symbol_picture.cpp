@@ -4,13 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/terminal/text_cells.h"
 #include "platform/text/cp866.h"
-#include "platform/text/utf8.h"
 
 namespace {
 
@@ -273,28 +271,6 @@ uint8_t backgroundUnder(const CellColours& cell, uint8_t textColour, uint8_t fal
   return best < 0 ? fallback : static_cast<uint8_t>(best);
 }
 
-class StyledOutput {
- public:
-  StyledOutput(std::string& out, ColourDepth depth) : out_(out), depth_(depth) {}
-
-  void put(char32_t ch, uint8_t fg, uint8_t bg) {
-    CellStyle next = styleForColours(fg, bg, depth_);
-    if (!current_ || !(next == *current_)) {
-      // At first the terminal's state is not known: bold and both colours
-      // are set.
-      CellStyle from = current_ ? *current_ : CellStyle{.bold = !next.bold};
-      out_ += "\x1b[" + sgrParams(from, next) + "m";
-      current_ = next;
-    }
-    appendUtf8(out_, ch);
-  }
-
- private:
-  std::string& out_;
-  ColourDepth depth_;
-  std::optional<CellStyle> current_;
-};
-
 struct TextCell {
   char32_t ch = 0;  // 0: the picture shows here
   uint8_t colour = 0;
@@ -303,7 +279,7 @@ struct TextCell {
 }  // namespace
 
 std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
-                          ColourDepth depth, SymbolSet set) {
+                          const PictureTerminal& terminal, SymbolSet set) {
   maxCols = std::max(maxCols, fit.cols);
   std::vector<TextCell> text(static_cast<size_t>(maxCols) * fit.rows);
   std::vector<int> rowWidth(fit.rows, fit.cols);
@@ -321,27 +297,25 @@ std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int max
   std::vector<std::vector<Overlap>> xs(fit.cols);
   for (int c = 0; c < fit.cols; ++c) xs[c] = overlaps(c * cellWidth, cellWidth, kGraphicsWidth);
 
-  std::string out;
-  out.reserve(static_cast<size_t>(maxCols) * fit.rows * 8);
-  StyledOutput styled(out, depth);
+  std::vector<PictureRow> rows(fit.rows);
   for (int r = 0; r < fit.rows; ++r) {
-    if (r > 0) out += "\r\n";
     std::vector<Overlap> ys = overlaps(r * cellHeight, cellHeight, kGraphicsHeight);
+    PictureRow& row = rows[r];
+    row.resize(rowWidth[r]);
     for (int c = 0; c < rowWidth[r]; ++c) {
       const TextCell& t = text[static_cast<size_t>(r) * maxCols + c];
       if (c >= fit.cols) {  // past the picture's right edge
-        styled.put(t.ch ? t.ch : U' ', t.ch ? t.colour : fb.background, fb.background);
+        row[c] = {t.ch ? t.ch : U' ', t.ch ? t.colour : fb.background, fb.background};
         continue;
       }
       CellColours cell(picture, xs[c], ys);
       if (t.ch) {
-        styled.put(t.ch, t.colour, backgroundUnder(cell, t.colour, fb.background));
+        row[c] = {t.ch, t.colour, backgroundUnder(cell, t.colour, fb.background)};
       } else {
         Choice choice = choose(cell, symbols);
-        styled.put(choice.ch, choice.fg, choice.bg);
+        row[c] = {choice.ch, choice.fg, choice.bg};
       }
     }
   }
-  out += "\x1b[0m";
-  return out;
+  return writePictureCells(rows, terminal);
 }

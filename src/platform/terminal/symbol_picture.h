@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/graphics/framebuffer.h"
-#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/picture_cells.h"
 #include "platform/terminal/picture_fit.h"
 
 enum class SymbolSet {
@@ -15,7 +15,7 @@ enum class SymbolSet {
   ConsoleBlocks,
 };
 
-// Rows end in CR LF but the last; text may run past the picture up to
-// maxCols. Attributes are reset at the end.
+// Written as writePictureCells writes a picture's cells, for the terminal
+// given; text may run past the picture up to maxCols.
 std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
-                          ColourDepth depth, SymbolSet set);
+                          const PictureTerminal& terminal, SymbolSet set);

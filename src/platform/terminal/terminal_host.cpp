@@ -54,6 +54,7 @@ struct TerminalHost::Impl {
   FrameWriter writer;
   KeyDecoder decoder;
   ColourDepth depth;
+  TerminalCapabilities capabilities;
   TerminalGraphics graphicsMode;
   SymbolSet symbols;
   int cols = 0, rows = 0;
@@ -70,6 +71,7 @@ struct TerminalHost::Impl {
         tty(std::move(t)),
         writer(o),
         depth(o.depth),
+        capabilities(o.capabilities),
         graphicsMode(g),
         symbols(s) {
     tty->size(cols, rows);
@@ -87,7 +89,7 @@ struct TerminalHost::Impl {
     GraphicsArea area{cols, rows - 1, cell.width, cell.height};
     std::string bytes(kClearForPicture);
     if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
-    bytes += renderGraphics(fb, graphicsMode, area, depth, symbols);
+    bytes += renderGraphics(fb, graphicsMode, area, depth, symbols, capabilities);
     tty->write(bytes);
     pictureShown = fb.changes;
   }

@@ -68,7 +68,7 @@ void randomChange(std::mt19937& rng) {
 const struct {
   const char* name;
   TerminalCapabilities caps;
-  int cols = kScreenCols;
+  int cols = kScreenCols, rows = kScreenRows;
 } kTerminals[] = {
     {"nothing beyond moves and colours", {}},
     {"bce ech el rep", {.bce = true, .ech = true, .el = true, .rep = true}},
@@ -77,9 +77,29 @@ const struct {
     {"ech el rep without bce", {.ech = true, .el = true, .rep = true}},
     {"bce alone", {.bce = true}},
     {"rep alone", {.rep = true}},
-    // The screen's cells only, at the left of a wider terminal.
+    // Larger terminals: the screen in the middle, on black.
     {"bce ech el rep, 100 columns", {.bce = true, .ech = true, .el = true, .rep = true}, 100},
+    {"bce ech el rep, 120x40", {.bce = true, .ech = true, .el = true, .rep = true}, 120, 40},
+    {"nothing beyond moves and colours, 120x40", {}, 120, 40},
+    {"rep alone, 101x28", {.rep = true}, 101, 28},
+    {"bce el, 80x30", {.bce = true, .el = true}, 80, 30},
 };
+
+// The first cell around the screen that is not black, or empty.
+std::string marginNotBlack(const TerminalModel& term, ColourDepth depth, int left, int top) {
+  TextScreen black{};
+  black.charAt(1, 1) = ' ';
+  const TermCell want = expectedCell(black, 1, 1, depth);
+  for (int row = 1; row <= term.rows(); ++row)
+    for (int col = 1; col <= term.cols(); ++col) {
+      bool inside =
+          col > left && col <= left + kScreenCols && row > top && row <= top + kScreenRows;
+      if (!inside && !looksAlike(term.at(col, row), want))
+        return "cell " + std::to_string(col) + "," + std::to_string(row) + " " +
+               term.at(col, row).style.describe();
+    }
+  return "";
+}
 
 TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
   for (const auto& terminal : kTerminals) {
@@ -92,12 +112,14 @@ TEST(FrameReplay, EveryFrameLeavesThePcScreenOnTheTerminal) {
       std::mt19937 rng(seed);
       resetVirtualPc();
       FrameWriter writer(FrameWriterOptions{.depth = depth, .capabilities = terminal.caps});
-      writer.resize(terminal.cols, kScreenRows);
-      TerminalModel term(terminal.caps);
+      writer.resize(terminal.cols, terminal.rows);
+      TerminalModel term(terminal.caps, false, terminal.cols, terminal.rows);
+      const int left = (terminal.cols - kScreenCols) / 2, top = (terminal.rows - kScreenRows) / 2;
       for (int frame = 0; frame < 200; ++frame) {
         for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n) randomChange(rng);
         term.feed(writer.render(textScreen()));
-        ASSERT_EQ(firstDifference(term, textScreen(), depth), "") << "frame " << frame;
+        ASSERT_EQ(firstDifference(term, textScreen(), depth, left, top), "") << "frame " << frame;
+        ASSERT_EQ(marginNotBlack(term, depth, left, top), "") << "frame " << frame;
         ASSERT_EQ(term.faults(), std::vector<std::string>{}) << "frame " << frame;
       }
     }

@@ -214,7 +214,8 @@ TEST(FrameWriterRuns, ARunIsErasedRepeatedOrWrittenAsTheTerminalAllows) {
   const Case cases[] = {
       {"blanks erased", ech, 80, ' ', 0x17, 11, 40, "\x1b[5;11H\x1b[44m\x1b[30X"},
       {"blanks to the row's end", el, 80, ' ', 0x17, 41, 80, "\x1b[5;41H\x1b[44m\x1b[K"},
-      {"to the end of a wider row", all, 100, ' ', 0x17, 41, 80, "\x1b[5;41H\x1b[44m\x1b[40X"},
+      // The screen in the middle: its column 41 is the terminal's 51.
+      {"to the end of a wider row", all, 100, ' ', 0x17, 41, 80, "\x1b[5;51H\x1b[44m\x1b[40X"},
       {"blanks without bce", noBce, 80, ' ', 0x17, 11, 40, "\x1b[5;11H\x1b[44m" + thirty},
       {"blanks repeated", noBceRep, 80, ' ', 0x17, 11, 40, "\x1b[5;11H\x1b[44m \x1b[29b"},
       {"blinking blanks", all, 80, ' ', 0x97, 11, 40, "\x1b[5;11H\x1b[5;44m \x1b[29b"},
@@ -242,8 +243,9 @@ TEST(FrameWriterRuns, ARunIsErasedRepeatedOrWrittenAsTheTerminalAllows) {
 }
 
 // A whole frame starts from a clear in the commonest background where the
-// terminal erases in colour and is the screen's size; else from a clear in
-// its own colours, every cell written.
+// terminal erases in colour and is the screen's size, in black where it is
+// larger (the screen centred on it); else from a clear in its own colours,
+// every cell written.
 TEST(FrameWriterWholeFrame, StartsFromAClearInTheCommonestBackgroundWhereThatLeavesNothingOutside) {
   const TerminalCapabilities erasing{.bce = true, .ech = true, .el = true};
   struct Case {
@@ -256,8 +258,14 @@ TEST(FrameWriterWholeFrame, StartsFromAClearInTheCommonestBackgroundWhereThatLea
       {"erasing in colour", erasing, 80, 25,
        "\x1b[?7l\x1b[?25l\x1b[0;37;44m\x1b[2J\x1b[H\x1b[30;47mAB"},
       {"no bce", {.ech = true, .el = true}, 80, 25, std::string(kWholeFramePrefix) + "\x1b[H"},
-      {"a wider terminal", erasing, 100, 25, std::string(kWholeFramePrefix) + "\x1b[H"},
-      {"a taller terminal", erasing, 80, 30, std::string(kWholeFramePrefix) + "\x1b[H"},
+      {"a wider terminal", erasing, 100, 25, "\x1b[?7l\x1b[?25l\x1b[0;30;40m\x1b[2J\x1b[1;11H"},
+      {"a taller terminal", erasing, 80, 30, "\x1b[?7l\x1b[?25l\x1b[0;30;40m\x1b[2J\x1b[3H"},
+      {"a wider terminal without bce",
+       {.ech = true, .el = true},
+       100,
+       25,
+       std::string(kWholeFramePrefix) + "\x1b[40m\x1b[H" + std::string(10, ' ') + "\x1b[1;91H" +
+           std::string(10, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

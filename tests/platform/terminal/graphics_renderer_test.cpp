@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,87 +12,16 @@
 #include "platform/graphics/graphics.h"
 #include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
+#include "sixel_decoder.h"
 #include "support/graphics_mode_test.h"
+#include "support/test_seed.h"
 #include "symbol_cells.h"
 namespace {
 
-// A sixel image read back: its declared size, its colour registers and the
-// register each pixel was set in (-1: never set).
-struct SixelPicture {
-  int width = 0, height = 0;
-  std::map<int, Rgb> registers;
-  std::vector<int> pixels;
-  int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-int numberAt(const std::string& s, size_t& i) {
-  int n = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i++] - '0');
-  return n;
-}
-
 SixelPicture decodeSixel(const std::string& s) {
-  SixelPicture pic;
-  size_t i = s.find('q');
-  EXPECT_EQ(s.substr(0, 2), "\x1bP");
-  EXPECT_NE(i, std::string::npos);
-  ++i;
-  EXPECT_EQ(s[i], '"') << "raster attributes first";
-  ++i;
-  numberAt(s, i);  // the pixel aspect, 1:1
-  ++i;
-  numberAt(s, i);
-  ++i;
-  pic.width = numberAt(s, i);
-  ++i;
-  pic.height = numberAt(s, i);
-  pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, -1);
-  int colour = 0, x = 0, band = 0;
-  while (i < s.size() && s[i] != '\x1b') {
-    char c = s[i];
-    if (c == '#') {
-      ++i;
-      colour = numberAt(s, i);
-      if (s[i] == ';') {
-        ++i;
-        EXPECT_EQ(numberAt(s, i), 2) << "colours in RGB";
-        int rgb[3];
-        for (int& v : rgb) {
-          ++i;
-          v = numberAt(s, i);
-        }
-        pic.registers[colour] = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]),
-                                 static_cast<uint8_t>(rgb[2])};
-      }
-      continue;
-    }
-    int repeat = 1;
-    if (c == '!') {
-      ++i;
-      repeat = numberAt(s, i);
-      c = s[i];
-    }
-    if (c == '$') {
-      x = 0;
-    } else if (c == '-') {
-      x = 0;
-      ++band;
-    } else if (c >= '?' && c <= '~') {
-      for (int k = 0; k < repeat; ++k, ++x)
-        for (int bit = 0; bit < 6; ++bit)
-          if ((c - '?') >> bit & 1) {
-            int y = band * 6 + bit;
-            if (x < pic.width && y < pic.height)
-              pic.pixels[static_cast<size_t>(y) * pic.width + x] = colour;
-            else
-              ADD_FAILURE() << "a pixel outside the image at " << x << "," << y;
-          }
-    } else {
-      ADD_FAILURE() << "unexpected byte " << int{c} << " at " << i;
-    }
-    ++i;
-  }
-  EXPECT_EQ(s.substr(i), "\x1b\\");
+  std::string fault;
+  SixelPicture pic = readSixel(s, fault);
+  EXPECT_EQ(fault, "");
   return pic;
 }
 
@@ -184,6 +114,47 @@ TEST_F(ChartImage, SixelShrunkKeepsTheThinLines) {
   }
   for (int y = 60; y < 310; y += 3)
     EXPECT_EQ(pic.at(axisCol, y * pic.height / kGraphicsHeight), YELLOW) << y;
+}
+
+// Bands of mixed colours in every proportion, one pixel in another colour
+// within a run of one: each band's commonest colour is painted across it,
+// the others laid over it, and every pixel must still end in its own colour.
+using SixelBands = GraphicsModeTest;
+
+TEST_F(SixelBands, LaidOverTheirCommonestColourShowEveryPixelsOwn) {
+  const unsigned seed = testSeed();
+  SCOPED_TRACE(seedTrace(seed));
+  std::mt19937 random(seed);
+  for (int y = 0; y < kGraphicsHeight; ++y)
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      // Rows of noise among many colours, of noise between two, and of one
+      // colour with a few odd pixels.
+      int kind = y / 24 % 3;
+      int colour = kind == 0   ? static_cast<int>(random() % 16)
+                   : kind == 1 ? (random() % 2 ? GREEN : MAGENTA)
+                               : (random() % 50 ? y / 72 % 16 : static_cast<int>(random() % 16));
+      putpixel(x, y, colour);
+    }
+  const Framebuffer& fb = framebuffer();
+  for (const GraphicsArea& area : {GraphicsArea{80, 24, 10, 20}, GraphicsArea{160, 48, 10, 20}}) {
+    std::string out = renderGraphics(fb, TerminalGraphics::Sixel, area, ColourDepth::Ansi16);
+    SixelPicture pic = decodeSixel(out);
+    ASSERT_EQ(pic.width % kGraphicsWidth, 0);
+    int scale = pic.width / kGraphicsWidth, wrong = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) wrong += pic.at(x, y) != fb.shownAt(x / scale, y / scale);
+    EXPECT_EQ(wrong, 0) << "pixels not in their own colour at " << scale << "x";
+    // Each band opens with one colour across its whole width: after the
+    // colour registers, and after each band's end.
+    std::string across = "!" + std::to_string(pic.width) + "~";
+    size_t bands = 0, at = out.rfind(";2;");
+    for (; at != std::string::npos; at = out.find('-', at + 1)) {
+      size_t colour = out.find('#', at);
+      size_t first = out.find_first_not_of("0123456789", colour + 1);
+      if (out.compare(first, across.size(), across) == 0) ++bands;
+    }
+    EXPECT_EQ(bands, static_cast<size_t>(pic.height / 6));
+  }
 }
 
 TEST_F(ChartImage, KittyIsThePngOfTheScreenInChunks) {

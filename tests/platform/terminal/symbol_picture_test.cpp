@@ -13,6 +13,7 @@
 #include "drawn_chart_test.h"
 #include "platform/graphics/graphics.h"
 #include "platform/terminal/graphics_renderer.h"
+#include "platform/terminal/terminal_model.h"
 #include "platform/terminal/terminal_names.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
@@ -82,6 +83,15 @@ const Word kChartWords[] = {
 };
 
 using SymbolPicture = DrawnChartTest;
+
+// The output has a CSI sequence of numbers ending in `final`.
+bool sends(const std::string& out, char final) {
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && out[end] == final) return true;
+  }
+  return false;
+}
 
 // Terminals from 80x25 up, the bottom row left free: cells of 10x20, as a
 // terminal that does not say gets, and of 8x16.
@@ -183,6 +193,50 @@ TEST_F(SymbolPicture, TheConsoleSetHasOnlyWhatItsFontsHave) {
   int kinds = 0;
   for (char32_t ch : console) kinds += seen.count(ch) ? 1 : 0;
   EXPECT_GE(kinds, 5) << "a picture, not just blanks";
+}
+
+// The chart drawn with erases and repeats, played on a model terminal that
+// has only the capabilities the picture was drawn for, shows what the cells
+// written out one by one show, to the terminal's edges; and the means are
+// used where the terminal has them.
+TEST_F(SymbolPicture, ErasedAndRepeatedRunsShowWhatTheCellsWrittenOutShow) {
+  struct Terminal {
+    const char* name;
+    TerminalCapabilities caps;
+  };
+  const Terminal terminals[] = {
+      {"erase, repeat, erase in line", {.bce = true, .ech = true, .el = true, .rep = true}},
+      {"cleared in colour, no ECH or REP", {.bce = true, .el = true}},
+      {"ECH only", {.bce = true, .ech = true}},
+      {"REP only", {.rep = true}},
+      {"EL without bce", {.el = true}},
+  };
+  // Terminals from 80x25; one where the last row's text runs to the edge.
+  const GraphicsArea areas[] = {
+      {80, 24, 10, 20}, {200, 59, 10, 20}, {120, 39, 8, 16}, {44, 40, 10, 20}};
+  // What the terminal host sends first: autowrap off, the screen cleared.
+  const std::string before = "\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
+  for (const GraphicsArea& area : areas)
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Ansi8}) {
+      SCOPED_TRACE(testing::Message()
+                   << area.cols << "x" << area.rows + 1 << ", " << depthName(depth));
+      TerminalModel plain({}, false, area.cols, area.rows + 1);
+      plain.feed(before + renderGraphics(framebuffer(), TerminalGraphics::Symbols, area, depth));
+      for (const Terminal& t : terminals) {
+        SCOPED_TRACE(t.name);
+        std::string out = renderGraphics(framebuffer(), TerminalGraphics::Symbols, area, depth,
+                                         SymbolSet::Blocks, t.caps);
+        TerminalModel term(t.caps, false, area.cols, area.rows + 1);
+        term.feed(before + out);
+        EXPECT_TRUE(term.faults().empty()) << term.faults()[0];
+        EXPECT_EQ(firstDifference(term.cells(), plain.cells()), "");
+        if (t.caps.rep) {
+          EXPECT_TRUE(sends(out, 'b')) << "no REP";
+        } else if (t.caps.ech) {
+          EXPECT_TRUE(sends(out, 'X')) << "no ECH";
+        }
+      }
+    }
 }
 
 TEST(SymbolText, AStringInAnothersCellsMovesTheLeastDistance) {

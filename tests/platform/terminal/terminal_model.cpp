@@ -54,18 +54,22 @@ bool looksAlike(const TermCell& a, const TermCell& b) {
   return a == b;
 }
 
-TerminalModel::TerminalModel(const TerminalCapabilities& capabilities, bool otherAttributesAllowed)
-    : caps_(capabilities), otherAllowed_(otherAttributesAllowed) {
-  for (auto& row : cells_) row.fill(TermCell{});
-}
+TerminalModel::TerminalModel(const TerminalCapabilities& capabilities, bool otherAttributesAllowed,
+                             int cols, int rows)
+    : caps_(capabilities),
+      otherAllowed_(otherAttributesAllowed),
+      cols_(cols),
+      rows_(rows),
+      cells_(rows, std::vector<TermCell>(cols)),
+      bottom_(rows) {}
 
 void TerminalModel::fault(std::string what) {
   faults_.push_back(std::move(what));
 }
 
 void TerminalModel::moveTo(int col, int row) {
-  col_ = std::clamp(col, 1, kScreenCols);
-  row_ = std::clamp(row, 1, kScreenRows);
+  col_ = std::clamp(col, 1, cols_);
+  row_ = std::clamp(row, 1, rows_);
   wrapPending_ = false;
 }
 
@@ -79,18 +83,18 @@ TermCell TerminalModel::blank() const {
 
 void TerminalModel::erase(int row, int from, int to) {
   wrapPending_ = false;
-  for (int col = std::max(from, 1); col <= std::min(to, kScreenCols); ++col)
+  for (int col = std::max(from, 1); col <= std::min(to, cols_); ++col)
     cells_[row - 1][col - 1] = blank();
 }
 
 void TerminalModel::scroll(int top, int bottom, int by) {
   for (; by > 0; --by) {
     for (int r = top; r < bottom; ++r) cells_[r - 1] = cells_[r];
-    cells_[bottom - 1].fill(blank());
+    std::ranges::fill(cells_[bottom - 1], blank());
   }
   for (; by < 0; ++by) {
     for (int r = bottom; r > top; --r) cells_[r - 1] = cells_[r - 2];
-    cells_[top - 1].fill(blank());
+    std::ranges::fill(cells_[top - 1], blank());
   }
 }
 
@@ -98,7 +102,7 @@ void TerminalModel::lineFeed() {
   wrapPending_ = false;
   if (row_ == bottom_)
     scroll(top_, bottom_, 1);
-  else if (row_ < kScreenRows)
+  else if (row_ < rows_)
     ++row_;
 }
 
@@ -125,7 +129,7 @@ void TerminalModel::privateMode(std::string_view params, bool set) {
     } else if (n == 1049 || n == 1047 || n == 47) {
       // The other screen comes up cleared, and the first one back as it was
       // left: cleared too, here, since only one is kept.
-      for (auto& row : cells_) row.fill(TermCell{});
+      for (auto& row : cells_) std::ranges::fill(row, TermCell{});
     }
     // The others (cursor, keypad, mouse) change nothing on the screen.
   }
@@ -168,15 +172,15 @@ void TerminalModel::csi(std::string_view params, char final) {
     case 'J':
       switch (number(p, 0, 0)) {
         case 0:
-          erase(row_, col_, kScreenCols);
-          for (int r = row_ + 1; r <= kScreenRows; ++r) erase(r, 1, kScreenCols);
+          erase(row_, col_, cols_);
+          for (int r = row_ + 1; r <= rows_; ++r) erase(r, 1, cols_);
           break;
         case 1:
-          for (int r = 1; r < row_; ++r) erase(r, 1, kScreenCols);
+          for (int r = 1; r < row_; ++r) erase(r, 1, cols_);
           erase(row_, 1, col_);
           break;
         case 2:
-          for (int r = 1; r <= kScreenRows; ++r) erase(r, 1, kScreenCols);
+          for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
           break;
         default:
           fault("ED " + std::string(params));
@@ -186,13 +190,13 @@ void TerminalModel::csi(std::string_view params, char final) {
       if (!caps_.el) return fault("EL without el");
       switch (number(p, 0, 0)) {
         case 0:
-          erase(row_, col_, kScreenCols);
+          erase(row_, col_, cols_);
           break;
         case 1:
           erase(row_, 1, col_);
           break;
         case 2:
-          erase(row_, 1, kScreenCols);
+          erase(row_, 1, cols_);
           break;
         default:
           fault("EL " + std::string(params));
@@ -218,7 +222,7 @@ void TerminalModel::csi(std::string_view params, char final) {
       // Characters inserted or deleted at the cursor, the rest of the row
       // shifted.
       auto& line = cells_[row_ - 1];
-      const int n = std::min(count, kScreenCols - col_ + 1);
+      const int n = std::min(count, cols_ - col_ + 1);
       if (final == 'P') {
         std::move(line.begin() + col_ - 1 + n, line.end(), line.begin() + col_ - 1);
         std::fill(line.end() - n, line.end(), blank());
@@ -259,7 +263,7 @@ void TerminalModel::csi(std::string_view params, char final) {
       break;  // insert mode off, as it is
     case 'r':
       top_ = number(p, 0, 1);
-      bottom_ = number(p, 1, kScreenRows);
+      bottom_ = number(p, 1, rows_);
       moveTo(1, 1);
       break;
     default:
@@ -273,7 +277,7 @@ void TerminalModel::put(char32_t ch) {
     lineFeed();
   }
   cells_[row_ - 1][col_ - 1] = TermCell{ch, style_};
-  if (col_ < kScreenCols)
+  if (col_ < cols_)
     ++col_;
   else
     wrapPending_ = autowrap_;  // autowrap off: the last column holds
@@ -356,19 +360,24 @@ TermCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth) 
   return c;
 }
 
-std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth) {
+std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth,
+                            int left, int top) {
   for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c)
-      if (!looksAlike(term.at(c, r), expectedCell(s, c, r, depth)))
-        return describe(term.at(c, r), c, r);
+    for (int c = 1; c <= kScreenCols; ++c) {
+      const TermCell& shown = term.at(c + left, r + top);
+      if (!looksAlike(shown, expectedCell(s, c, r, depth)))
+        return describe(shown, c + left, r + top);
+    }
   return "";
 }
 
 std::string firstDifference(const TermGrid& shown, const TermGrid& wanted) {
-  for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c)
-      if (!looksAlike(shown[r - 1][c - 1], wanted[r - 1][c - 1]))
-        return describe(shown[r - 1][c - 1], c, r) + ", not " +
-               describe(wanted[r - 1][c - 1], c, r).substr(4);
+  if (shown.size() != wanted.size() || (!shown.empty() && shown[0].size() != wanted[0].size()))
+    return "a screen of another size";
+  for (size_t r = 0; r < shown.size(); ++r)
+    for (size_t c = 0; c < shown[r].size(); ++c)
+      if (!looksAlike(shown[r][c], wanted[r][c]))
+        return describe(shown[r][c], static_cast<int>(c + 1), static_cast<int>(r + 1)) + ", not " +
+               describe(wanted[r][c], static_cast<int>(c + 1), static_cast<int>(r + 1)).substr(4);
   return "";
 }

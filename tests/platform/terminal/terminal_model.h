@@ -19,7 +19,8 @@
 #include "platform/terminal/terminal_capabilities.h"
 #include "support/terminal_cell.h"
 
-using TermGrid = std::array<std::array<TermCell, kScreenCols>, kScreenRows>;
+// Rows of cells, the first row and column first.
+using TermGrid = std::vector<std::vector<TermCell>>;
 
 // The two cells look the same: the same character in the same style, or
 // blanks (space, no-break space) showing the same colour, neither or both
@@ -30,8 +31,10 @@ class TerminalModel {
  public:
   // A frame writer never sets SGR attributes beyond bold, blink and colours:
   // by default they are faults. Another program's may be allowed.
+  // A terminal of cols x rows cells, the PC's screen's size unless told.
   explicit TerminalModel(const TerminalCapabilities& capabilities = {},
-                         bool otherAttributesAllowed = false);
+                         bool otherAttributesAllowed = false, int cols = kScreenCols,
+                         int rows = kScreenRows);
   void feed(std::string_view bytes);
 
   // What the model says when asked about itself; unset: it stays silent.
@@ -46,6 +49,8 @@ class TerminalModel {
 
   const TermCell& at(int col, int row) const { return cells_[row - 1][col - 1]; }
   const TermGrid& cells() const { return cells_; }
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
   // What was sent that the terminal lacks or does not know, in order.
   const std::vector<std::string>& faults() const { return faults_; }
 
@@ -64,10 +69,11 @@ class TerminalModel {
 
   TerminalCapabilities caps_;
   bool otherAllowed_;
+  int cols_, rows_;
   TermGrid cells_;
   TermStyle style_;
   int col_ = 1, row_ = 1;
-  int top_ = 1, bottom_ = kScreenRows;
+  int top_ = 1, bottom_;
   bool autowrap_ = true;
   bool wrapPending_ = false;                  // the last column written with autowrap on
   bool lineDrawing_ = false;                  // G0 is the line-drawing set
@@ -83,8 +89,10 @@ class TerminalModel {
 TermCell expectedCell(const TextScreen& s, int col, int row, ColourDepth depth);
 
 // The first cell where the terminal does not look like the PC's screen, as
-// "cell COL,ROW shows ...", or empty when every cell does.
-std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth);
+// "cell COL,ROW shows ...", or empty when every cell does. The screen stands
+// `left` columns and `top` rows in from the terminal's top-left.
+std::string firstDifference(const TerminalModel& term, const TextScreen& s, ColourDepth depth,
+                            int left = 0, int top = 0);
 
 // The same between two screens.
 std::string firstDifference(const TermGrid& shown, const TermGrid& wanted);
