@@ -13,12 +13,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Packages: the toolchain, GoogleTest/GoogleMock, Google Benchmark, terminfo,
 # tmux for the end-to-end tests, dialog and whiptail as the benchmark's peers;
-# console fonts and zlib for the graphics fonts, libpng and libchafa (glib)
-# for showing and capturing the graphics screen; CUPS (its scheduler, lp and
+# console fonts and zlib for the graphics fonts, libpng for capturing the
+# graphics screen; CUPS (its scheduler, lp and
 # the socket backend) for printing through a raw print queue.
 PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            libbenchmark-dev libncurses-dev ncurses-term tmux dialog whiptail \
-           console-setup-linux zlib1g-dev libpng-dev libchafa-dev libglib2.0-dev \
+           console-setup-linux zlib1g-dev libpng-dev \
            cups cups-client
 PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF through cairo (its font) to files or CUPS; the PDF checks of the tests
 

@@ -14,6 +14,10 @@
 
 #include "e2e/start_program.h"
 
+namespace {
+constexpr const char* kAttributesQuestion = "\x1b[c";
+}  // namespace
+
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
   const char* path = std::getenv("PATH");
@@ -95,7 +99,10 @@ std::string PtySession::readUntilQuiet(std::chrono::milliseconds quiet,
     ssize_t n = read(master_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // the program has gone
+    size_t from = out.size() < 2 ? 0 : out.size() - 2;
     out.append(buf, static_cast<size_t>(n));
+    // The device attributes, as a terminal without images answers them.
+    if (out.find(kAttributesQuestion, from) != std::string::npos) type("\x1b[?62;22c");
   }
   return out;
 }

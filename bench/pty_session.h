@@ -36,7 +36,8 @@ class PtySession {
   void resize(int cols, int rows);
 
   // Reads until something has come and then nothing more for `quiet`, or
-  // until `limit` has passed. Returns what was read.
+  // until `limit` has passed. Returns what was read. Device attributes asked
+  // are answered as by a terminal without images.
   std::string readUntilQuiet(std::chrono::milliseconds quiet,
                              std::chrono::milliseconds limit = std::chrono::seconds(10));
 

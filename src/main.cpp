@@ -9,15 +9,14 @@
 #include <string>
 
 #include "app/main_program.h"
+#include "platform/desktop/desktop_start.h"
 #include "platform/host/host.h"
-#include "platform/page_printer/cups_sink.h"
+#include "platform/modules/page_printer_module.h"
+#include "platform/modules/window_module.h"
 #include "platform/page_printer/paper.h"
-#include "platform/page_printer/pdf_folder_sink.h"
 #include "platform/printer/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
-#include "platform/window/desktop_start.h"
-#include "platform/window/window_host.h"
 #include "results/interpretation_text.h"
 #include "version.h"
 
@@ -181,10 +180,11 @@ Settings parseOptions(int argc, char** argv) {
   return settings;
 }
 
-// pdf: and cups: are the page printer's; the rest the platform's sinks.
+// pdf: and cups: are the page printer's, loaded at their first job; the rest
+// the platform's sinks.
 std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper) {
-  if (dest.starts_with("pdf:")) return std::make_unique<PdfFolderSink>(dest.substr(4), paper);
-  if (dest.starts_with("cups:")) return std::make_unique<CupsSink>(dest.substr(5), paper);
+  if (dest.starts_with("pdf:") || dest.starts_with("cups:"))
+    return openPagePrinterSink(dest, static_cast<int>(paper));
   return openPrinterSink(dest);
 }
 
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Host> host;
   if (settings.window || desktop)
-    host = WindowHost::open({.captureDir = settings.terminal.captureDir}, error);
+    host = openWindowModule(settings.terminal.captureDir, error);
   else
     host = TerminalHost::open(settings.terminal, error);
   if (!host) {

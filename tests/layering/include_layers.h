@@ -25,8 +25,8 @@ inline const std::vector<Layer> kLayers = {
     {7, {"model"}},
     {6, {"tui"}},
     {kHostRank, {"platform/terminal", "platform/window", "platform/page_printer"}},
-    {4, {"platform"}},                               // the PC as a whole
-    {3, {"platform/capture"}},                       // screens written to files
+    {4, {"platform", "platform/modules"}},           // the PC as a whole, the hosts' loaders
+    {3, {"platform/capture", "platform/desktop"}},   // screens written to files, desktop starts
     {2, {"platform/graphics", "platform/printer"}},  // the chart's screen, the printer port
     {1, {"platform/screen", "platform/keyboard"}},   // the text screen, keys
     {0, {"platform/host", "platform/text", "platform/files", "platform/time"}},

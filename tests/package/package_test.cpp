@@ -52,11 +52,13 @@ class Package : public WindowSession {
   std::filesystem::path deb;
 };
 
-TEST_F(Package, HoldsTheProgramsTheirDataTheDesktopEntryAndTheIcons) {
+TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons) {
   std::set<std::string> paths = packagePaths(deb);
   std::vector<std::string> want = {"./usr/share/vectorium/kvttolk.dat",
                                    "./usr/share/applications/vectorium.desktop"};
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
+  for (const std::string& module : words(PACKAGE_MODULES))
+    want.push_back("./usr/lib/vectorium/" + module);
   for (int size : {48, 64, 128, 256})
     want.push_back("./usr/share/icons/hicolor/" + std::to_string(size) + "x" +
                    std::to_string(size) + "/apps/vectorium.png");
@@ -66,7 +68,8 @@ TEST_F(Package, HoldsTheProgramsTheirDataTheDesktopEntryAndTheIcons) {
 TEST_F(Package, DeclaresTheRuntimeLibrariesItLinks) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libtinfo6", "libchafa0"})
+  for (const char* library :
+       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }

@@ -13,7 +13,27 @@ namespace {
 constexpr int kMinCellWidth = 2, kMaxCellWidth = 500;
 constexpr int kMinCellHeight = 4, kMaxCellHeight = 1000;
 
-constexpr std::string_view kQuestions = "\x1b[16t\x1b[14t\x1b[c";
+constexpr std::string_view kCellSizeQuestions = "\x1b[16t\x1b[14t";
+// A one-pixel image queried, never stored or shown: kitty answers with its
+// id, "OK" or an error.
+constexpr std::string_view kKittyQuestion = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view kKittyAnswer = "Gi=31;";
+constexpr std::string_view kAttributesQuestion = "\x1b[c";
+
+// A string longer than this with no end is keys typed, not an answer.
+constexpr size_t kLongestAnswer = 256;
+
+// "?62;4;22": whether attribute 4, sixel graphics, is among them.
+bool namesSixel(std::string_view attributes) {
+  attributes.remove_prefix(1);
+  while (!attributes.empty()) {
+    size_t semicolon = attributes.find(';');
+    if (attributes.substr(0, semicolon) == "4") return true;
+    if (semicolon == std::string_view::npos) break;
+    attributes.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
 
 // "6;20;10" as three numbers; false for anything else.
 bool threeNumbers(std::string_view s, int (&n)[3]) {
@@ -55,6 +75,15 @@ bool CellSizeAnswers::feed(const std::string& bytes) {
       pending_ = in.substr(i);
       break;
     }
+    if (in[i + 1] == '_') {
+      size_t next = takeString(in, i);
+      if (next == std::string::npos) {
+        pending_ = in.substr(i);
+        break;
+      }
+      i = next;
+      continue;
+    }
     if (in[i + 1] != '[') {
       other_ += in[i++];
       continue;
@@ -77,6 +106,7 @@ bool CellSizeAnswers::feed(const std::string& bytes) {
     if (final == 't' && threeNumbers(params, n) && (n[0] == 6 || n[0] == 4)) {
       (n[0] == 6 ? cell_ : window_) = {n[2], n[1]};
     } else if (final == 'c' && !params.empty() && params[0] == '?') {
+      sixel_ = namesSixel(params);
       done_ = true;
     } else {
       other_.append(in, i, end + 1 - i);  // a key's sequence, for the key decoder
@@ -84,6 +114,22 @@ bool CellSizeAnswers::feed(const std::string& bytes) {
     i = end + 1;
   }
   return done_;
+}
+
+size_t CellSizeAnswers::takeString(const std::string& in, size_t i) {
+  size_t end = in.find('\x1b', i + 2);
+  bool cut = end == std::string::npos || end + 1 >= in.size();
+  if (cut && in.size() - i <= kLongestAnswer) return std::string::npos;
+  if (cut || in[end + 1] != '\\') {
+    other_.append(in, i, 2);  // Alt+_ and what came after it
+    return i + 2;
+  }
+  std::string_view body(in.data() + i + 2, end - i - 2);
+  if (body.starts_with(kKittyAnswer))
+    kitty_ = body.substr(kKittyAnswer.size()) == "OK";
+  else
+    other_.append(in, i, end + 2 - i);
+  return end + 2;
 }
 
 CellPixels CellSizeAnswers::result(int cols, int rows) const {
@@ -95,10 +141,15 @@ CellPixels CellSizeAnswers::result(int cols, int rows) const {
   return {};
 }
 
-CellPixels askCellPixels(int fd, int cols, int rows, int timeoutMs, std::string& other) {
+TerminalAnswers askTerminal(int fd, TerminalQuestions questions, int cols, int rows, int timeoutMs,
+                            std::string& other) {
   using Clock = std::chrono::steady_clock;
   CellSizeAnswers answers;
-  std::string_view question = kQuestions;
+  std::string asked;
+  if (questions.cellSize) asked += kCellSizeQuestions;
+  if (questions.imageKinds) asked += kKittyQuestion;
+  asked += kAttributesQuestion;
+  std::string_view question = asked;
   while (!question.empty()) {
     ssize_t w = ::write(fd, question.data(), question.size());
     if (w > 0)
@@ -121,5 +172,5 @@ CellPixels askCellPixels(int fd, int cols, int rows, int timeoutMs, std::string&
     if (answers.feed(std::string(buf, static_cast<size_t>(n)))) break;
   }
   other += answers.rest();
-  return answers.result(cols, rows);
+  return {answers.result(cols, rows), answers.kitty(), answers.sixel()};
 }

@@ -1,7 +1,5 @@
 #include "platform/terminal/graphics_renderer.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 
 #include "platform/terminal/kitty_image.h"
@@ -30,22 +28,19 @@ std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, Graphic
   return renderSymbols(fb, fit, area.cols, terminal, symbols);
 }
 
-TerminalGraphics detectTerminalGraphics(char** envp) {
+bool mayAskForImages(char** envp) {
   for (char** e = envp; e && *e; ++e) {
     std::string_view var = *e;
-    if (var.starts_with("TMUX=") || var.starts_with("TERM=screen") || var.starts_with("TERM=tmux"))
-      return TerminalGraphics::Symbols;
+    if (var.starts_with("TMUX=") || var.starts_with("TERM=screen") ||
+        var.starts_with("TERM=tmux") || var.starts_with("TERM=linux"))
+      return false;
   }
-  ChafaTermDb* db = chafa_term_db_new();
-  ChafaTermInfo* info = chafa_term_db_detect(db, envp);
-  TerminalGraphics mode = TerminalGraphics::Symbols;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-    mode = TerminalGraphics::Kitty;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-    mode = TerminalGraphics::Sixel;
-  chafa_term_info_unref(info);
-  chafa_term_db_unref(db);
-  return mode;
+  return true;
+}
+
+TerminalGraphics graphicsAnswered(bool kitty, bool sixel) {
+  if (kitty) return TerminalGraphics::Kitty;
+  return sixel ? TerminalGraphics::Sixel : TerminalGraphics::Symbols;
 }
 
 namespace {

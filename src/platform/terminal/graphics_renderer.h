@@ -30,10 +30,14 @@ std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, Graphic
                            ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks,
                            const TerminalCapabilities& capabilities = {});
 
-// kitty or sixel where the terminal database knows the environment's
-// terminal to have them (kitty first), symbols elsewhere and always inside
-// tmux or screen, which would not pass the images on. envp as environ.
-TerminalGraphics detectTerminalGraphics(char** envp);
+// Whether the terminal is asked which images it shows: not inside tmux or
+// screen, which would not pass them on, nor on the Linux console, which has
+// none. envp as environ.
+bool mayAskForImages(char** envp);
+
+// kitty where the terminal answered kitty's graphics query (kitty first),
+// sixel where its device attributes name sixel graphics, symbols elsewhere.
+TerminalGraphics graphicsAnswered(bool kitty, bool sixel);
 
 // The value of --graphics: "symbols", "sixel" or "kitty".
 std::optional<TerminalGraphics> parseTerminalGraphics(std::string_view value);

@@ -37,8 +37,9 @@ constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 // start of a sequence.
 constexpr auto kEscTimeout = std::chrono::milliseconds(25);
 
-// How long a terminal may take to say its cell size; one that answers the
-// device-attributes request is not waited for that long.
+// How long a terminal may take to say its cell size and the images it
+// shows; one that answers the device-attributes request is not waited for
+// that long.
 constexpr int kCellSizeTimeoutMs = 300;
 
 std::string_view env(const char* name) {
@@ -112,13 +113,18 @@ struct TerminalHost::Impl {
   }
 
   // Images are sized in pixels: where the window size has none (or none to
-  // believe), the terminal is asked, at the start and after a resize. Keys
-  // typed meanwhile are kept.
-  void askCellSize() {
-    if (graphicsMode == TerminalGraphics::Symbols) return;
-    if (windowCell().width > 0) return;
+  // believe), the terminal is asked, at the start and after a resize; at the
+  // start, with the same round trip, which images it shows where no mode was
+  // given. Keys typed meanwhile are kept.
+  void askTerminalAbout(bool imageKinds) {
+    TerminalQuestions questions{.cellSize = windowCell().width == 0, .imageKinds = imageKinds};
+    if (!questions.imageKinds && (graphicsMode == TerminalGraphics::Symbols || !questions.cellSize))
+      return;
     std::string typed;
-    askedCell = askCellPixels(tty->fd(), cols, rows, kCellSizeTimeoutMs, typed);
+    TerminalAnswers answers =
+        askTerminal(tty->fd(), questions, cols, rows, kCellSizeTimeoutMs, typed);
+    if (questions.cellSize) askedCell = answers.cell;
+    if (imageKinds) graphicsMode = graphicsAnswered(answers.kitty, answers.sixel);
     if (!typed.empty()) {
       decoder.feed(typed);
       lastInput = Clock::now();
@@ -128,7 +134,7 @@ struct TerminalHost::Impl {
   void present() {
     if (tty->takeWakeups()) {
       tty->size(cols, rows);
-      askCellSize();  // a new font size comes as a resize too
+      askTerminalAbout(false);  // a new font size comes as a resize too
       writer.resize(cols, rows);
       noticeShown = false;
       pictureShown.reset();
@@ -204,11 +210,10 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   frame.depth = chooseColourDepth(env("COLORTERM"), terminfo.colours);
   frame.capabilities = terminfo.capabilities;
   frame.cursorShape = !linuxConsole;
-  TerminalGraphics graphics =
-      options.graphics ? *options.graphics : detectTerminalGraphics(environ);
-  auto impl = std::make_unique<Impl>(std::move(capture), std::move(tty), frame, graphics,
+  auto impl = std::make_unique<Impl>(std::move(capture), std::move(tty), frame,
+                                     options.graphics.value_or(TerminalGraphics::Symbols),
                                      linuxConsole ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks);
-  impl->askCellSize();
+  impl->askTerminalAbout(!options.graphics && mayAskForImages(environ));
   return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(impl)));
 }
 

@@ -11,8 +11,8 @@
 
 struct TerminalOptions {
   std::string captureDir;  // empty: no capture
-  // How the graphics screen is drawn; unset: what the environment says the
-  // terminal can show.
+  // How the graphics screen is drawn; unset: what the terminal says it
+  // shows when asked (symbols inside tmux or screen).
   std::optional<TerminalGraphics> graphics;
 };
 

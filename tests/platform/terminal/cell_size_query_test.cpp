@@ -82,7 +82,7 @@ TEST_F(CellSizeQuery, TheSixelFitsTheCellsTheTerminalSays) {
     SCOPED_TRACE(c.name);
     AnsweringTerminal terminal(c.answers, "");
     std::string other;
-    CellPixels cell = askCellPixels(terminal.fd(), 120, 40, 200, other);
+    CellPixels cell = askTerminal(terminal.fd(), {}, 120, 40, 200, other).cell;
     EXPECT_EQ(cell.width, c.cell.width);
     EXPECT_EQ(cell.height, c.cell.height);
     EXPECT_EQ(other, "");
@@ -95,9 +95,50 @@ TEST_F(CellSizeQuery, TheSixelFitsTheCellsTheTerminalSays) {
 TEST_F(CellSizeQuery, KeysTypedMeanwhileAreKeptInOrder) {
   AnsweringTerminal terminal({std::pair{10, 20}, std::nullopt, true}, "a\x1b[Bz\x1b");
   std::string other;
-  CellPixels cell = askCellPixels(terminal.fd(), 80, 25, 200, other);
+  CellPixels cell = askTerminal(terminal.fd(), {}, 80, 25, 200, other).cell;
   EXPECT_EQ(cell.width, 10);
   EXPECT_EQ(other, "a\x1b[Bz\x1b");
+}
+
+TEST(ImageKinds, TheTerminalsAnswersChooseTheImagesAndKeysTypedMeanwhileAreKept) {
+  struct Case {
+    const char* name;
+    TerminalModel::Answers answers;
+    TerminalGraphics mode;
+  };
+  const Case cases[] = {
+      {"Kitty", {std::nullopt, std::nullopt, true, false, true}, TerminalGraphics::Kitty},
+      {"KittyBeforeSixel", {std::nullopt, std::nullopt, true, true, true}, TerminalGraphics::Kitty},
+      {"Sixel", {std::nullopt, std::nullopt, true, true, false}, TerminalGraphics::Sixel},
+      {"Neither", {std::nullopt, std::nullopt, true, false, false}, TerminalGraphics::Symbols},
+      {"Silent", {std::nullopt, std::nullopt, false, true, false}, TerminalGraphics::Symbols},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnsweringTerminal terminal(c.answers, "a\x1b[B\x1b_z");
+    std::string other;
+    TerminalAnswers answers =
+        askTerminal(terminal.fd(), {.cellSize = false, .imageKinds = true}, 80, 25, 200, other);
+    EXPECT_EQ(terminalGraphicsName(graphicsAnswered(answers.kitty, answers.sixel)),
+              terminalGraphicsName(c.mode));
+    EXPECT_EQ(other, "a\x1b[B\x1b_z");
+  }
+}
+
+TEST(CellSizeAnswers, AKittyAnswerSplitAcrossReadsIsTakenAndOtherStringsKept) {
+  CellSizeAnswers answers;
+  EXPECT_FALSE(answers.feed("\x1b_Gi=3"));
+  EXPECT_FALSE(answers.feed("1;OK\x1b"));
+  EXPECT_FALSE(answers.feed("\\\x1b_Gi=7;OK\x1b\\"));
+  EXPECT_TRUE(answers.feed("\x1b[?64;22c"));
+  EXPECT_TRUE(answers.kitty());
+  EXPECT_FALSE(answers.sixel());
+  EXPECT_EQ(answers.rest(), "\x1b_Gi=7;OK\x1b\\");
+
+  CellSizeAnswers refused;
+  EXPECT_TRUE(refused.feed("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4;22c"));
+  EXPECT_FALSE(refused.kitty());
+  EXPECT_TRUE(refused.sixel());
 }
 
 TEST(CellSizeAnswers, AnswersSplitAcrossReadsAreJoined) {

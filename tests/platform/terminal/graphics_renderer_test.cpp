@@ -270,20 +270,19 @@ TEST_F(GraphicsRendererTest, NoCellsNoOutput) {
   }
 }
 
-TEST(TerminalGraphicsTest, DetectedFromTheEnvironmentAndNeverImagesInsideTmux) {
+TEST(TerminalGraphicsTest, TheTerminalIsAskedForImagesExceptInsideTmuxScreenOrTheConsole) {
   struct Case {
     std::vector<const char*> env;
-    TerminalGraphics mode;
+    bool asked;
   };
   const Case cases[] = {
-      {{"TERM=xterm-256color"}, TerminalGraphics::Symbols},
-      {{}, TerminalGraphics::Symbols},
-      {{"TERM=xterm-kitty"}, TerminalGraphics::Kitty},
-      {{"TERM=foot"}, TerminalGraphics::Sixel},
-      {{"TERM=mlterm"}, TerminalGraphics::Sixel},
-      {{"TERM=xterm-kitty", "TMUX=/tmp/tmux-0/default,1,0"}, TerminalGraphics::Symbols},
-      {{"TERM=tmux-256color"}, TerminalGraphics::Symbols},
-      {{"TERM=screen.xterm-256color"}, TerminalGraphics::Symbols},
+      {{"TERM=xterm-256color"}, true},
+      {{}, true},
+      {{"TERM=xterm-kitty"}, true},
+      {{"TERM=xterm-kitty", "TMUX=/tmp/tmux-0/default,1,0"}, false},
+      {{"TERM=tmux-256color"}, false},
+      {{"TERM=screen.xterm-256color"}, false},
+      {{"TERM=linux"}, false},
   };
   for (const Case& c : cases) {
     std::string env;
@@ -292,8 +291,7 @@ TEST(TerminalGraphicsTest, DetectedFromTheEnvironmentAndNeverImagesInsideTmux) {
     std::vector<char*> envp;
     for (const char* v : c.env) envp.push_back(const_cast<char*>(v));
     envp.push_back(nullptr);
-    EXPECT_EQ(terminalGraphicsName(detectTerminalGraphics(envp.data())),
-              terminalGraphicsName(c.mode));
+    EXPECT_EQ(mayAskForImages(envp.data()), c.asked);
   }
 }
 

@@ -256,7 +256,7 @@ void TerminalModel::csi(std::string_view params, char final) {
                     std::to_string(answers_.windowPixels->first) + 't';
       break;  // other window operations change nothing on the screen
     case 'c':
-      if (answers_.deviceAttributes) replies_ += "\x1b[?62;4c";
+      if (answers_.deviceAttributes) replies_ += answers_.sixel ? "\x1b[?62;4c" : "\x1b[?62;22c";
       break;
     case 'l':
       if (number(p, 0, 0) != 4) fault("CSI " + std::string(params) + final);
@@ -309,6 +309,10 @@ void TerminalModel::feed(std::string_view piece) {
                !(bytes[end] == 0x1B && end + 1 < bytes.size() && bytes[end + 1] == '\\'))
           ++end;
         if (end >= bytes.size()) return cut(i);
+        std::string_view body = bytes.substr(i + 2, end - i - 2);
+        if (kind == '_' && body.starts_with("Gi=31,") &&
+            body.find("a=q") != std::string_view::npos && answers_.kittyImages)
+          replies_ += "\x1b_Gi=31;OK\x1b\\";
         i = end + (bytes[end] == 0x07 ? 1 : 2);
       } else if (kind == '(' || kind == ')') {
         if (i + 2 >= bytes.size()) return cut(i);

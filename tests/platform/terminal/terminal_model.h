@@ -42,6 +42,8 @@ class TerminalModel {
     std::optional<std::pair<int, int>> cellPixels;    // width, height, for CSI 16 t
     std::optional<std::pair<int, int>> windowPixels;  // for CSI 14 t
     bool deviceAttributes = false;                    // for CSI c
+    bool sixel = true;                                // attribute 4 among them
+    bool kittyImages = false;                         // OK to kitty's graphics query
   };
   void setAnswers(const Answers& answers) { answers_ = answers; }
   // The answers owed since the last call, in the order asked.

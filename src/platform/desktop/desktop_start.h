@@ -32,7 +32,3 @@ std::string shippedDataFolder();
 // of these fails.
 bool enterUserDataFolder(const std::string& folder, const std::string& shippedFile,
                          std::string& error);
-
-// A message for someone who started the program from the desktop and has no
-// terminal to read it in: on standard error and in a message box.
-void reportDesktopError(const std::string& message);

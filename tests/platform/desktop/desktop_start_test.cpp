@@ -1,6 +1,6 @@
 // A start from the desktop: when it is one, and the user's folder it makes.
 
-#include "platform/window/desktop_start.h"
+#include "platform/desktop/desktop_start.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,5 @@
-#include "platform/window/desktop_start.h"
+#include "platform/desktop/desktop_start.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,9 +83,4 @@ bool enterUserDataFolder(const std::string& folder, const std::string& shippedFi
     return false;
   }
   return true;
-}
-
-void reportDesktopError(const std::string& message) {
-  std::fprintf(stderr, "vectorium: %s\n", message.c_str());
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Векториум", message.c_str(), nullptr);
 }

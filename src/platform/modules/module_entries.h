@@ -1,0 +1,24 @@
+#pragma once
+// What the program and its modules agree on: each module's file and the entry
+// points it exports with C linkage, found by name once the module is loaded.
+// Both sides are built together, so the C++ types passed are the same.
+
+#include <string>
+
+class Host;
+class PrinterSink;
+
+// The window host, with SDL2 and what it pulls in.
+inline constexpr const char* kWindowModuleFile = "vectorium-window.so";
+// Opens the window; nullptr and the reason in *error when it cannot.
+using OpenWindowEntry = Host* (*)(const char* captureDir, std::string* error);
+inline constexpr const char* kOpenWindowEntry = "vectorium_open_window";
+// An error message box with the program's title.
+using ShowMessageEntry = void (*)(const char* message);
+inline constexpr const char* kShowMessageEntry = "vectorium_show_message";
+
+// The page printer, with cairo and CUPS: the sink of a "pdf:DIR" or
+// "cups:QUEUE" destination, its sheets the Paper given as a number.
+inline constexpr const char* kPagePrinterModuleFile = "vectorium-page-printer.so";
+using OpenPageSinkEntry = PrinterSink* (*)(const char* destination, int paper);
+inline constexpr const char* kOpenPageSinkEntry = "vectorium_open_page_sink";

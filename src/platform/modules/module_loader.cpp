@@ -1,0 +1,81 @@
+#include "platform/modules/module_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+namespace {
+
+// The Debian packages of the libraries the modules link, for the message
+// when one is missing.
+struct LibraryPackage {
+  std::string_view soname;
+  std::string_view package;
+};
+constexpr LibraryPackage kLibraryPackages[] = {
+    {"libSDL2-2.0.so", "libsdl2-2.0-0"},
+    {"libX11.so", "libx11-6"},
+    {"libcairo.so", "libcairo2"},
+    {"libcups.so", "libcups2"},
+};
+
+// "libfoo.so.1" of "libfoo.so.1: cannot open shared object file: ...", or
+// of the same after the loading module's path; empty for any other error.
+std::string missingLibrary(std::string_view error) {
+  size_t end = error.find(": cannot open shared object file");
+  if (end == std::string_view::npos) return "";
+  std::string_view head = error.substr(0, end);
+  size_t start = head.rfind(": ");
+  head = start == std::string_view::npos ? head : head.substr(start + 2);
+  return std::filesystem::path(head).filename().string();
+}
+
+std::string missingLibraryCause(const std::string& library) {
+  std::string cause = "нет библиотеки " + library;
+  for (const LibraryPackage& known : kLibraryPackages)
+    if (library.starts_with(known.soname)) cause += " (пакет " + std::string(known.package) + ")";
+  return cause;
+}
+
+void* load(const char* file, std::string& cause) {
+  static std::map<std::string, void*> loaded;
+  if (auto it = loaded.find(file); it != loaded.end()) return it->second;
+  for (const std::string& folder : moduleFolders()) {
+    std::string path = folder + "/" + file;
+    if (access(path.c_str(), F_OK) != 0) continue;
+    // Every symbol now: a module that cannot work is said at once, not at
+    // its first call.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      std::string error = dlerror();
+      std::string library = missingLibrary(error);
+      cause = library.empty() || library == file ? std::string(file) + " не загружается: " + error
+                                                 : missingLibraryCause(library);
+      return nullptr;
+    }
+    return loaded[file] = handle;
+  }
+  cause = std::string("нет файла ") + file;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> moduleFolders() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::filesystem::path bin = exe.parent_path();
+  return {bin.string(), (bin.parent_path() / "lib" / "vectorium").string()};
+}
+
+void* moduleEntry(const char* file, const char* entry, std::string& cause) {
+  void* handle = load(file, cause);
+  if (!handle) return nullptr;
+  void* address = dlsym(handle, entry);
+  if (!address) cause = std::string("в ") + file + " нет " + entry;
+  return address;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Loads a module of the program the first time it is needed, from beside the
+// program (the build tree) or from the library folder of its installation
+// (PREFIX/lib/vectorium for PREFIX/bin/vectorium). A module stays loaded.
+
+#include <string>
+#include <vector>
+
+// Where modules are looked for, in order.
+std::vector<std::string> moduleFolders();
+
+// The address of entry in the module file; nullptr and the cause, a short
+// Russian phrase that names the missing file or library (and the package
+// that brings a library), when the module cannot be found or loaded.
+void* moduleEntry(const char* file, const char* entry, std::string& cause);

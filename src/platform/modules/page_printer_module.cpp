@@ -1,0 +1,50 @@
+#include "platform/modules/page_printer_module.h"
+
+#include "platform/modules/module_entries.h"
+#include "platform/modules/module_loader.h"
+
+namespace {
+
+class PagePrinterSink : public PrinterSink {
+ public:
+  PagePrinterSink(std::string destination, int paper)
+      : destination_(std::move(destination)), paper_(paper) {}
+
+  // Ready, as the module's sinks are: what keeps a job from its destination
+  // is said when it ends.
+  uint8_t status() override {
+    return sink_ ? sink_->status() : uint8_t(kPrinterNotBusy | kPrinterSelected);
+  }
+  bool write(uint8_t byte) override { return load() && sink_->write(byte); }
+  void closeJob() override {
+    if (sink_) sink_->closeJob();
+  }
+  void abandonJob() override {
+    if (sink_) sink_->abandonJob();
+  }
+  void poll() override {
+    if (sink_) sink_->poll();
+  }
+
+ private:
+  // Tried again at each job: a module installed meanwhile is taken.
+  bool load() {
+    if (sink_) return true;
+    std::string cause;
+    auto open = reinterpret_cast<OpenPageSinkEntry>(
+        moduleEntry(kPagePrinterModuleFile, kOpenPageSinkEntry, cause));
+    if (open) sink_.reset(open(destination_.c_str(), paper_));
+    if (!sink_) reportPrintFailure(destination_, cause);
+    return sink_ != nullptr;
+  }
+
+  std::string destination_;
+  int paper_;
+  std::unique_ptr<PrinterSink> sink_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterSink> openPagePrinterSink(const std::string& destination, int paper) {
+  return std::make_unique<PagePrinterSink>(destination, paper);
+}

@@ -1,0 +1,31 @@
+#include "platform/modules/window_module.h"
+
+#include <cstdio>
+
+#include "platform/modules/module_entries.h"
+#include "platform/modules/module_loader.h"
+
+std::unique_ptr<Host> openWindowModule(const std::string& captureDir, std::string& error) {
+  std::string cause;
+  auto open =
+      reinterpret_cast<OpenWindowEntry>(moduleEntry(kWindowModuleFile, kOpenWindowEntry, cause));
+  if (!open) {
+    error = "не удаётся открыть окно: " + cause;
+    if (cause.starts_with("нет файла")) {
+      std::string folders;
+      for (const std::string& folder : moduleFolders())
+        folders += (folders.empty() ? "" : ", ") + folder;
+      error += " (искали в " + folders + "), его ставит пакет vectorium";
+    }
+    return nullptr;
+  }
+  return std::unique_ptr<Host>(open(captureDir.c_str(), &error));
+}
+
+void reportDesktopError(const std::string& message) {
+  std::fprintf(stderr, "vectorium: %s\n", message.c_str());
+  std::string cause;
+  auto show =
+      reinterpret_cast<ShowMessageEntry>(moduleEntry(kWindowModuleFile, kShowMessageEntry, cause));
+  if (show) show(message.c_str());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The window host, from its module, loaded for a window start only.
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+
+// Opens the window; nullptr and a one-line message in Russian when the module
+// is missing or cannot be loaded (naming the file or the package), or when
+// the window cannot be opened.
+std::unique_ptr<Host> openWindowModule(const std::string& captureDir, std::string& error);
+
+// A message for someone who started the program from the desktop and has no
+// terminal to read it in: on standard error and, where the window module
+// loads, in a message box.
+void reportDesktopError(const std::string& message);

@@ -1,0 +1,17 @@
+// The page printer module's entry point, which the program finds by name.
+
+#include <type_traits>
+
+#include "platform/modules/module_entries.h"
+#include "platform/page_printer/cups_sink.h"
+#include "platform/page_printer/pdf_folder_sink.h"
+
+extern "C" PrinterSink* vectorium_open_page_sink(const char* destination, int paper) {
+  std::string_view dest = destination;
+  Paper sheets = static_cast<Paper>(paper);
+  if (dest.starts_with("pdf:")) return new PdfFolderSink(std::string(dest.substr(4)), sheets);
+  if (dest.starts_with("cups:")) return new CupsSink(std::string(dest.substr(5)), sheets);
+  return nullptr;
+}
+
+static_assert(std::is_same_v<decltype(&vectorium_open_page_sink), OpenPageSinkEntry>);
