@@ -64,8 +64,7 @@ void E2eTest::startProgram(const DepthSetup& depth, PaneSetup pane) {
   if (pane.command.empty()) {
     pane.command = "exec env";
     for (const std::string& var : programEnv_) pane.command += " " + shellQuoted(var);
-    pane.command +=
-        " " + shellQuoted(programPath()) + " --capture " + shellQuoted(captures_.string());
+    pane.command += " " + shellQuoted(program_) + " --capture " + shellQuoted(captures_.string());
     for (const std::string& arg : programArgs_) pane.command += " " + shellQuoted(arg);
   }
   start(depth, pane);
@@ -74,7 +73,7 @@ void E2eTest::startProgram(const DepthSetup& depth, PaneSetup pane) {
 void E2eTest::startProgramLogged(const DepthSetup& depth, PaneSetup pane) {
   const std::filesystem::path go = folder_ / "go";
   pane.command = "while [ ! -e " + shellQuoted(go.string()) + " ]; do sleep 0.05; done; exec " +
-                 shellQuoted(programPath());
+                 shellQuoted(program_);
   startProgram(depth, pane);
   tmux->logOutput(shellQuoted((folder_ / "output.log").string()));
   std::ofstream(go).put('\n');

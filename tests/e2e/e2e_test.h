@@ -50,7 +50,9 @@ class E2eTest : public ::testing::Test {
   static std::string programPath();
   static std::string shellQuoted(const std::string& s);
 
-  // More for the program's command line, and its environment as NAME=VALUE.
+  // The program started, the built one unless told; more for its command
+  // line, and its environment as NAME=VALUE.
+  std::string program_ = programPath();
   std::vector<std::string> programArgs_;
   std::vector<std::string> programEnv_;
 

@@ -1,0 +1,60 @@
+// What a terminal session loads: at the main menu none of the window's, the
+// page printer's or an image library's code is mapped, and without the page
+// printer's module a job to pdf: is said as not printed, the result kept.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/main_menu_screens.h"
+#include "support/temp_dir.h"
+#include "survey_screens.h"
+#include "survey_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramModules : public SurveyTest {
+ protected:
+  // The program copied into a folder of its own: no module beside it, none
+  // in ../lib/vectorium.
+  void startWithoutModules() {
+    fs::path bin = folder_ / "alone" / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(programPath(), bin / "vectorium");
+    program_ = (bin / "vectorium").string();
+  }
+};
+
+TEST_F(ProgramModules, ATerminalSessionAtTheMainMenuMapsNoWindowPrinterOrImageLibrary) {
+  startProgram(kDepthSetups[0]);
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  std::string maps = readFile("/proc/" + tmux->query("#{pane_pid}") + "/maps");
+  ASSERT_NE(maps.find("vectorium"), std::string::npos) << "the program's own maps";
+  for (const char* library :
+       {"libSDL2", "libX11", "libwayland", "libpulse", "libasound", "libcairo", "libfontconfig",
+        "libcups", "libgnutls", "libglib", "vectorium-window.so", "vectorium-page-printer.so"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped";
+}
+
+TEST_F(ProgramModules, WithoutThePagePrintersModuleAPdfJobIsNotPrintedAndTheResultStays) {
+  startWithoutModules();
+  programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
+  ASSERT_TRUE(openPrintMenu(2));  // Печатать толкователь
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+    std::string line = seen.text(13);
+    return line.find("Не напечатано:") == std::string::npos ||
+                   line.find("нет файла vectorium-page-printer.so") == std::string::npos
+               ? "no notice of the missing module: " + line
+               : "";
+  }));
+  tmux->sendKeys({"x"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+  tmux->sendKeys({"Escape"});
+  EXPECT_TRUE(waitForScreen(unsavedGuard())) << "the result is still in hand";
+  EXPECT_FALSE(fs::exists(folder_ / "pdf"));
+}
+
+}  // namespace
