@@ -63,6 +63,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
+	$(BUILD)/bench/start_bench
 	$(BUILD)/bench/menu_frame_bench
 	$(BUILD)/bench/list_scroll_bench
 	$(BUILD)/bench/chart_bench

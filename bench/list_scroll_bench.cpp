@@ -1,9 +1,9 @@
 // What a key in a 13-row list costs at the terminal: the list opened, the
 // bar moved within the page, the page scrolled by one line, a page down, the
 // page rewritten (End, Home), beside a whole frame (sent after a resize).
-// The list is Чтение's, over a results file of 20 persons, in 24-bit colour
-// and in 256 colours, beside dialog's and whiptail's menus of the same 20
-// names in 13 rows (their list opened: their first frame); each under a
+// The list is Чтение's, over a results file of 26 persons (two pages and
+// more), in 24-bit colour and in 256 colours, beside dialog's and whiptail's
+// menus of the same 26 names in 13 rows (their list opened: their first frame); each under a
 // pseudo-terminal (xterm-256color) as a user would run it.
 //
 // Counters, one row per kind of key and colour depth:
@@ -65,6 +65,12 @@ const char* const kNames[] = {
     "Тихонова Юлия Борисовна"_cp866,
     "Уваров Фёдор"_cp866,
     "Чернова Эмма Денисовна"_cp866,
+    "Фомин Аркадий Львович"_cp866,
+    "Харитонова Зоя"_cp866,
+    "Цветков Богдан Ильич"_cp866,
+    "Шубина Лариса Марковна"_cp866,
+    "Щукин Олег"_cp866,
+    "Юдина Алла Викторовна"_cp866,
 };
 constexpr int kCount = static_cast<int>(std::size(kNames));
 
@@ -232,7 +238,10 @@ void openRound(OpenList& list, Tally& t) {
   t.measure(list, [&] { list.session->type("\r"); });
 }
 
+// From the bar on the page's last row, so that the whole page turns: from
+// any other row a page down only takes the bar there.
 void pageDownRound(OpenList& list, Tally& t) {
+  for (int i = 1; i < kPageRows; ++i) list.press(list.keys.down);
   t.measure(list, [&] { list.session->type(list.keys.pageDown); });
   list.press(list.keys.home);
 }

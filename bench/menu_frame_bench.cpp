@@ -24,6 +24,7 @@
 
 #include "figures.h"
 #include "floor_encoder.h"
+#include "menu_peers.h"
 #include "pty_session.h"
 
 #ifndef VECTORIUM_PROGRAM
@@ -35,8 +36,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int kKeys = 200;
-const char* const kItems[] = {"Тестирование", "Толкователь", "Чтение", "График",
-                              "Печать",       "Запись",      "Выход"};
 
 struct MenuProgram {
   const char* name;
@@ -44,12 +43,6 @@ struct MenuProgram {
   char forward, back;             // final bytes of the cursor keys that move the selection
   const char* colorterm = "truecolor";
 };
-
-std::vector<std::string> peerMenu(const char* program) {
-  std::vector<std::string> argv = {program, "--menu", "Выберите пункт", "15", "40", "7"};
-  for (int i = 0; i < 7; ++i) argv.insert(argv.end(), {std::to_string(i + 1), kItems[i]});
-  return argv;
-}
 
 // A cursor key as a terminal sends it: SS3 once the program has switched
 // the cursor keys to application mode, CSI otherwise.

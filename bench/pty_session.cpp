@@ -40,6 +40,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<s
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
+  startedAt_ = std::chrono::steady_clock::now();
   pid_ = startOnPty(argv, env, dir, size, master_);
 }
 
@@ -101,6 +102,7 @@ std::string PtySession::readUntilQuiet(std::chrono::milliseconds quiet,
     if (n <= 0) break;  // the program has gone
     size_t from = out.size() < 2 ? 0 : out.size() - 2;
     out.append(buf, static_cast<size_t>(n));
+    lastOutputAt_ = Clock::now();
     // The device attributes, as a terminal without images answers them.
     if (out.find(kAttributesQuestion, from) != std::string::npos) type("\x1b[?62;22c");
   }

@@ -28,6 +28,10 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // When the program was started, and when the last output read came.
+  std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
+  std::chrono::steady_clock::time_point lastOutputAt() const { return lastOutputAt_; }
 
   void type(const std::string& bytes);
 
@@ -51,4 +55,5 @@ class PtySession {
  private:
   pid_t pid_ = -1;
   int master_ = -1;
+  std::chrono::steady_clock::time_point startedAt_, lastOutputAt_;
 };
