@@ -17,6 +17,7 @@
 #include "platform/printer/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
+#include "platform/window/window_host.h"  // its options only: the host is in its module
 #include "results/interpretation_text.h"
 #include "version.h"
 
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Host> host;
   if (settings.window || desktop)
-    host = openWindowModule(settings.terminal.captureDir, error);
+    host = openWindowModule({.captureDir = settings.terminal.captureDir}, error);
   else
     host = TerminalHost::open(settings.terminal, error);
   if (!host) {

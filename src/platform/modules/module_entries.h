@@ -7,11 +7,12 @@
 
 class Host;
 class PrinterSink;
+struct WindowOptions;
 
 // The window host, with SDL2 and what it pulls in.
 inline constexpr const char* kWindowModuleFile = "vectorium-window.so";
 // Opens the window; nullptr and the reason in *error when it cannot.
-using OpenWindowEntry = Host* (*)(const char* captureDir, std::string* error);
+using OpenWindowEntry = Host* (*)(const WindowOptions& options, std::string* error);
 inline constexpr const char* kOpenWindowEntry = "vectorium_open_window";
 // An error message box with the program's title.
 using ShowMessageEntry = void (*)(const char* message);

@@ -5,7 +5,7 @@
 #include "platform/modules/module_entries.h"
 #include "platform/modules/module_loader.h"
 
-std::unique_ptr<Host> openWindowModule(const std::string& captureDir, std::string& error) {
+std::unique_ptr<Host> openWindowModule(const WindowOptions& options, std::string& error) {
   std::string cause;
   auto open =
       reinterpret_cast<OpenWindowEntry>(moduleEntry(kWindowModuleFile, kOpenWindowEntry, cause));
@@ -19,7 +19,7 @@ std::unique_ptr<Host> openWindowModule(const std::string& captureDir, std::strin
     }
     return nullptr;
   }
-  return std::unique_ptr<Host>(open(captureDir.c_str(), &error));
+  return std::unique_ptr<Host>(open(options, &error));
 }
 
 void reportDesktopError(const std::string& message) {

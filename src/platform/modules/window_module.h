@@ -6,10 +6,12 @@
 
 #include "platform/host/host.h"
 
+struct WindowOptions;  // the window host's, whose module takes them as they are
+
 // Opens the window; nullptr and a one-line message in Russian when the module
 // is missing or cannot be loaded (naming the file or the package), or when
 // the window cannot be opened.
-std::unique_ptr<Host> openWindowModule(const std::string& captureDir, std::string& error);
+std::unique_ptr<Host> openWindowModule(const WindowOptions& options, std::string& error);
 
 // A message for someone who started the program from the desktop and has no
 // terminal to read it in: on standard error and, where the window module

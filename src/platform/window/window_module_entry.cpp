@@ -7,8 +7,8 @@
 #include "platform/modules/module_entries.h"
 #include "platform/window/window_host.h"
 
-extern "C" Host* vectorium_open_window(const char* captureDir, std::string* error) {
-  return WindowHost::open({.captureDir = captureDir}, *error).release();
+extern "C" Host* vectorium_open_window(const WindowOptions& options, std::string* error) {
+  return WindowHost::open(options, *error).release();
 }
 
 extern "C" void vectorium_show_message(const char* message) {
