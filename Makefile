@@ -26,6 +26,8 @@ PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX expor
 
 PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package and its desktop entry's check
 
+PACKAGES += python3-markdown groff-base man-db   # the user's guide as HTML; the manual pages' check
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build run test bench clean install package

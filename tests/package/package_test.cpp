@@ -88,6 +88,36 @@ class UnpackedPackage : public Package {
   std::string program;
 };
 
+// The manual pages in English and Russian, the user's guide with its
+// pictures, and the package's copyright and changelog.
+TEST_F(Package, HoldsTheManualPagesTheGuideAndTheCopyright) {
+  std::set<std::string> paths = packagePaths(deb);
+  std::vector<std::string> want = {"./usr/share/doc/vectorium/copyright",
+                                   "./usr/share/doc/vectorium/changelog.gz",
+                                   "./usr/share/doc/vectorium/guide/index.html",
+                                   "./usr/share/doc/vectorium/guide/screens/chart.png",
+                                   "./usr/share/doc/vectorium/guide/screens/answer_sheet.png"};
+  for (const std::string& command : words(PACKAGE_COMMANDS)) {
+    want.push_back("./usr/share/man/man1/" + command + ".1.gz");
+    want.push_back("./usr/share/man/ru/man1/" + command + ".1.gz");
+  }
+  for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
+}
+
+TEST_F(UnpackedPackage, ItsManualPagesRenderWithoutWarnings) {
+  for (const std::string& command : words(PACKAGE_COMMANDS)) {
+    for (const char* folder : {"man1", "ru/man1"}) {
+      std::filesystem::path page = root / "usr/share/man" / folder / (command + ".1.gz");
+      SCOPED_TRACE(page.string());
+      CommandResult r = runCommand({"/usr/bin/man", "--warnings", "-l", page.string()},
+                                   {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MAN_KEEP_STDERR=1"});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_NE(r.out.find(command), std::string::npos) << r.out;
+    }
+  }
+}
+
 TEST_F(UnpackedPackage, TellsItsVersion) {
   CommandResult r = runCommand({program, "--version"}, {"LANG=C.UTF-8"});
   EXPECT_EQ(r.status, 0) << r.err;
