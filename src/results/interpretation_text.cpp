@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 
 #include "model/scoring.h"
 #include "model/test_record.h"
+#include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
 
 InterpretationText Interpretation{};
@@ -15,9 +18,16 @@ namespace {
 
 constexpr char kSectionMark = '~';
 
-// The file's bytes, at most kInterpretationMaxBytes of them.
+// The file's bytes, at most kInterpretationMaxBytes of them: the current
+// folder's file, or where the folder has none, the one installed with the
+// program (a start from a terminal in the user's home folder finds it too).
 std::optional<std::vector<char>> readInterpretationFile() {
   Fd fd = openRegularFile(AT_FDCWD, kInterpretationFileName);
+  if (!fd.ok() && errno == ENOENT) {
+    std::string installed = shippedDataFolder();
+    if (!installed.empty())
+      fd = openRegularFile(AT_FDCWD, (installed + "/" + kInterpretationFileName).c_str());
+  }
   std::vector<uint8_t> bytes;
   if (!fd.ok() || !readWhole(fd.get(), bytes, kInterpretationMaxBytes)) return std::nullopt;
   return std::vector<char>(bytes.begin(), bytes.end());

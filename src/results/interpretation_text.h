@@ -24,7 +24,8 @@ struct InterpretationText {
 
 extern InterpretationText Interpretation;
 
-// Reads kvttolk.dat from the current directory and cuts out the section of
+// Reads kvttolk.dat from the current directory (or, when it has none, the
+// one installed with the program) and cuts out the section of
 // the first scale with the highest score, or with no result in hand the whole
 // file as one text. Returns the number of complete lines; 0 and nothing
 // changed when the file cannot be opened.

@@ -1,16 +1,43 @@
 #include "cli/results/results_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/tool_messages.h"
 #include "model/results_file_format.h"
+#include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
 
+namespace {
+
+// Where a start from the desktop keeps its results, when there is such a file.
+std::string desktopResultsFile() {
+  auto env = [](const char* name) {
+    return std::string(std::getenv(name) ? std::getenv(name) : "");
+  };
+  std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+  if (folder.empty()) return "";
+  std::string file = folder + "/" + kResultsFileName;
+  struct stat st;
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : "";
+}
+
+}  // namespace
+
 std::string unreadableText(const std::string& path, int error) {
-  if (error == ENOENT) return "нет файла результатов " + path;
+  if (error == ENOENT) {
+    std::string text = "нет файла результатов " + path;
+    // Without --file: the user may be looking for the desktop start's file.
+    std::string desktop = path == std::string("./") + kResultsFileName ? desktopResultsFile() : "";
+    if (!desktop.empty())
+      text += "\nпрограмма, запущенная с рабочего стола, хранит результаты в " + desktop +
+              "\nдля него: " + kToolName + " --file " + desktop + " КОМАНДА";
+    return text;
+  }
   if (error == EINVAL) return path + " — не обычный файл";
   if (error == EFBIG) {
     ResultsFileDiagnosis tooLarge{};

@@ -121,3 +121,27 @@ TEST(CallTest, EveryCommandHasItsHelpAndOptionsGoEitherSideOfOperands) {
 }
 
 }  // namespace
+
+// Without --file and without ./kvtfio.dat, the tool names the file a start
+// from the desktop keeps, where there is one, with the call that reads it.
+TEST(MissingResultsFile, NamesTheDesktopStartsFileWhereThereIsOne) {
+  TempDir dir;
+  const std::filesystem::path xdg = dir.path() / "xdg";
+  const std::filesystem::path work = dir.path() / "work";
+  std::filesystem::create_directories(xdg / "vectorium");
+  std::filesystem::create_directories(work);
+  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  ToolRun before = runTool(work, {"list"});
+  EXPECT_EQ(before.exitCode, 1);
+  EXPECT_EQ(before.err, "vectorium-results: нет файла результатов ./kvtfio.dat\n");
+
+  const std::string desktopFile = (xdg / "vectorium" / "kvtfio.dat").string();
+  writeFile(desktopFile, fileHeader() + record("Ян") + countBytes(1));
+  ToolRun after = runTool(work, {"list"});
+  EXPECT_EQ(after.exitCode, 1);
+  EXPECT_EQ(after.err,
+            "vectorium-results: нет файла результатов ./kvtfio.dat\n"
+            "программа, запущенная с рабочего стола, хранит результаты в " +
+                desktopFile + "\nдля него: vectorium-results --file " + desktopFile + " КОМАНДА\n");
+  unsetenv("XDG_DATA_HOME");
+}
