@@ -54,6 +54,39 @@ const UnaskedCase kUnaskedCases[] = {
     {"DcsReply", "\x1bP1$r0;1m\x1b\\"},
     {"X10MouseReport", "\x1b[M !!"},
     {"UnterminatedCsiOfAMegabyte", "\x1b[" + std::string(1 << 20, '1')},
+    // The 8-bit forms: the C1 byte raw, or in UTF-8 (0xC2 and the byte).
+    {"CsiReplyRaw", "\x9b?62;22c"},
+    {"CsiReplyInUtf8", "\xc2\x9b?62;22c"},
+    {"OscRawEndedByStRaw",
+     "\x9d"
+     "11;rgb:0000/0000/aaaa\x9c"},
+    {"OscInUtf8EndedByStInUtf8",
+     "\xc2\x9d"
+     "11;rgb:0000/0000/aaaa\xc2\x9c"},
+    {"DcsRawEndedByBel",
+     "\x90"
+     "1$r0;1m\x07"},
+    {"DcsInUtf8",
+     "\xc2\x90"
+     "1$r0;1m\xc2\x9c"},
+    {"ApcRaw",
+     "\x9f"
+     "Gi=1;OK\x9c"},
+    {"ApcInUtf8",
+     "\xc2\x9f"
+     "Gi=1;OK\x07"},
+    {"PmRaw",
+     "\x9e"
+     "private\x9c"},
+    {"PmInUtf8",
+     "\xc2\x9e"
+     "private\xc2\x9c"},
+    {"SosRaw",
+     "\x98"
+     "string\x9c"},
+    {"SosInUtf8",
+     "\xc2\x98"
+     "string\x07"},
 };
 
 void PrintTo(const UnaskedCase& c, std::ostream* os) {

@@ -8,7 +8,8 @@
 
 // Keys the program does not know (Insert, F2-F12, keypad 5, Shift+Tab, mouse
 // reports, and the terminal's replies: CSI reports and OSC, DCS, APC, PM and
-// SOS strings) are swallowed whole, never typed. Alt+key, which terminals send as
+// SOS strings) are swallowed whole, never typed, whether they open with Esc
+// and a byte or with the 8-bit C1 byte, raw or in UTF-8. Alt+key, which terminals send as
 // Esc and the key, is dropped: the program has no Alt bindings and the bare
 // character would surprise.
 
@@ -82,17 +83,18 @@ uint8_t at(std::string_view s, std::size_t i) {
   return static_cast<uint8_t>(s[i]);
 }
 
-// s starts with "\e[".
-Parsed parseCsi(std::string_view s) {
+// s starts with a CSI of start bytes: "\e[", or its C1 byte.
+Parsed parseCsi(std::string_view s, std::size_t start) {
   // An X10 mouse report: "\e[M" and three raw bytes, whatever they are.
-  if (s.size() >= 3 && s[2] == 'M') return s.size() < 6 ? incomplete() : dropped(6);
+  if (s.size() > start && s[start] == 'M')
+    return s.size() < start + 4 ? incomplete() : dropped(start + 4);
   // The Linux console's function keys: "\e[[A" .. "\e[[E".
-  if (s.size() >= 3 && s[2] == '[') {
-    if (s.size() < 4) return incomplete();
-    return s[3] == 'A' ? key(4, keys::F1) : dropped(4);
+  if (s.size() > start && s[start] == '[') {
+    if (s.size() < start + 2) return incomplete();
+    return s[start + 1] == 'A' ? key(start + 2, keys::F1) : dropped(start + 2);
   }
-  bool privateParams = s.size() > 2 && at(s, 2) >= 0x3C && at(s, 2) <= 0x3F;
-  std::size_t i = 2;
+  bool privateParams = s.size() > start && at(s, start) >= 0x3C && at(s, start) <= 0x3F;
+  std::size_t i = start;
   for (; i < s.size(); ++i) {
     uint8_t b = at(s, i);
     if (b >= 0x40 && b <= 0x7E) break;
@@ -103,7 +105,7 @@ Parsed parseCsi(std::string_view s) {
   }
   if (i == s.size()) return incomplete();
   std::size_t length = i + 1;
-  std::string_view params = s.substr(2, i - 2);
+  std::string_view params = s.substr(start, i - start);
   // Replies and mouse reports ("\e[?..", "\e[<..") are no keys.
   if (privateParams) return dropped(length);
   char final = s[i];
@@ -165,28 +167,80 @@ bool opensString(char c) {
   return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
 }
 
+constexpr uint8_t kC1Csi = 0x9B, kC1St = 0x9C;
+
+// The C1 bytes that open a string: OSC, DCS, APC, PM, SOS.
+bool c1OpensString(uint8_t b) {
+  return b == 0x9D || b == 0x90 || b == 0x9F || b == 0x9E || b == 0x98;
+}
+
+// What s opens with: a CSI, a string, or neither; and in how many bytes.
+// Esc and its byte, a raw C1 byte, or a C1 byte in UTF-8 (0xC2 and it).
+enum class Opens { Neither, Csi, String };
+struct Opening {
+  Opens what;
+  std::size_t length;
+};
+
+Opening opening(std::string_view s) {
+  if (s.size() >= 2 && s[0] == kEsc) {
+    if (s[1] == '[') return {Opens::Csi, 2};
+    if (opensString(s[1])) return {Opens::String, 2};
+    return {Opens::Neither, 0};
+  }
+  std::size_t length = 1;
+  uint8_t b = at(s, 0);
+  if (b == 0xC2 && s.size() >= 2) {
+    b = at(s, 1);
+    length = 2;
+  }
+  if (b == kC1Csi) return {Opens::Csi, length};
+  if (c1OpensString(b)) return {Opens::String, length};
+  return {Opens::Neither, 0};
+}
+
 // Where the string that starts at s[from] ends: the length up to and with
-// its BEL or ST (Esc \), or to CAN or SUB, which cancel it; up to and
-// without an Esc that starts something else. nullopt when not yet seen.
+// its BEL or ST (Esc \, or the C1 byte raw or in UTF-8), or to CAN or SUB,
+// which cancel it; up to and without an Esc that starts something else.
+// UTF-8 in the string is read by whole characters, so none of its bytes is
+// taken for ST. nullopt when not yet seen.
 std::optional<std::size_t> stringEnd(std::string_view s, std::size_t from) {
-  for (std::size_t i = from; i < s.size(); ++i) {
+  for (std::size_t i = from; i < s.size();) {
     char c = s[i];
-    if (c == kBel || c == kCan || c == kSub) return i + 1;
-    if (c != kEsc) continue;
-    if (i + 1 == s.size()) return std::nullopt;
-    return s[i + 1] == '\\' ? i + 2 : i;
+    if (c == kBel || c == kCan || c == kSub || at(s, i) == kC1St) return i + 1;
+    if (c == kEsc) {
+      if (i + 1 == s.size()) return std::nullopt;
+      return s[i + 1] == '\\' ? i + 2 : i;
+    }
+    if (at(s, i) < 0xC0) {
+      ++i;
+      continue;
+    }
+    Utf8Char d = decodeUtf8(s.substr(i));
+    if (d.status == Utf8Status::Incomplete) return std::nullopt;
+    if (d.status == Utf8Status::Ok && d.c == kC1St) return i + d.length;
+    i += d.status == Utf8Status::Ok ? d.length : 1;
   }
   return std::nullopt;
+}
+
+// How many bytes at the end of a string's unfinished piece may yet begin
+// its end: an Esc, or a character cut short.
+std::size_t unfinishedTail(std::string_view s) {
+  if (s.empty()) return 0;
+  if (s.back() == kEsc) return 1;
+  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    uint8_t b = at(s, s.size() - back);
+    if ((b & 0xC0) == 0xC0)
+      return decodeUtf8(s.substr(s.size() - back)).status == Utf8Status::Incomplete ? back : 0;
+    if ((b & 0xC0) != 0x80) return 0;
+  }
+  return 0;
 }
 
 // s starts with Esc.
 Parsed parseEscape(std::string_view s) {
   if (s.size() < 2) return incomplete();
-  if (opensString(s[1])) {
-    std::optional<std::size_t> end = stringEnd(s, 2);
-    return end ? dropped(*end) : incomplete();
-  }
-  if (s[1] == '[') return parseCsi(s);
   if (s[1] == 'O') return parseSs3(s);
   // Esc Esc: the first is a key of its own, the second may start anything.
   if (s[1] == 0x1B) return key(1, keys::Esc);
@@ -197,6 +251,12 @@ Parsed parseEscape(std::string_view s) {
 }
 
 Parsed parse(std::string_view s) {
+  Opening open = opening(s);
+  if (open.what == Opens::Csi) return parseCsi(s, open.length);
+  if (open.what == Opens::String) {
+    std::optional<std::size_t> end = stringEnd(s, open.length);
+    return end ? dropped(*end) : incomplete();
+  }
   return at(s, 0) == 0x1B ? parseEscape(s) : parsePlain(s);
 }
 
@@ -219,23 +279,13 @@ void KeyDecoder::skip() {
       skipping_ = Skipping::None;
     }
   } else {
-    if (skipping_ == Skipping::StringAfterEsc) {
-      // The Esc that ended the last chunk: ST when a backslash follows.
-      skipping_ = Skipping::None;
-      if (buffer_[0] == '\\') {
-        buffer_.erase(0, 1);
-        return;
-      }
-      buffer_.insert(0, 1, kEsc);
-      return;
-    }
     std::optional<std::size_t> end = stringEnd(buffer_, 0);
     if (end) {
       i = *end;
       skipping_ = Skipping::None;
     } else {
-      i = buffer_.size();
-      if (buffer_.back() == kEsc) skipping_ = Skipping::StringAfterEsc;
+      // What may begin the string's end waits for the bytes after it.
+      i = buffer_.size() - unfinishedTail(buffer_);
     }
   }
   buffer_.erase(0, i);
@@ -250,17 +300,19 @@ std::optional<KeyEvent> KeyDecoder::next(bool inputSilent) {
       return std::nullopt;
     }
     skip();
+    if (skipping_ != Skipping::None) return std::nullopt;
   }
   while (!buffer_.empty()) {
     Parsed p = parse(buffer_);
-    if (p.outcome == Outcome::Incomplete && buffer_.size() > kLongestHeld && buffer_[0] == kEsc) {
+    if (p.outcome == Outcome::Incomplete && buffer_.size() > kLongestHeld) {
       // Too long to be a key: passed over from here on without holding it.
-      if (buffer_[1] == '[') {
+      Opening open = opening(buffer_);
+      if (open.what == Opens::Csi) {
         skipping_ = Skipping::CsiParameters;
         buffer_.clear();
-      } else if (opensString(buffer_[1])) {
+      } else if (open.what == Opens::String) {
         skipping_ = Skipping::String;
-        buffer_.erase(0, 2);
+        buffer_.erase(0, open.length);
       }
       if (skipping_ != Skipping::None) {
         skip();

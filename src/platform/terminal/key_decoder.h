@@ -23,7 +23,7 @@ class KeyDecoder {
  private:
   // A sequence past kLongestHeld bytes is not held but passed over as it
   // comes, so that one that never ends costs time in proportion to its length.
-  enum class Skipping { None, CsiParameters, String, StringAfterEsc };
+  enum class Skipping { None, CsiParameters, String };
   void skip();
 
   std::string buffer_;

@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"lead_without_continuation", "\xd1x", {character('x')}},
                     Case{"overlong_dropped", "\xe0\x80\xafx", {character('x')}},
                     Case{"surrogate_dropped", "\xed\xa0\x80x", {character('x')}},
-                    Case{"c1_csi_dropped",
+                    // A raw C1 CSI opens a CSI as Esc [ does.
+                    Case{"c1_csi_is_a_csi",
                          "\x9b"
                          "Ax",
-                         {character('A'), character('x')}}),
+                         {Up, character('x')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +142,66 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unfinished_osc_dropped_on_silence", "\x1b]11;rgb:00", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same replies with their 8-bit introducers, raw and in UTF-8 (0xC2 and
+// the C1 byte), ended by ST in either form or by BEL.
+INSTANTIATE_TEST_SUITE_P(
+    UnaskedEightBit, TerminalSequences,
+    testing::Values(
+        Case{"csi_reply_raw", "\x9b?62;22cq", {character('q')}},
+        Case{"csi_reply_utf8", "\xc2\x9b?62;22cq", {character('q')}},
+        Case{"osc_raw_st_raw",
+             "\x9d"
+             "11;rgb:0000/0000/aaaa\x9cq",
+             {character('q')}},
+        Case{"osc_utf8_st_utf8",
+             "\xc2\x9d"
+             "11;rgb:0000/0000/aaaa\xc2\x9cq",
+             {character('q')}},
+        Case{"osc_raw_bel",
+             "\x9d"
+             "11;rgb:0000/0000/aaaa\x07q",
+             {character('q')}},
+        Case{"dcs_raw",
+             "\x90"
+             "1$r0;1m\x9cq",
+             {character('q')}},
+        Case{"dcs_utf8",
+             "\xc2\x90"
+             "1$r0;1m\xc2\x9cq",
+             {character('q')}},
+        Case{"apc_raw",
+             "\x9f"
+             "Gi=1;OK\x9cq",
+             {character('q')}},
+        Case{"apc_utf8",
+             "\xc2\x9f"
+             "Gi=1;OK\x07q",
+             {character('q')}},
+        Case{"pm_raw",
+             "\x9e"
+             "private\x9cq",
+             {character('q')}},
+        Case{"pm_utf8",
+             "\xc2\x9e"
+             "private\xc2\x9cq",
+             {character('q')}},
+        Case{"sos_raw",
+             "\x98"
+             "string\x9cq",
+             {character('q')}},
+        Case{"sos_utf8",
+             "\xc2\x98"
+             "string\x07q",
+             {character('q')}},
+        Case{"seven_bit_osc_eight_bit_st", "\x1b]11;rgb\x9cq", {character('q')}},
+        // "М" is D0 9C: the byte of ST inside a letter does not end the title.
+        Case{"osc_title_with_cyrillic", "\x1b]l\xd0\x9c\xd0\xb8\xd1\x80\x07q", {character('q')}},
+        Case{"unfinished_c1_osc_dropped_on_silence",
+             "\xc2\x9d"
+             "11;rgb:00",
+             {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Sequences far longer than any key, fed as a terminal delivers them: all of
 // them swallowed, and the key after them decoded.
 TEST(KeyDecoderLongInput, SequencesOfAMegabyteAreSwallowedWhole) {
@@ -156,6 +217,8 @@ TEST(KeyDecoderLongInput, SequencesOfAMegabyteAreSwallowedWhole) {
       {"OSC ended by BEL", "\x1b]52;c;" + megabyte + "\x07", false},
       {"DCS ended by ST", "\x1bP" + megabyte + "\x1b\\", false},
       {"unterminated OSC", "\x1b]" + megabyte, true},
+      {"8-bit OSC ended by ST", "\x9d" + megabyte + "\x9c", false},
+      {"8-bit CSI in UTF-8 with its final byte", "\xc2\x9b" + megabyte + "z", false},
   };
   for (const Long& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +254,12 @@ TEST(KeyDecoderSplitInput, SequencesSplitAcrossReadsAreJoined) {
       {{"\x1b[M", " ", "!!q"}, {character('q')}},
       {{"\x1b]" + std::string(300, 'x'), "\x1b", "\\q"}, {character('q')}},
       {{"\x1b]" + std::string(300, 'x') + "\x1b", "[B"}, {Down}},
+      {{"\xc2",
+        "\x9b"
+        "A"},
+       {Up}},
+      {{"\xc2\x9d" + std::string(300, 'x') + "\xc2", "\x9cq"}, {character('q')}},
+      {{"\x1b]" + std::string(300, 'x') + "\xd0", "\x9c\x07q"}, {character('q')}},
   };
   for (const Split& c : cases) {
     SCOPED_TRACE(keyNames(c.keys));
