@@ -9,5 +9,7 @@
 // the disk is full, the existing file is damaged or foreign, or it already
 // holds the most records its count can say.
 // waiting is called once when another program holds the folder's lock,
-// before the wait for it (see LockedResultsFolder::lock).
-bool appendResultRecord(const std::function<void()>& waiting = {});
+// before the wait for it (see LockedResultsFolder::lock). On false, why
+// tells a folder held past the wait and a full file from the rest.
+enum class SaveFailure { Other, FolderBusy, FileFull };
+bool appendResultRecord(const std::function<void()>& waiting = {}, SaveFailure* why = nullptr);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "model/results_file_format.h"
+#include "platform/files/held_file.h"
 
 namespace {
 
@@ -90,12 +91,16 @@ std::optional<LockedResultsFolder> LockedResultsFolder::lock(const std::string& 
     if (waiting) waiting();
     bool taken = wait == LockWait::AsLongAsItTakes ? lockFolder(dir.get(), LOCK_EX)
                                                    : waitForLock(dir.get(), kLockWaitMs);
-    if (!taken) return std::nullopt;
+    if (!taken) {
+      errno = EWOULDBLOCK;  // so a caller can say the folder was busy
+      return std::nullopt;
+    }
   }
   // Under the lock no other write is under way, so a temp file found here is
-  // what a write killed part-way left behind.
+  // what a write killed part-way left behind. Recovery files are written
+  // without the lock, each temp file held by its writer until it is in place.
   removeReplaceTemps(dir.get(), kResultsFileName);
-  removeReplaceTemps(dir.get(), kRecoveryFileName);
+  removeUnheldTemps(dir.get(), kRecoveryFileName);
   return LockedResultsFolder(std::move(dir), folder);
 }
 

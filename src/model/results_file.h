@@ -32,7 +32,8 @@ class LockedResultsFolder {
  public:
   // Opens folder and takes its lock. When another program holds it,
   // waiting is called once and the lock is waited for as wait says; nullopt
-  // when the folder cannot be opened or the lock stays taken.
+  // when the folder cannot be opened, or with errno EWOULDBLOCK when the lock
+  // stays taken.
   static std::optional<LockedResultsFolder> lock(const std::string& folder,
                                                  const std::function<void()>& waiting = {},
                                                  LockWait wait = LockWait::AFewSeconds);

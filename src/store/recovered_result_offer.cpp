@@ -1,5 +1,6 @@
 #include "store/recovered_result_offer.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ enum { kRestore = 1, kRemove = 2 };
 constexpr int kLeft = 8, kTop = 9, kRight = 72, kBottom = 15;
 constexpr int kTextColumn = kLeft + 3;
 
-void reportDamaged() {
-  const std::string aside = setRecoveryFileAside();
+void reportDamaged(const std::string& name) {
+  const std::string aside = setRecoveryFileAside(name);
+  // Another program starting at once set it aside first.
+  if (aside.empty() && errno == ENOENT) return;
   if (aside.empty())
-    showNotice("Файл kvtfio.dat.unsaved повреждён !"_cp866);
+    showNotice(("Файл "_cp866 + name + " повреждён !"_cp866).c_str());
   else
     showNotice(("Файл повреждён и переименован в "_cp866 + aside).c_str());
 }
@@ -48,19 +51,27 @@ int askAbout(const ResultRecord& record) {
 }  // namespace
 
 void offerRecoveredResult() {
-  std::vector<uint8_t> bytes;
-  ResultRecord record;
-  switch (readRecoveryFile(bytes, record)) {
-    case RecoveryRead::None:
+  for (const std::string& name : recoveryFileNames()) {
+    RecoveryFile file;
+    RecoveryRead read = claimRecoveryFile(name, file);
+    // Another program's own, or one it offers: not this program's to ask about.
+    if (file.busy || read == RecoveryRead::None) continue;
+    if (read == RecoveryRead::Damaged) {
+      reportDamaged(name);
+      continue;
+    }
+    // Killed after its save and before the file went: nothing to offer.
+    if (alreadySaved(file)) {
+      removeRecoveryFile(file);
+      continue;
+    }
+    int choice = askAbout(file.record);
+    if (choice == kRestore) {
+      // One result in hand: the files after it wait for the next start.
+      restoreRecoveredResult(std::move(file));
       return;
-    case RecoveryRead::Damaged:
-      reportDamaged();
-      return;
-    case RecoveryRead::Found:
-      break;
+    }
+    if (choice == kRemove) removeRecoveryFile(file);
+    // Esc and F1 leave the file for the next start.
   }
-  int choice = askAbout(record);
-  if (choice == kRestore) restoreRecoveredResult(record);
-  if (choice == kRemove) removeRecoveryFile();
-  // Esc and F1 leave the file for the next start.
 }

@@ -1,12 +1,12 @@
 #include "survey/answer_sheet.h"
 
-#include "model/recovery_file.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keys.h"
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
+#include "store/keep_new_result.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
 #include "tui/screen_attributes.h"
@@ -98,5 +98,5 @@ void enterAnswerSheet() {
   }
 
   computeScores();
-  if (flipped) keepUnsavedResult();
+  if (flipped) keepNewResult();
 }

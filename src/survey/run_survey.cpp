@@ -1,7 +1,6 @@
 #include "survey/run_survey.h"
 
 #include "model/questionnaire.h"
-#include "model/recovery_file.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
 #include "platform/graphics/graphics.h"
@@ -9,6 +8,7 @@
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
 #include "results/result_chart.h"
+#include "store/keep_new_result.h"
 #include "store/unsaved_results_guard.h"
 #include "survey/personal_data.h"
 #include "tui/draw_box.h"
@@ -91,7 +91,7 @@ void runSurvey() {
   }
 
   computeScores();
-  keepUnsavedResult();
+  keepNewResult();
   drawResultChart();
   getch();
   closegraph();

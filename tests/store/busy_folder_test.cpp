@@ -48,7 +48,8 @@ TEST_F(BusyFolderTest, ALockHeldPastTheWaitFailsTheSaveAndKeepsTheResult) {
   host.press({Enter, character('x'), Esc, Enter});
   runToWait(saveResultsDialog);
   EXPECT_TRUE(host.done()) << "the keys typed during the wait are dropped";
-  EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
+  // The cause in the box, not a write error.
+  EXPECT_EQ(text(13, 7, 69), "Файл kvtfio.dat занят другой программой, результат не записан !");
   EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   EXPECT_FALSE(std::filesystem::exists(kResultsFileName));
 }

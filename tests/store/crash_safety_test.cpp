@@ -118,7 +118,7 @@ TEST(CrashSafetyTest, KilledRecoveryWriteLeavesNoneTheOldOrTheNewRecord) {
   std::uniform_int_distribution<int> delayUs(0, 3000);
   std::map<std::string, int> found;  // what a kill left -> how often
   for (int kill = 0; kill < kRecoveryKills; ++kill) {
-    std::filesystem::remove(kRecoveryFileName);
+    for (const std::string& name : recoveryFileNames()) std::filesystem::remove(name);
     {
       SaverProcess saver(dir.path(), "Saver", kWrites, true);
       saver.waitReady();
@@ -126,26 +126,27 @@ TEST(CrashSafetyTest, KilledRecoveryWriteLeavesNoneTheOldOrTheNewRecord) {
       saver.kill();
       saver.wait();
     }
-    std::vector<uint8_t> bytes;
-    ResultRecord record;
-    RecoveryRead read = readRecoveryFile(bytes, record);
-    ASSERT_NE(read, RecoveryRead::Damaged) << "kill " << kill;
+    const std::vector<std::string> names = recoveryFileNames();
+    ASSERT_LE(names.size(), 1u) << "kill " << kill;
     std::string left = "none";
-    if (read == RecoveryRead::Found) {
-      left = std::string(record.name);
+    if (!names.empty()) {
+      RecoveryFile file;
+      ASSERT_EQ(claimRecoveryFile(names[0], file), RecoveryRead::Found) << "kill " << kill;
+      left = std::string(file.record.name);
       bool known = false;
       for (long i = 1; i <= kWrites; ++i)
-        known |= std::string(bytes.begin(), bytes.end()) == saverRecord("Saver", i);
+        known |= std::string(file.bytes.begin(), file.bytes.end()) == saverRecord("Saver", i);
       ASSERT_TRUE(known) << "kill " << kill << " left " << left;
     }
     ++found[left];
     for (const std::string& name : otherEntries(dir.path()))
-      ASSERT_TRUE(name == kRecoveryFileName || isReplaceTemp(name, kRecoveryFileName)) << name;
+      ASSERT_TRUE(isRecoveryFileName(name) || isReplaceTemp(name, kRecoveryFileName)) << name;
   }
-  // The next write clears the temporary files the killed ones left.
-  SaverProcess saver(dir.path(), "After", 1, true);
+  // A save clears the temporary files the killed writes left.
+  for (const std::string& name : recoveryFileNames()) std::filesystem::remove(name);
+  SaverProcess saver(dir.path(), "After", 1);
   EXPECT_TRUE(exitedWith(saver.wait(), 0));
-  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{kRecoveryFileName});
+  EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
   for (auto [left, kills] : found) std::printf("  %d kills left %s\n", kills, left.c_str());
 }
 

@@ -3,8 +3,10 @@
 // result when it is damaged.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/main_program.h"
@@ -13,8 +15,10 @@
 #include "model/test_record.h"
 #include "platform/keyboard/keys.h"
 #include "platform/time/clock.h"
+#include "store/keep_new_result.h"
 #include "store/recovered_result_offer.h"
 #include "store/save_current_result.h"
+#include "store/saver_process.h"
 #include "store/unsaved_result.h"
 #include "store/unsaved_results_guard.h"
 #include "support/pc_test.h"
@@ -37,7 +41,9 @@ const std::string kRecord = record({1, 6, 5, 0x5F, 3, 5, 8, 2, 0});
 
 class RecoveredResultTest : public PcTest {
  protected:
-  static bool recoveryThere() { return fs::exists(kRecoveryFileName); }
+  // Some recovery file is in the folder: the one written by hand, or this
+  // program's own.
+  static bool recoveryThere() { return !recoveryFileNames().empty(); }
   // The record the results file holds after one save.
   static std::string savedRecord() {
     std::string f = readFile(kResultsFileName);
@@ -68,9 +74,9 @@ TEST_F(RecoveredResultTest, WrittenWhileUnsavedAndGoneOnceWrittenOrDropped) {
     SCOPED_TRACE(c.name);
     fs::remove(kResultsFileName);
     setUnsavedResult();
-    keepUnsavedResult();
+    ASSERT_TRUE(keepUnsavedResult());
     EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
-    ASSERT_EQ(readFile(kRecoveryFileName), kRecord);
+    ASSERT_EQ(readFile(ownRecoveryFileName()), kRecord);
     restart(c.guardKeys);
     confirmUnsavedResults();
     EXPECT_EQ(recoveryThere(), c.stays);
@@ -79,18 +85,24 @@ TEST_F(RecoveredResultTest, WrittenWhileUnsavedAndGoneOnceWrittenOrDropped) {
   writeFile(kResultsFileName, "not a results file");
   restart({Enter});
   EXPECT_FALSE(saveCurrentResult());
-  EXPECT_EQ(readFile(kRecoveryFileName), kRecord);
+  EXPECT_EQ(readFile(ownRecoveryFileName()), kRecord);
 }
 
-TEST_F(RecoveredResultTest, TheAnswerSheetLeavesTheNextResultInIt) {
+// The next result goes into a file of this program's own: one an earlier run
+// left (kept with Esc at the offer) stays byte for byte beside it.
+TEST_F(RecoveredResultTest, TheAnswerSheetKeepsTheNextResultBesideAnOlderOne) {
   setFixedDate(Date{1995, 5, 6});
   writeFile(kRecoveryFileName, "an older result");
+  writeFile(std::string(kRecoveryFileName) + ".1", kRecord);
   host.press(Enter).type("\x9F\xAD").press({Enter, Enter, Space, Esc});
   enterAnswerSheet();
   ASSERT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   std::vector<uint8_t> expected;
   appendRecord(expected, currentResultRecord());
-  EXPECT_EQ(readFile(kRecoveryFileName), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(ownRecoveryFileName(), std::string(kRecoveryFileName) + ".2");
+  EXPECT_EQ(readFile(ownRecoveryFileName()), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(readFile(kRecoveryFileName), "an older result");
+  EXPECT_EQ(readFile(std::string(kRecoveryFileName) + ".1"), kRecord);
 }
 
 TEST_F(RecoveredResultTest, OfferScreen) {
@@ -123,6 +135,7 @@ TEST_F(RecoveredResultTest, OfferAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetCurrentTest();
+    fs::remove(kRecoveryFileName);  // not the file an earlier case took and holds
     writeFile(kRecoveryFileName, kRecord);
     restart(c.keys);
     offerRecoveredResult();
@@ -130,6 +143,22 @@ TEST_F(RecoveredResultTest, OfferAnswers) {
     EXPECT_EQ(recoveryThere(), c.stays);
     EXPECT_EQ(text(1, 1, 80), std::string(80, ' '));
   }
+}
+
+// A recovery file that cannot be written (here the folder is gone, which
+// stops root too) is said at once: the result is only in memory.
+TEST_F(RecoveredResultTest, ARecoveryFileThatCannotBeWrittenIsSaid) {
+  const fs::path here = fs::current_path();
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove(here / "gone");
+  setUnsavedResult();
+  restart({});
+  runToWait(keepNewResult);
+  fs::current_path(here);
+  EXPECT_EQ(text(13, 9, 66), "Копия результата не записана на диск, он только в памяти !");
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  EXPECT_TRUE(ownRecoveryFileName().empty() || !fs::exists(ownRecoveryFileName()));
 }
 
 // Taken back and saved, the result is the record it was before the program
@@ -183,7 +212,8 @@ TEST_F(RecoveredResultTest, ADamagedFileIsSetAsideAndReported) {
 }
 
 // Not a regular file: refused without reading from it, set aside the same
-// way; a second damaged file never replaces the first one set aside.
+// way; a second damaged file never replaces the first one set aside. A
+// symbolic link is never followed, even to a sound record.
 TEST_F(RecoveredResultTest, SpecialFilesAreSetAsideAndNothingIsOverwritten) {
   ASSERT_EQ(mkfifo(kRecoveryFileName, 0600), 0);
   restart({Space});
@@ -195,8 +225,109 @@ TEST_F(RecoveredResultTest, SpecialFilesAreSetAsideAndNothingIsOverwritten) {
   restart({Space});
   offerRecoveredResult();
   EXPECT_EQ(setAside().size(), 2u);
+
+  writeFile("elsewhere", kRecord);
+  fs::create_symlink("elsewhere", kRecoveryFileName);
+  restart({Space});
+  offerRecoveredResult();
+  EXPECT_EQ(setAside().size(), 3u);
+  EXPECT_EQ(readFile("elsewhere"), kRecord);
   EXPECT_FALSE(recoveryThere());
   EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+}
+
+// Every file no running program holds is offered, oldest first; Esc leaves
+// each byte for byte, and a result taken back ends the offers, the files
+// after it left for the next start.
+TEST_F(RecoveredResultTest, EveryLeftFileIsOfferedOldestFirst) {
+  const std::string base = kRecoveryFileName;
+  struct Left {
+    std::string name, person;
+    int minutesAgo;
+  };
+  const Left files[] = {
+      {base + ".2", "Petrova", 1}, {base, "Ivanova", 2}, {base + ".10", "Sidorov", 3}};
+  const auto now = fs::file_time_type::clock::now();
+  for (const Left& f : files) {
+    writeFile(f.name, record({2, 6, 5, 0x5F, 3, 5, 8, 2, 0}, f.person));
+    fs::last_write_time(f.name, now - std::chrono::minutes(f.minutesAgo));
+  }
+  std::vector<std::string> offered;
+  auto look = [&] { offered.push_back(text(11, 11, 17)); };
+  host.then(look).press(Esc).then(look).press(Esc).then(look).press(Esc);
+  offerRecoveredResult();
+  EXPECT_TRUE(host.done());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Sidorov", "Ivanova", "Petrova"}));
+  for (const Left& f : files)
+    EXPECT_EQ(readFile(f.name), record({2, 6, 5, 0x5F, 3, 5, 8, 2, 0}, f.person)) << f.name;
+
+  restart({Esc, Enter});
+  offerRecoveredResult();
+  EXPECT_TRUE(host.done()) << "nothing is offered after a result is taken";
+  EXPECT_EQ(*CurrentTest.personName, "Ivanova");
+  EXPECT_EQ(ownRecoveryFileName(), base);
+  EXPECT_EQ(recoveryFileNames().size(), 3u);
+}
+
+// A file a running program holds is its own: not offered, left as it is.
+TEST_F(RecoveredResultTest, AFileARunningProgramHoldsIsNotOffered) {
+  SaverProcess holder(fs::current_path(), "Held", 1, SaverMode::Hold);
+  holder.waitReady();
+  restart({});
+  offerRecoveredResult();
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  ASSERT_EQ(recoveryFileNames().size(), 1u);
+  // Once the program is gone, the file is offered.
+  holder.kill();
+  holder.wait();
+  restart({Right, Enter});
+  offerRecoveredResult();
+  EXPECT_TRUE(host.done());
+  EXPECT_FALSE(recoveryThere());
+}
+
+// A save killed after its rename, before its recovery file went: the next
+// start finds the record saved and removes the file unasked. The same
+// result saved twice is two records, and kept once more unsaved it is
+// offered.
+TEST_F(RecoveredResultTest, ARecordSavedBeforeAKillIsNotOfferedAgain) {
+  struct Case {
+    const char* name;
+    std::vector<SaverMode> runs;
+    unsigned records;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"saved once", {SaverMode::KilledAfterSave}, 1, false},
+      {"saved twice", {SaverMode::KilledAfterSave, SaverMode::KilledAfterSave}, 2, false},
+      {"saved, then kept again", {SaverMode::KilledAfterSave, SaverMode::Recovery}, 1, true},
+      {"kept, never saved", {SaverMode::Recovery}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(kResultsFileName);
+    for (const std::string& name : recoveryFileNames()) fs::remove(name);
+    for (SaverMode mode : c.runs) {
+      SaverProcess saver(fs::current_path(), "Same", 1, mode);
+      const int status = saver.wait();
+      if (mode == SaverMode::KilledAfterSave)
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      else
+        ASSERT_TRUE(exitedWith(status, 0));
+    }
+    resetCurrentTest();
+    restart({});
+    if (c.offered) {
+      runToWait(offerRecoveredResult);
+      EXPECT_EQ(text(10, 11, 41), "Найден несохранённый результат:");
+    } else {
+      offerRecoveredResult();
+    }
+    EXPECT_EQ(recoveryFileNames().size(), c.offered ? 1u : 0u);
+    std::string file = readFile(kResultsFileName);
+    auto layout = checkResultsFile(std::vector<uint8_t>(file.begin(), file.end()));
+    EXPECT_EQ(layout ? layout->count : 0u, c.records);
+  }
 }
 
 TEST_F(RecoveredResultTest, ADamagedFileThatCannotBeMovedIsReportedAndLeft) {

@@ -4,6 +4,7 @@
 #include "platform/keyboard/keys.h"
 #include "platform/screen/screen.h"
 #include "store/save_results_dialog.h"
+#include "store/saved_files.h"
 #include "store/unsaved_result.h"
 #include "store/unsaved_results_guard.h"
 #include "support/pc_test.h"
@@ -100,6 +101,18 @@ TEST_F(SaveDialogsTest, AFailedSaveSaysSoAndKeepsTheResult) {
   EXPECT_TRUE(allAttr(30, 23, 79, 23, 0x10));
   EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   EXPECT_EQ(readFile(kResultsFileName), "not a results file");
+}
+
+// A file that holds the most records the format can count is full, which
+// the box says rather than a write error.
+TEST_F(SaveDialogsTest, ASaveIntoAFullFileSaysItIsFull) {
+  const std::string full = savedFile("Old", kMaxRecordCount);
+  writeFile(kResultsFileName, full);
+  host.press(Enter);
+  runToWait(saveResultsDialog);
+  EXPECT_EQ(text(13, 15, 61), "Файл kvtfio.dat заполнен: в нём 65535 записей !");
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+  EXPECT_EQ(readFile(kResultsFileName), full);
 }
 
 TEST_F(SaveDialogsTest, GuardScreen) {

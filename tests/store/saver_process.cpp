@@ -17,7 +17,7 @@
 extern char** environ;
 
 SaverProcess::SaverProcess(const std::filesystem::path& folder, const std::string& name, int count,
-                           bool recovery) {
+                           SaverMode mode) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   posix_spawn_file_actions_t actions;
@@ -26,7 +26,8 @@ SaverProcess::SaverProcess(const std::filesystem::path& folder, const std::strin
   std::string folderArg = folder.string(), countArg = std::to_string(count);
   std::vector<char*> argv = {const_cast<char*>(RESULTS_SAVER), folderArg.data(),
                              const_cast<char*>(name.c_str()), countArg.data()};
-  if (recovery) argv.push_back(const_cast<char*>("recovery"));
+  const char* const modeArgs[] = {nullptr, "recovery", "killed-after-save", "hold"};
+  if (const char* arg = modeArgs[static_cast<int>(mode)]) argv.push_back(const_cast<char*>(arg));
   argv.push_back(nullptr);
   int rc = posix_spawn(&pid_, RESULTS_SAVER, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

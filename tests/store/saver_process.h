@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <string>
 
+// What the saver does with each result (see tests/tools/results_saver.cpp).
+enum class SaverMode { Save, Recovery, KilledAfterSave, Hold };
+
 class SaverProcess {
  public:
   // Starts saving count results named "name i" into folder; with recovery,
   // keeping each as the unsaved result in the recovery file.
   SaverProcess(const std::filesystem::path& folder, const std::string& name, int count,
-               bool recovery = false);
+               bool recovery = false)
+      : SaverProcess(folder, name, count, recovery ? SaverMode::Recovery : SaverMode::Save) {}
+  SaverProcess(const std::filesystem::path& folder, const std::string& name, int count,
+               SaverMode mode);
   // Kills and reaps a saver still running, so no test leaves one behind.
   ~SaverProcess();
   SaverProcess(const SaverProcess&) = delete;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -96,17 +97,40 @@ std::vector<uint8_t> withoutRecords(const std::vector<uint8_t>& file,
   return out;
 }
 
+// What became of the unsaved results of the erased persons.
+struct UnsavedOfErased {
+  std::vector<std::string> removed;  // recovery files no program held
+  std::vector<std::string> held;     // persons a running program holds unsaved
+};
+
 // The program keeps an unsaved result beside the results file; once a
-// person is erased, a copy of theirs there must go too.
-bool removeUnsavedResultOf(const LockedResultsFolder& folder, const std::string& fileName,
-                           const std::vector<ResultRow>& rows, const std::set<unsigned>& erased) {
-  if (fileName != kResultsFileName) return false;
-  std::vector<uint8_t> bytes;
-  ResultRecord unsaved;
-  if (readRecoveryFile(bytes, unsaved, folder.dir()) != RecoveryRead::Found) return false;
-  for (unsigned n : erased)
-    if (rows[n - 1].name == unsaved.name) return removeRecoveryFile(folder.dir());
-  return false;
+// person is erased, a copy of theirs there must go too. One that a running
+// program holds is that program's to drop: removing its file would not take
+// the result from its memory, and its next save would bring it back.
+UnsavedOfErased removeUnsavedResultsOf(const LockedResultsFolder& folder,
+                                       const std::string& fileName,
+                                       const std::vector<ResultRow>& rows,
+                                       const std::set<unsigned>& erased) {
+  UnsavedOfErased out;
+  if (fileName != kResultsFileName) return out;
+  for (const std::string& name : recoveryFileNames(folder.dir())) {
+    RecoveryFile file;
+    if (claimRecoveryFile(name, file, folder.dir()) != RecoveryRead::Found) continue;
+    bool ofErased = false;
+    for (unsigned n : erased) ofErased |= rows[n - 1].name == file.record.name;
+    if (!ofErased) continue;
+    if (file.busy)
+      out.held.push_back(cp866ToUtf8(file.record.name));
+    else if (removeRecoveryFile(file, folder.dir()))
+      out.removed.push_back(name);
+  }
+  return out;
+}
+
+std::string folderName(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::canonical(folder, error);
+  return error ? folder : full.string();
 }
 
 }  // namespace
@@ -189,13 +213,18 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
   }
   if (!synced) warnUnsynced(folderPath);
   for (const std::string& line : gone) std::printf("Удалено: %s\n", line.c_str());
-  if (removeUnsavedResultOf(*folder, fileName, rows, erased))
-    std::printf("Удалён и несохранённый результат этого человека (%s).\n", kRecoveryFileName);
+  const UnsavedOfErased unsaved = removeUnsavedResultsOf(*folder, fileName, rows, erased);
+  for (const std::string& name : unsaved.removed)
+    std::printf("Удалён и несохранённый результат этого человека (%s).\n", name.c_str());
   if (left == 0)
     std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());
   else
     std::printf("Осталось: %s.\n", recordsCount(left).c_str());
   // Out before a Ctrl+C held back during the rewrite ends the tool.
   std::fflush(stdout);
-  return kExitOk;
+  for (const std::string& person : unsaved.held)
+    failure("несохранённый результат «" + person + "» открыт в программе, запущенной в папке " +
+            folderName(folderPath) +
+            "; из её памяти его не удалить: сбросьте его там (Не записывать или Удалить)");
+  return unsaved.held.empty() ? kExitOk : kExitFailed;
 }

@@ -94,8 +94,29 @@ std::string tempPrefix(std::string_view name) {
   return "." + std::string(name) + ".";
 }
 
-// A new temporary file for name in dir, its name in tempName.
-Fd createTemp(int dir, std::string_view name, std::string& tempName) {
+// Removes the temporary file, keeping errno for the caller.
+void removeTemp(int dir, const std::string& tempName) {
+  int err = errno;
+  unlinkat(dir, tempName.c_str(), 0);
+  errno = err;
+}
+
+// A temporary file for name in dir holding data, synced and given mode, its
+// name in tempName; on false none is left.
+bool writeTemp(int dir, const char* name, std::span<const uint8_t> data, mode_t mode,
+               std::string& tempName) {
+  Fd out = createReplaceTemp(dir, name, tempName);
+  if (!out.ok()) return false;
+  if (fchmod(out.get(), mode) == 0 && writeWhole(out.get(), data) && fsync(out.get()) == 0 &&
+      out.close())
+    return true;
+  removeTemp(dir, tempName);
+  return false;
+}
+
+}  // namespace
+
+Fd createReplaceTemp(int dir, std::string_view name, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint8_t random[kRandomLength];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return Fd();
@@ -108,28 +129,6 @@ Fd createTemp(int dir, std::string_view name, std::string& tempName) {
   }
   return Fd();
 }
-
-// Removes the temporary file, keeping errno for the caller.
-void removeTemp(int dir, const std::string& tempName) {
-  int err = errno;
-  unlinkat(dir, tempName.c_str(), 0);
-  errno = err;
-}
-
-// A temporary file for name in dir holding data, synced and given mode, its
-// name in tempName; on false none is left.
-bool writeTemp(int dir, const char* name, std::span<const uint8_t> data, mode_t mode,
-               std::string& tempName) {
-  Fd out = createTemp(dir, name, tempName);
-  if (!out.ok()) return false;
-  if (fchmod(out.get(), mode) == 0 && writeWhole(out.get(), data) && fsync(out.get()) == 0 &&
-      out.close())
-    return true;
-  removeTemp(dir, tempName);
-  return false;
-}
-
-}  // namespace
 
 Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode) {
   std::string tempName;
@@ -170,16 +169,24 @@ bool isReplaceTemp(std::string_view entry, std::string_view name) {
   return random.find_first_not_of(kRandomAlphabet) == std::string_view::npos;
 }
 
-void removeReplaceTemps(int dir, std::string_view name) {
+std::vector<std::string> entryNames(int dir) {
+  std::vector<std::string> names;
   int listed = ::dup(dir);
-  if (listed < 0) return;
+  if (listed < 0) return names;
   DIR* d = fdopendir(listed);
   if (!d) {
     ::close(listed);
-    return;
+    return names;
   }
   rewinddir(d);  // the duplicate shares its position with dir
   while (dirent* e = readdir(d))
-    if (isReplaceTemp(e->d_name, name)) unlinkat(dir, e->d_name, 0);
+    if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+      names.emplace_back(e->d_name);
   closedir(d);
+  return names;
+}
+
+void removeReplaceTemps(int dir, std::string_view name) {
+  for (const std::string& entry : entryNames(dir))
+    if (isReplaceTemp(entry, name)) unlinkat(dir, entry.c_str(), 0);
 }

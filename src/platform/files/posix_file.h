@@ -83,6 +83,13 @@ bool renameNoReplace(int dir, const char* from, const char* to);
 // temporary file is left.
 bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode);
 
+// A new, empty temporary file for name in dir, of the shape replaceFile
+// makes, open for writing; its name in tempName.
+Fd createReplaceTemp(int dir, std::string_view name, std::string& tempName);
+
+// The names in dir, without "." and "..".
+std::vector<std::string> entryNames(int dir);
+
 // True for entry, a name in a folder, when it is a temporary file that
 // replaceFile makes for name there. The name is checked whole: a hidden name
 // with a fixed prefix and suffix around the random part, which no file of the

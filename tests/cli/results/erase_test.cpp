@@ -121,6 +121,35 @@ TEST(EraseTest, TheUnsavedResultOfAnErasedPersonGoesToo) {
   }
 }
 
+// A result that a running program holds unsaved stays with it, named on
+// stderr with the folder and exit 1; one a lost program left goes.
+TEST(EraseTest, AnUnsavedResultARunningProgramHoldsIsLeftToIt) {
+  TempDir dir;
+  writeFile("kvtfio.dat", savedFile("Kept", 3));
+  SaverProcess running(dir.path(), "Kept", 1, SaverMode::Hold);
+  running.waitReady();
+  {
+    SaverProcess lost(dir.path(), "Kept", 2, SaverMode::Recovery);
+    ASSERT_TRUE(exitedWith(lost.wait(), 0));
+  }
+  ToolRun run = runTool(dir.path(), {"erase", "--name", "Kept 1", "--yes"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "vectorium-results: несохранённый результат «Kept 1» открыт в программе, "
+            "запущенной в папке " +
+                std::filesystem::canonical(dir.path()).string() +
+                "; из её памяти его не удалить: сбросьте его там (Не записывать или "
+                "Удалить)\n");
+  EXPECT_EQ(run.out.find("несохранённый"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists("kvtfio.dat.unsaved.1"));
+  EXPECT_EQ(savedNumbers(readFile("kvtfio.dat"), "Kept"), (std::vector<long>{2, 3}));
+
+  run = runTool(dir.path(), {"erase", "--name", "Kept 2", "--yes"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("(kvtfio.dat.unsaved.2)"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists("kvtfio.dat.unsaved.2"));
+}
+
 TEST(EraseTest, AskingListsTheMatchesFirst) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
