@@ -139,11 +139,6 @@ bool isRecoveryFileName(std::string_view entry) {
 
 std::vector<std::string> recoveryFileNames(int dir) {
   std::vector<std::tuple<long long, std::string>> found;
-  Fd here;
-  if (dir == AT_FDCWD) {
-    here = Fd(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    dir = here.get();
-  }
   for (std::string& entry : entryNames(dir)) {
     if (!isRecoveryFileName(entry)) continue;
     struct stat st;

@@ -171,7 +171,7 @@ bool isReplaceTemp(std::string_view entry, std::string_view name) {
 
 std::vector<std::string> entryNames(int dir) {
   std::vector<std::string> names;
-  int listed = ::dup(dir);
+  int listed = dir == AT_FDCWD ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : ::dup(dir);
   if (listed < 0) return names;
   DIR* d = fdopendir(listed);
   if (!d) {

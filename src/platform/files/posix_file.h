@@ -87,7 +87,7 @@ bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t
 // makes, open for writing; its name in tempName.
 Fd createReplaceTemp(int dir, std::string_view name, std::string& tempName);
 
-// The names in dir, without "." and "..".
+// The names in dir (AT_FDCWD for the current folder), without "." and "..".
 std::vector<std::string> entryNames(int dir);
 
 // True for entry, a name in a folder, when it is a temporary file that
