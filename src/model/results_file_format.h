@@ -15,7 +15,8 @@
 #include "model/test_record.h"
 
 inline constexpr const char* kResultsFileName = "kvtfio.dat";
-// The unsaved result beside it (see recovery_file.h), one record long.
+// The unsaved results beside it (see recovery_file.h) are named from this:
+// kvtfio.dat.unsaved.N, one for each running program.
 inline constexpr const char* kRecoveryFileName = "kvtfio.dat.unsaved";
 inline constexpr size_t kResultsHeaderSize = 59;
 inline constexpr size_t kResultsCountSize = 2;
