@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics_pane.h"
 #include "model/recovery_file.h"
 #include "run_command.h"
 #include "support/main_menu_screens.h"
@@ -238,13 +239,23 @@ TEST_F(RecoveryTest, EscAtTheOfferKeepsTheFileThroughANewResult) {
   }));
 }
 
-// Another program holding the folder's lock delays nothing of a new result:
-// its recovery file is written while the lock is still held.
+// Another program holding the folder's lock at the 20th answer delays
+// nothing: the chart comes, and the result's recovery file is there while
+// the lock is still held.
 TEST_F(RecoveryTest, AHeldFolderLockDoesNotKeepTheResultFromItsFile) {
   Fd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_EQ(flock(folder.get(), LOCK_EX | LOCK_NB), 0);
   std::string date;
-  ASSERT_TRUE(makeResult("петрова анна", 2, date));
+  ASSERT_TRUE(openPersonalData(date, Entry::Survey));
+  ASSERT_TRUE(acceptDate(date));
+  ASSERT_TRUE(enterName(date, "петрова анна", "петрова анна"));
+  ASSERT_TRUE(chooseSex(2, question(1, 1)));
+  for (int q = 1; q <= 20; ++q) {
+    ASSERT_TRUE(waitForScreen(question(q, 1))) << "question " << q;
+    tmux->sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(waitUntil(
+      [&](const TermScreen& s) { return notAChartInSymbols(s, depth_.depth, "Петрова Анна"); }));
   EXPECT_EQ(recoveryFiles(), std::vector<std::string>{"kvtfio.dat.unsaved.1"});
   ASSERT_TRUE(killProgram());
   folder = Fd();
