@@ -159,8 +159,15 @@ RecoveryRead claimRecoveryFile(const std::string& name, RecoveryFile& file, int 
   switch (holdFile(dir, name.c_str(), file.fd)) {
     case Hold::Missing:
       return RecoveryRead::None;
-    case Hold::NotRegular:
     case Hold::Failed:
+      // Another user's, in a folder they share: whether its program runs
+      // cannot be told, so it is left to them.
+      if (errno == EACCES) {
+        file.busy = true;
+        return RecoveryRead::None;
+      }
+      return RecoveryRead::Damaged;
+    case Hold::NotRegular:
       return RecoveryRead::Damaged;
     case Hold::Busy:
       file.busy = true;

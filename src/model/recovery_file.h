@@ -59,7 +59,7 @@ enum class RecoveryRead { None, Found, Damaged };
 // record, None when it is gone, Damaged for a file that is not exactly one
 // sound record (or not a regular file, a symbolic link among them), which
 // must never be taken as a result. A file another program holds is read but
-// not held (busy).
+// not held (busy); one this user may not read is busy too, and not read.
 RecoveryRead claimRecoveryFile(const std::string& name, RecoveryFile& file, int dir = AT_FDCWD);
 
 // True when the save the file was made for went through: the results file in

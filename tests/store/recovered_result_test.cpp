@@ -236,6 +236,19 @@ TEST_F(RecoveredResultTest, SpecialFilesAreSetAsideAndNothingIsOverwritten) {
   EXPECT_EQ(CurrentTest.status, ResultStatus::None);
 }
 
+// A file this user may not read is another user's in a shared folder: left
+// as it is, neither offered nor set aside.
+TEST_F(RecoveredResultTest, AFileThisUserMayNotReadIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  writeFile(kRecoveryFileName, kRecord);
+  fs::permissions(kRecoveryFileName, fs::perms::none);
+  restart({});
+  offerRecoveredResult();
+  EXPECT_TRUE(setAside().empty());
+  EXPECT_TRUE(recoveryThere());
+  fs::permissions(kRecoveryFileName, fs::perms::owner_read);
+}
+
 // Every file no running program holds is offered, oldest first; Esc leaves
 // each byte for byte, and a result taken back ends the offers, the files
 // after it left for the next start.
