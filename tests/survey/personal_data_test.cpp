@@ -137,6 +137,31 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
   }
 }
 
+// The whole alphabet, each letter first small then capital in one word:
+// the word's first letter becomes its capital, the later one its small
+// letter; ё and Ё stay as they are in either place.
+TEST(NormalizeName, EveryLetterTakesItsCaseFromItsPlaceInTheWord) {
+  const std::u32string small = U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+  const std::u32string capital = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+  ASSERT_EQ(small.size(), 33u);
+  ASSERT_EQ(capital.size(), 33u);
+  auto cp866 = [](std::initializer_list<char32_t> letters) {
+    std::string out;
+    for (char32_t c : letters) out += static_cast<char>(unicodeToCp866(c));
+    return out;
+  };
+  for (size_t i = 0; i < small.size(); ++i) {
+    const char32_t s = small[i], c = capital[i];
+    SCOPED_TRACE(testing::Message() << "letter " << i + 1);
+    const bool yo = s == U'ё';
+    resetCurrentTest();
+    CurrentTest.personName = cp866({s, c, U' ', s, s, c});
+    normalizeName();
+    EXPECT_EQ(*CurrentTest.personName,
+              yo ? cp866({s, c, U' ', s, s, c}) : cp866({c, s, U' ', c, s, s}));
+  }
+}
+
 TEST_F(PersonalDataTest, AnEmptyNameIsAskedAgain) {
   host.press({Enter, Enter});
   runToWait([] { enterPersonalData(); });

@@ -1,5 +1,6 @@
 #include "tui/list_picker.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,44 @@ TEST_F(ListPickerTest, KeyTableOnTwentyItemsInThirteenRows) {
     EXPECT_TRUE(allAttr(kLeft + 1, kTop + 1, kLeft + 1, kTop + 13, 0x77));
     EXPECT_TRUE(allAttr(kLeft + 2 + width(), kTop + 1, kLeft + 2 + width(), kTop + 13, 0x77));
   }
+}
+
+// 40 items in 13 rows, the bar on each row of a page at the list's top, in
+// its middle and at its end. PgDn off the last row moves the page down by
+// exactly 13 rows, up to the list's end; from any other row it takes the bar
+// to the page's last row. PgUp is the same upwards.
+TEST_F(ListPickerTest, PgDnAndPgUpTurnExactlyOnePageOnFortyItems) {
+  constexpr int kCount = 40, kRows = 13;
+  struct Page {
+    const char* name;
+    int top;
+  };
+  const Page pages[] = {{"first page", 1},
+                        {"second page", 2},
+                        {"middle", 14},
+                        {"near the end", 16},
+                        {"last page", kCount - kRows + 1}};
+  for (const Page& p : pages)
+    for (int row = 1; row <= kRows; ++row)
+      for (bool down : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << p.name << ", bar on row " << row << ", " << (down ? "PgDn" : "PgUp"));
+        int wantTop = p.top, wantBar = down ? p.top + kRows - 1 : p.top;
+        if (down && row == kRows) {
+          wantBar = std::min(p.top + kRows - 1 + kRows, kCount);
+          wantTop = wantBar - kRows + 1;
+        } else if (!down && row == 1) {
+          wantTop = wantBar = std::max(p.top - kRows, 1);
+        }
+        makeItems(kCount);
+        std::vector<KeyEvent> keys(static_cast<size_t>(row - 1), Down);
+        keys.push_back(down ? PgDn : PgUp);
+        restart(keys);
+        runToWait([&] { pick(p.top); });
+        EXPECT_EQ(itemOnRow(1), wantTop);
+        EXPECT_EQ(itemOnRow(kRows), wantTop + kRows - 1);
+        EXPECT_EQ(barRow(kRows), wantBar - wantTop + 1);
+      }
 }
 
 TEST_F(ListPickerTest, ScrollingMovesTheRowsRatherThanRepaintingThem) {

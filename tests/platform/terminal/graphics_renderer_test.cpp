@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "drawn_chart_test.h"
+#include "platform/capture/png_capture.h"
 #include "platform/graphics/graphics.h"
+#include "platform/terminal/sixel_image.h"
 #include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "sixel_decoder.h"
@@ -38,24 +42,31 @@ std::vector<uint8_t> decodePng(const std::string& bytes, int& width, int& height
   return rgb;
 }
 
-std::string base64Decoded(const std::string& text) {
+// Base64 read strictly: whole groups of four, "=" only in the last group and
+// only as much as its bytes leave, the bits past the last byte zero. Nothing
+// for any other text.
+std::optional<std::string> strictBase64(const std::string& text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (text.size() % 4 != 0) return std::nullopt;
   std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
-            : c >= 'a' && c <= 'z' ? c - 'a' + 26
-            : c >= '0' && c <= '9' ? c - '0' + 52
-            : c == '+'             ? 62
-            : c == '/'             ? 63
-                                   : -1;
-    if (v < 0) continue;
-    bits = bits << 6 | v;
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>(bits >> count & 0xFF);
+  for (size_t at = 0; at < text.size(); at += 4) {
+    const bool last = at + 4 == text.size();
+    int pad = 0;
+    uint32_t bits = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const char c = text[at + k];
+      if (c == '=' && last && k >= 2) {
+        ++pad;
+        bits <<= 6;
+        continue;
+      }
+      const size_t v = kDigits.find(c);
+      if (v == std::string::npos || pad > 0) return std::nullopt;
+      bits = bits << 6 | static_cast<uint32_t>(v);
     }
+    if ((pad == 1 && (bits & 0xFF)) || (pad == 2 && (bits & 0xFFFF))) return std::nullopt;
+    for (int k = 0; k < 3 - pad; ++k) out += static_cast<char>(bits >> (16 - 8 * k) & 0xFF);
   }
   return out;
 }
@@ -157,17 +168,66 @@ TEST_F(SixelBands, LaidOverTheirCommonestColourShowEveryPixelsOwn) {
   }
 }
 
-TEST_F(ChartImage, KittyIsThePngOfTheScreenInChunks) {
-  std::string out = renderGraphics(framebuffer(), TerminalGraphics::Kitty, {80, 24, 10, 20},
-                                   ColourDepth::TrueColour);
-  EXPECT_LT(out.size(), 100'000u);
+using SixelShrunk = GraphicsModeTest;
+
+// One-pixel lines on every source row, and on every source column, three
+// apart in colours that take turns: shrunk, each keeps its colour on a whole
+// target row (column) at its place, wherever the source rows (columns)
+// merging into it begin.
+TEST_F(SixelShrunk, AOnePixelLineKeepsItsColourOnAnyRowAndColumn) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{512, 384}, {400, 300}, {600, 450}};
+  const int colours[] = {LIGHTRED, LIGHTGREEN, LIGHTCYAN};
+  constexpr int kApart = 3;
+  for (const Size& size : sizes)
+    for (bool across : {true, false})
+      for (int first = 0; first < kApart; ++first) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", "
+                                        << (across ? "rows" : "columns") << " from " << first);
+        SetUp();
+        const int lines = across ? kGraphicsHeight : kGraphicsWidth;
+        for (int at = first; at < lines; at += kApart) {
+          setcolor(colours[at / kApart % 3]);
+          if (across)
+            line(0, at, kGraphicsWidth - 1, at);
+          else
+            line(at, 0, at, kGraphicsHeight - 1);
+        }
+        SixelPicture pic = decodeSixel(sixelImage(framebuffer(), size.width, size.height));
+        ASSERT_EQ(pic.width, size.width);
+        ASSERT_EQ(pic.height, size.height);
+        const int targets = across ? pic.height : pic.width;
+        const int along = across ? pic.width : pic.height;
+        for (int at = first; at < lines; at += kApart) {
+          const int colour = colours[at / kApart % 3];
+          const int near = at * targets / lines;
+          bool kept = false;
+          for (int t = std::max(0, near - 1); t <= std::min(targets - 1, near + 1); ++t) {
+            bool whole = true;
+            for (int k = 0; k < along && whole; ++k)
+              whole = (across ? pic.at(k, t) : pic.at(t, k)) == colour;
+            kept = kept || whole;
+          }
+          EXPECT_TRUE(kept) << "the line on source " << (across ? "row " : "column ") << at
+                            << " is lost";
+        }
+      }
+}
+
+// The kitty sequences' payload, each chunk checked on the way.
+std::string kittyPayload(const std::string& out) {
   std::string payload;
   size_t at = 0;
   bool first = true, last = false;
   while (at < out.size()) {
-    ASSERT_EQ(out.compare(at, 3, "\x1b_G"), 0) << "at " << at;
+    EXPECT_EQ(out.compare(at, 3, "\x1b_G"), 0) << "at " << at;
     size_t end = out.find("\x1b\\", at);
-    ASSERT_NE(end, std::string::npos);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a sequence without its end";
+      break;
+    }
     std::string chunk = out.substr(at + 3, end - at - 3);
     size_t semi = chunk.find(';');
     std::string keys = chunk.substr(0, semi);
@@ -178,24 +238,45 @@ TEST_F(ChartImage, KittyIsThePngOfTheScreenInChunks) {
       EXPECT_NE(keys.find("c=64,r=24"), std::string::npos) << keys;
     }
     EXPECT_LE(chunk.size() - semi - 1, 4096u);
-    ASSERT_FALSE(last) << "a chunk after the last";
+    EXPECT_FALSE(last) << "a chunk after the last";
     last = keys.find("m=0") != std::string::npos;
     payload += chunk.substr(semi + 1);
     first = false;
     at = end + 2;
   }
   EXPECT_TRUE(last);
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb = decodePng(base64Decoded(payload), width, height);
-  ASSERT_EQ(width, kGraphicsWidth);
-  ASSERT_EQ(height, kGraphicsHeight);
-  const Framebuffer& fb = framebuffer();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Rgb& want = kVgaPalette[fb.shownAt(x, y)];
-      const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-      ASSERT_TRUE(p[0] == want.r && p[1] == want.g && p[2] == want.b) << x << "," << y;
-    }
+  return payload;
+}
+
+// The chart, and pixels added under it until its PNG's length leaves each
+// remainder by three, so that the payload ends with no padding, one "=" and
+// two: each time it decodes strictly to the framebuffer's PNG exactly.
+TEST_F(ChartImage, KittyIsThePngOfTheScreenInChunks) {
+  for (size_t remainder : {0u, 1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "PNG length " << remainder << " past a multiple of 3");
+    for (int x = 0; x < kGraphicsWidth && framebufferPng(framebuffer()).size() % 3 != remainder;
+         ++x)
+      putpixel(x, kGraphicsHeight - 1, x % 15 + 1);
+    const std::string png = framebufferPng(framebuffer());
+    ASSERT_EQ(png.size() % 3, remainder);
+    std::string out = renderGraphics(framebuffer(), TerminalGraphics::Kitty, {80, 24, 10, 20},
+                                     ColourDepth::TrueColour);
+    EXPECT_LT(out.size(), 100'000u);
+    std::optional<std::string> decoded = strictBase64(kittyPayload(out));
+    ASSERT_TRUE(decoded) << "the payload is not strict base64";
+    EXPECT_TRUE(*decoded == png) << "the payload is not the framebuffer's PNG";
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb = decodePng(*decoded, width, height);
+    ASSERT_EQ(width, kGraphicsWidth);
+    ASSERT_EQ(height, kGraphicsHeight);
+    const Framebuffer& fb = framebuffer();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const Rgb& want = kVgaPalette[fb.shownAt(x, y)];
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        ASSERT_TRUE(p[0] == want.r && p[1] == want.g && p[2] == want.b) << x << "," << y;
+      }
+  }
 }
 
 class GraphicsRendererTest : public GraphicsModeTest {

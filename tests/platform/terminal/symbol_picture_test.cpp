@@ -15,6 +15,7 @@
 #include "platform/terminal/graphics_renderer.h"
 #include "platform/terminal/terminal_model.h"
 #include "platform/terminal/terminal_names.h"
+#include "platform/terminal/text_cells.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
 #include "platform/virtual_pc.h"
@@ -259,6 +260,41 @@ TEST(SymbolText, AStringInAnothersCellsMovesTheLeastDistance) {
   EXPECT_EQ(ab.row, cd.row);
   EXPECT_GE(cd.col, ab.col + 3) << "a blank cell between the parts";
   resetVirtualPc();
+}
+
+// Two strings drawn apart whose nearest places, at 10x20-pixel cells, would
+// touch or overlap on one row: each moves to the nearest place that keeps a
+// blank cell between the two on one row, or goes to another row where that
+// is nearer.
+TEST(SymbolText, TwoStringsWhoseNearestPlacesTouchKeepABlankCellBetween) {
+  struct Case {
+    const char* name;
+    int secondX;  // the first, "AB", is drawn at x 100 (cells 10 and 11)
+    int secondY;
+    bool sameRow;
+  };
+  const Case cases[] = {
+      {"the second's nearest place starts right after the first", 120, 100, true},
+      {"the second's nearest place ends right before the first", 80, 100, true},
+      {"one pixel row lower, the same cell row", 120, 103, true},
+      // Three cells aside is farther than a row down.
+      {"the second's nearest place starts on the first's last cell", 110, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<GraphicsText> texts = {{100, 100, 8, 8, YELLOW, "AB"},
+                                             {c.secondX, c.secondY, 8, 8, LIGHTGREEN, "CD"}};
+    // The picture of 64x24 cells that an 80x25 terminal of 10x20 cells shows.
+    std::vector<PlacedText> placed = placeTexts(texts, 64, 24, 80);
+    ASSERT_EQ(placed.size(), 2u);
+    const PlacedText &a = placed[0], &b = placed[1];
+    ASSERT_EQ(a.row == b.row, c.sameRow) << "rows " << a.row << " and " << b.row;
+    if (!c.sameRow) continue;
+    const PlacedText& left = a.col < b.col ? a : b;
+    const PlacedText& right = a.col < b.col ? b : a;
+    EXPECT_GE(right.col, left.col + static_cast<int>(left.text.size()) + 1)
+        << left.text << " at " << left.col << ", " << right.text << " at " << right.col;
+  }
 }
 
 }  // namespace
