@@ -292,10 +292,28 @@ TEST_F(RecoveryTest, EraseLeavesTheUnsavedResultARunningProgramHolds) {
   ASSERT_TRUE(waitForScreen(saveDialog("Петрова Анна", kFirstFlipped)));
 }
 
-// A save past the shell's file-size limit (ulimit -f) is a failed save: the
-// box says so, the program goes on with the result unsaved and the results
-// file as it was.
-TEST_F(SurveyTest, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+// A save that cannot be made is a failed save: past the shell's file-size
+// limit (ulimit -f), or on a disk where no file's sync succeeds (the
+// recovery file's fails first, and is said). The box says so, the program goes on
+// with the result unsaved, so leaving asks about it, and the results file
+// stays as it was.
+struct FailedSaveCase {
+  const char* name;
+  bool sizeLimit;  // else fsync of every regular file fails
+};
+
+const FailedSaveCase kFailedSaveCases[] = {
+    {"PastTheFileSizeLimit", true},
+    {"NoFileSyncSucceeds", false},
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FailedSave : public SurveyTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, TheBoxSaysSoAndTheResultStaysUnsavedWithTheFileAsItWas) {
   // More than the limit of one block already, so the new file cannot be written.
   std::vector<Record> records;
   for (int i = 0; i < 200; ++i)
@@ -308,7 +326,10 @@ TEST_F(SurveyTest, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
   }
   ASSERT_GT(before.size(), 2048u);
   PaneSetup pane;
-  pane.command = "ulimit -f 1; exec " + shellQuoted(programPath());
+  if (GetParam().sizeLimit)
+    pane.command = "ulimit -f 1; exec " + shellQuoted(programPath());
+  else
+    programEnv_ = {std::string("LD_PRELOAD=") + SYNC_FAILS, "SYNC_FAILS_ON=files"};
   startProgram(kDepthSetups[0], pane);
   ASSERT_TRUE(waitForScreen(mainScreen(1)));
   std::string date;
@@ -316,7 +337,22 @@ TEST_F(SurveyTest, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
   ASSERT_TRUE(acceptDate(date));
   ASSERT_TRUE(enterName(date, "петрова анна", "петрова анна"));
   ASSERT_TRUE(chooseSex(2));
-  ASSERT_TRUE(flipFirstAnswerAndLeave());
+  if (GetParam().sizeLimit) {
+    ASSERT_TRUE(flipFirstAnswerAndLeave());
+  } else {
+    // The recovery file cannot be written either, and the program says so.
+    tmux->sendKeys({"Space"});
+    ASSERT_TRUE(waitForScreen(answerSheet("B" + std::string(19, 'A'), 1)));
+    tmux->sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntil([](const TermScreen& s) -> std::string {
+      std::string box = s.text(9, 13, 58);
+      return box == "Копия результата не записана на диск, он только в памяти !"
+                 ? ""
+                 : "no box about the recovery file: " + box;
+    }));
+    tmux->sendKeys({"Space"});
+    ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  }
   tmux->sendKeys({"Left", "Left", "Enter"});
   ASSERT_TRUE(waitForScreen(saveDialog("Петрова Анна", {5, 5, 4, 2, 4})));
   tmux->sendKeys({"Enter"});
@@ -328,7 +364,13 @@ TEST_F(SurveyTest, ASavePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
   ASSERT_TRUE(waitForScreen(mainScreen(6)));
   EXPECT_EQ(tmux->query("#{pane_dead}"), "0");
   EXPECT_EQ(resultsFile(), before);
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitForScreen(unsavedGuard()));
+  EXPECT_EQ(resultsFile(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedSave, ::testing::ValuesIn(kFailedSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Losses, RecoveryAfterLoss, ::testing::ValuesIn(kLossCases),
                          [](const auto& info) { return std::string(info.param.name); });

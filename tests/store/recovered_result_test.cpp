@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "app/main_program.h"
 #include "model/recovery_file.h"
@@ -23,6 +24,7 @@
 #include "store/unsaved_results_guard.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged_child.h"
 #include "survey/answer_sheet.h"
 
 namespace {
@@ -343,17 +345,29 @@ TEST_F(RecoveredResultTest, ARecordSavedBeforeAKillIsNotOfferedAgain) {
   }
 }
 
+// The folder cannot be written: the offer runs as an ordinary user in a
+// folder of root's, or of the user's own without write permission.
 TEST_F(RecoveredResultTest, ADamagedFileThatCannotBeMovedIsReportedAndLeft) {
-  if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
   fs::create_directory("ro");
   fs::current_path("ro");
   writeFile(kRecoveryFileName, "damaged");
-  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-  restart({});
-  runToWait(offerRecoveredResult);
+  const fs::perms readAndSearch = fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(".", readAndSearch);
+  std::string error;
+  std::optional<std::string> box = runUnprivileged(
+      [this] {
+        restart({});
+        runToWait(offerRecoveredResult);
+        return text(13, 21, 55);
+      },
+      error);
   fs::permissions(".", fs::perms::owner_all);
-  EXPECT_EQ(text(13, 22, 56), "Файл kvtfio.dat.unsaved повреждён !");
+  ASSERT_TRUE(box) << error;
+  EXPECT_EQ(*box, "Файл kvtfio.dat.unsaved повреждён !");
   EXPECT_EQ(readFile(kRecoveryFileName), "damaged");
+  EXPECT_EQ(setAside(), std::vector<std::string>{});
   fs::current_path("..");
 }
 

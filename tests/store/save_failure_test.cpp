@@ -167,18 +167,56 @@ TEST_F(SaveFailureTest, TheLastRecordTheCountCanSayIsSaved) {
   EXPECT_EQ(file.substr(file.size() - 2), "\xFF\xFF");
 }
 
+// Runs the saver with fsync failing: on folders, or with on "files" on
+// regular files; the raw wait status.
+int saveWithSyncFailing(const fs::path& folder, const char* on, int count, bool recovery = false) {
+  setenv("LD_PRELOAD", SYNC_FAILS, 1);
+  setenv("SYNC_FAILS_ON", on, 1);
+  SaverProcess saver(folder, "New", count, recovery);
+  unsetenv("LD_PRELOAD");
+  unsetenv("SYNC_FAILS_ON");
+  return saver.wait();
+}
+
 // The folder's sync fails after the rename: the new file is in place, so the
 // save has been made and says so. A save reported as failed here would be
 // made again and store its record twice.
 TEST_F(SaveFailureTest, ASaveWhoseFolderSyncFailsAfterTheRenameCountsAsMade) {
   const std::string old = savedFile("Old", 3);
   writeFile(kResultsFileName, old);
-  setenv("LD_PRELOAD", FOLDER_SYNC_FAILS, 1);
-  SaverProcess saver(dir.path(), "New", 2);
-  unsetenv("LD_PRELOAD");
-  EXPECT_TRUE(exitedWith(saver.wait(), 0)) << "the saver took a made save for a failed one";
+  EXPECT_TRUE(exitedWith(saveWithSyncFailing(dir.path(), "folders", 2), 0))
+      << "the saver took a made save for a failed one";
   EXPECT_TRUE(readFile(kResultsFileName) == withSaverRecords(old, "New", 1, 2));
   EXPECT_EQ(otherEntries(dir.path()), std::vector<std::string>{});
+}
+
+// The new file's own sync fails: it may never reach the disk, so it must not
+// take the old one's name. The old file keeps its bytes and no temp file
+// stays, for the results file (the save fails) and for the recovery file
+// alike.
+TEST_F(SaveFailureTest, AFileWhoseSyncFailsNeverReplacesTheOldOne) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool recovery;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"results file", kResultsFileName, false, 1},
+      {"recovery file", kRecoveryFileName, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(kResultsFileName);
+    fs::remove(kRecoveryFileName);
+    const std::string old = c.recovery ? saverRecord("Old", 1) : savedFile("Old", 3);
+    writeFile(c.file, old);
+    EXPECT_TRUE(exitedWith(saveWithSyncFailing(dir.path(), "files", 1, c.recovery), c.exitCode));
+    EXPECT_TRUE(readFile(c.file) == old) << "the file changed";
+    std::vector<std::string> others;
+    if (c.recovery) others.push_back(kRecoveryFileName);
+    EXPECT_EQ(otherEntries(dir.path()), others);
+  }
 }
 
 }  // namespace
