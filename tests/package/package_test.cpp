@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -18,11 +20,42 @@
 
 namespace {
 
+// Where the package is made: VECTORIUM_PACKAGE_DIR where set, for the test
+// of a run by hand before it is made.
+std::string packageDir() {
+  const char* dir = std::getenv("VECTORIUM_PACKAGE_DIR");
+  return dir && *dir ? dir : PACKAGE_DIR;
+}
+
+// The .deb in the package folder; empty while there is none, or no folder.
 std::filesystem::path packageFile() {
-  for (const auto& entry : std::filesystem::directory_iterator(PACKAGE_DIR))
-    if (entry.path().extension() == ".deb") return entry.path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(packageDir(), error), end; !error && it != end;
+       it.increment(error))
+    if (it->path().extension() == ".deb") return it->path();
   return {};
 }
+
+// CTest makes the package in a step of its own before these tests. Run by
+// hand before that, they make it the same way first, or stop with one line
+// saying what to run.
+class PackageMade : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (!packageFile().empty()) return;
+    const char* path = std::getenv("PATH");
+    CommandResult r =
+        runCommand({CPACK_PROGRAM, "-G", "DEB", "--config", CPACK_CONFIG, "-B", packageDir()},
+                   {std::string("PATH=") + (path ? path : "/usr/bin:/bin")});
+    if (!packageFile().empty()) return;
+    std::fprintf(stderr, "no package in %s, and cpack could not make it; run first: %s\n",
+                 packageDir().c_str(), PACKAGE_STEP);
+    std::exit(1);
+  }
+};
+
+[[maybe_unused]] testing::Environment* const kPackageMade =
+    testing::AddGlobalTestEnvironment(new PackageMade);
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);
@@ -47,7 +80,7 @@ class Package : public WindowSession {
  protected:
   void SetUp() override {
     deb = packageFile();
-    ASSERT_FALSE(deb.empty()) << "no package in " << PACKAGE_DIR;
+    ASSERT_FALSE(deb.empty()) << "no package in " << packageDir();
   }
   std::filesystem::path deb;
 };
