@@ -1,6 +1,7 @@
-// The text picture's cursor, from the cursor registers and the blink phase
-// (the screenshot tests show screens whose cursor is hidden), and the cells
-// that must be drawn again when the screen or a phase changes.
+// The text picture: every glyph against the console font files, with the
+// VGA's ninth column; the cursor, from the cursor registers and the blink
+// phase (the screenshot tests show screens whose cursor is hidden); and the
+// cells that must be drawn again when the screen or a phase changes.
 
 #include "platform/window/pc_picture.h"
 
@@ -8,13 +9,76 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics/vga_palette.h"
 #include "platform/screen/screen.h"
+#include "platform/text/cp866.h"
+#include "psf_font.h"
 
 namespace {
+
+// A glyph row of the PC font as made from the console fonts: the 8x16
+// file's, else the 8x8 file's at double height; two characters the files
+// keep under a neighbour's name, and the no-break space as a space; code 0
+// blank.
+uint8_t pcGlyphRow(const PsfFont& font16, const PsfFont& font8, int code, int y) {
+  if (code == 0) return 0;
+  const char32_t ch = kCp866ToUnicode[code];
+  const char32_t filedAs = ch == U'►' ? U'▶' : ch == U'◄' ? U'◀' : ch == 0xA0 ? U' ' : ch;
+  for (char32_t c : {ch, filedAs}) {
+    if (const uint8_t* row = font16.row(c, y)) return *row;
+    if (const uint8_t* row = font8.row(c, y / 2)) return *row;
+  }
+  return 0;
+}
+
+// All 256 codes on one screen, 64 a row, in two colour pairs. Each cell is
+// the glyph in its first eight columns; the ninth repeats the eighth in
+// rows C and D of the code page, the line-drawing characters, so that
+// lines run on into the next cell, and is background in every other row.
+TEST(TextPictureGlyphs, EveryCodeIsTheFontFilesGlyphWithTheVgasNinthColumn) {
+  PsfFont font16, font8;
+  std::string error;
+  ASSERT_TRUE(readPsfFont(PC_FONT_8X16_FILE, font16, error)) << error;
+  ASSERT_TRUE(readPsfFont(PC_FONT_8X8_FILE, font8, error)) << error;
+  ASSERT_EQ(font16.height, 16);
+  ASSERT_EQ(font8.height, 8);
+  constexpr bool kNinthRepeatsEighth[16] = {false, false, false, false, false, false, false, false,
+                                            false, false, false, false, true,  true,  false, false};
+  resetTextScreen();
+  TextScreen& screen = textScreen();
+  screen.cursorStart = 14;  // hidden
+  screen.cursorEnd = 0;
+  const uint8_t attrs[] = {0x1E, 0x70};
+  for (int code = 0; code < 256; ++code) {
+    screen.charAt(code % 64 + 1, code / 64 + 1) = static_cast<uint8_t>(code);
+    screen.attrAt(code % 64 + 1, code / 64 + 1) = attrs[code / 64 % 2];
+  }
+  std::vector<uint32_t> pixels(kTextPictureWidth * kTextPictureHeight);
+  drawTextPicture(screen, {true, false}, pixels.data());
+  std::vector<int> wrong;
+  for (int code = 0; code < 256; ++code) {
+    const uint8_t attr = attrs[code / 64 % 2];
+    const int left = code % 64 * kCellWidth, top = code / 64 * kCellHeight;
+    bool same = true;
+    for (int y = 0; y < kCellHeight; ++y) {
+      const uint8_t bits = pcGlyphRow(font16, font8, code, y);
+      for (int x = 0; x < kCellWidth; ++x) {
+        const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0
+                               : kNinthRepeatsEighth[code >> 4] && (bits & 0x01) != 0;
+        const uint32_t want = vgaPixel(lit ? attr & 0x0F : attr >> 4);
+        same = same && pixels[(top + y) * kTextPictureWidth + left + x] == want;
+      }
+    }
+    if (!same) wrong.push_back(code);
+  }
+  std::string codes;
+  for (int code : wrong) codes += " " + std::to_string(code);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " codes drawn otherwise:" << codes;
+}
 
 struct CursorCase {
   const char* name;
