@@ -40,15 +40,18 @@ std::string unescapeXml(std::string s) {
   return s;
 }
 
-// A P4 bitmap: true for each 1 bit.
-std::vector<bool> readPbm(const std::string& path, int width, int height) {
+// A P4 bitmap: true for each 1 bit. A width or height of 0 is taken from
+// the file; any other must be the file's.
+std::vector<bool> readPbm(const std::string& path, int& width, int& height) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int w = 0, h = 0;
   in >> magic >> w >> h;
   in.get();
   std::vector<bool> dots;
-  if (magic != "P4" || w != width || h != height) return dots;
+  if (magic != "P4" || (width && w != width) || (height && h != height)) return dots;
+  width = w;
+  height = h;
   int rowBytes = (w + 7) / 8;
   std::vector<char> row(static_cast<size_t>(rowBytes));
   for (int y = 0; y < h && in.read(row.data(), rowBytes); ++y)
@@ -56,6 +59,19 @@ std::vector<bool> readPbm(const std::string& path, int width, int height) {
       dots.push_back((static_cast<uint8_t>(row[x / 8]) >> (7 - x % 8)) & 1);
   return dots;
 }
+
+// A folder of its own for the tools' files, gone with the object.
+struct ToolFolder {
+  ToolFolder() {
+    path = (std::filesystem::temp_directory_path() / "pdf-probe-XXXXXX").string();
+    if (!mkdtemp(path.data())) path.clear();
+  }
+  ~ToolFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
 
 }  // namespace
 
@@ -132,14 +148,24 @@ std::vector<PdfImage> pdfImages(const std::string& pdf) {
     images.push_back(image);
   }
   // Each image as a bitmap: pdfimages writes 1-bit images as PBM, 1 for ink.
-  std::string dir = (std::filesystem::temp_directory_path() / "pdf-images-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return images;
-  run("pdfimages " + quoted(pdf) + " " + quoted(dir + "/img"));
+  ToolFolder dir;
+  if (dir.path.empty()) return images;
+  run("pdfimages " + quoted(pdf) + " " + quoted(dir.path + "/img"));
   for (size_t i = 0; i < images.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "/img-%03zu.pbm", i);
-    images[i].dots = readPbm(dir + name, images[i].width, images[i].height);
+    images[i].dots = readPbm(dir.path + name, images[i].width, images[i].height);
   }
-  std::filesystem::remove_all(dir);
   return images;
+}
+
+PdfRaster pdfRaster(const std::string& pdf, int dpi) {
+  PdfRaster raster;
+  ToolFolder dir;
+  if (dir.path.empty()) return raster;
+  run("pdftoppm -mono -singlefile -r " + std::to_string(dpi) + " " + quoted(pdf) + " " +
+      quoted(dir.path + "/page"));
+  raster.dots = readPbm(dir.path + "/page.pbm", raster.width, raster.height);
+  raster.dotsPerPt = dpi / 72.0;
+  return raster;
 }

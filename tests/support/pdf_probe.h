@@ -20,6 +20,16 @@ struct PdfImage {
   std::vector<bool> dots;  // row after row, true where ink is
 };
 
+// A page as dots: true where ink is.
+struct PdfRaster {
+  int width = 0, height = 0;
+  double dotsPerPt = 0;
+  std::vector<bool> dots;  // row after row
+  bool inkAt(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && dots[static_cast<size_t>(y) * width + x];
+  }
+};
+
 // Whether the tools are installed (make deps installs poppler-utils).
 bool pdfToolsPresent();
 // Each page's words.
@@ -34,3 +44,5 @@ std::string pdfPageSize(const std::string& pdf);
 std::string pdfTitle(const std::string& pdf);
 // The images with their dots.
 std::vector<PdfImage> pdfImages(const std::string& pdf);
+// The first page rasterised at dpi dots per inch, ink black on white.
+PdfRaster pdfRaster(const std::string& pdf, int dpi);
