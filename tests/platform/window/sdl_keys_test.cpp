@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dummy_window_test.h"
 #include "platform/keyboard/keys.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/window_host.h"
@@ -21,20 +22,8 @@ void PrintTo(const KeyEvent& k, std::ostream* os) {
 
 namespace {
 
-class WindowKeys : public ::testing::Test {
+class WindowKeys : public DummyWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    resetVirtualPc();
-    std::string error;
-    host = WindowHost::open({}, error);
-    ASSERT_TRUE(host) << error;
-  }
-  void TearDown() override {
-    host.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
-
   static void press(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -59,8 +48,6 @@ class WindowKeys : public ::testing::Test {
     while (auto k = host->pollKey()) out.push_back(*k);
     return out;
   }
-
-  std::unique_ptr<WindowHost> host;
 };
 
 struct KeyCase {

@@ -5,34 +5,26 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "dummy_window_test.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/vga_palette.h"
 #include "platform/screen/screen.h"
-#include "platform/virtual_pc.h"
 
 namespace {
 
-class WindowHostDrawing : public ::testing::Test {
+class WindowHostDrawing : public DummyWindowTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    resetVirtualPc();
-    std::string error;
-    host = WindowHost::open({}, error);
-    ASSERT_TRUE(host) << error;
+    DummyWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_TRUE(window) << "no window";
-  }
-  void TearDown() override {
-    host.reset();
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   // The pixels of the window in colour, counted.
@@ -54,7 +46,6 @@ class WindowHostDrawing : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<WindowHost> host;
   SDL_Window* window = nullptr;
 };
 
