@@ -241,12 +241,23 @@ TEST_F(RecoveredResultTest, SpecialFilesAreSetAsideAndNothingIsOverwritten) {
 // A file this user may not read is another user's in a shared folder: left
 // as it is, neither offered nor set aside.
 TEST_F(RecoveredResultTest, AFileThisUserMayNotReadIsLeftAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   writeFile(kRecoveryFileName, kRecord);
   fs::permissions(kRecoveryFileName, fs::perms::none);
-  restart({});
-  offerRecoveredResult();
-  EXPECT_TRUE(setAside().empty());
+  // The folder open to the child's user: only the file's own mode stops it.
+  fs::permissions(".", fs::perms::all);
+  std::string error;
+  std::optional<std::string> aside = runUnprivileged(
+      [this] {
+        restart({});
+        offerRecoveredResult();
+        std::string names;
+        for (const std::string& name : setAside()) names += name + " ";
+        return names;
+      },
+      error);
+  fs::permissions(".", fs::perms::owner_all);
+  ASSERT_TRUE(aside) << error;
+  EXPECT_EQ(*aside, "");
   EXPECT_TRUE(recoveryThere());
   fs::permissions(kRecoveryFileName, fs::perms::owner_read);
 }
