@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/prn2pdf/captured_jobs.h"
+#include "platform/files/output_target.h"
+#include "platform/files/posix_file.h"
 #include "platform/files/system_error_text.h"
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_file.h"
@@ -20,12 +22,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Использование: vectorium-prn2pdf [--paper a4|letter] ВХОД ВЫХОД.pdf\n"
+    "Использование: vectorium-prn2pdf [--paper a4|letter] [--force] ВХОД ВЫХОД.pdf\n"
     "Переводит поток принтера (например, lpt1.prn) в PDF: страницы выглядят так,\n"
     "как их напечатал бы 8-игольчатый матричный принтер ESC/P, и каждое задание\n"
     "печати программы начинается с нового листа. ВХОД \"-\" - стандартный ввод.\n"
     "\n"
     "  --paper a4|letter  формат листа (по умолчанию a4)\n"
+    "  --force            записать поверх существующего файла ВЫХОД.pdf\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
 
@@ -72,7 +75,9 @@ bool readInput(const std::string& path, std::vector<uint8_t>& bytes, bool& cutSh
 
 int main(int argc, char** argv) {
   Paper paper = Paper::A4;
+  bool force = false;
   const option options[] = {{"paper", required_argument, nullptr, 'p'},
+                            {"force", no_argument, nullptr, 'f'},
                             {"help", no_argument, nullptr, 'h'},
                             {"version", no_argument, nullptr, 'v'},
                             {nullptr, 0, nullptr, 0}};
@@ -85,6 +90,9 @@ int main(int argc, char** argv) {
         paper = *p;
         break;
       }
+      case 'f':
+        force = true;
+        break;
       case 'h':
         std::fputs(kUsage, stdout);
         return 0;
@@ -98,6 +106,11 @@ int main(int argc, char** argv) {
   }
   if (argc - optind != 2) return usageError("нужны два имени: входной поток и PDF-файл");
   std::string in = argv[optind], out = argv[optind + 1];
+  // Said before the input is read, which may take a while.
+  std::vector<FileIdentity> inputs;
+  if (auto input = in == "-" ? identityOf(0) : identityOf(in)) inputs.push_back(*input);
+  mode_t mode = newFileMode();
+  if (auto refusal = outputRefusal(out, inputs, force, mode)) return failure(*refusal);
 
   std::vector<uint8_t> stream;
   bool streamCut = false;
@@ -112,7 +125,9 @@ int main(int argc, char** argv) {
   std::string pdf, error;
   if (!writePdf(job.pages, paper, in == "-" ? "vectorium-prn2pdf" : in, pdf, error))
     return failure(error);
-  if (!replaceWithFile(out, pdf, err)) return failure(out + ": " + systemErrorText(err));
+  if (!(force ? replaceWithFile(out, pdf, mode, err) : writeNewFile(out, pdf, err)))
+    return failure(err == EEXIST ? out + " уже есть; чтобы записать поверх, добавьте --force"
+                                 : out + ": " + systemErrorText(err));
   if (job.cutShort && job.pages.size() >= kMaxPages)
     return failure("в потоке больше " + std::to_string(kMaxPages) + " страниц, записаны первые " +
                    std::to_string(kMaxPages));

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -56,16 +57,21 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
   if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
+  // Personal data: an export is kept as private as the file it comes from.
+  struct stat results {};
+  mode_t mode = newFileMode();
+  if (::stat(tool.resultsPath.c_str(), &results) == 0) mode &= results.st_mode;
+  const FileIdentity inputs[] = {{results.st_dev, results.st_ino}};
   std::string error;
   if (csvPath &&
       !writeOutputFile(
-          *csvPath, force,
+          *csvPath, force, inputs, mode,
           [&](const std::string& temp, std::string& e) { return writeCsvFile(rows, temp, e); },
           error))
     return failure(error);
   if (xlsxPath &&
       !writeOutputFile(
-          *xlsxPath, force,
+          *xlsxPath, force, inputs, mode,
           [&](const std::string& temp, std::string& e) { return writeResultsXlsx(temp, rows, e); },
           error))
     return failure(error);

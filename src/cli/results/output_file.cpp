@@ -68,12 +68,11 @@ class TempGuard {
 }  // namespace
 
 bool writeOutputFile(
-    const std::string& path, bool replace,
+    const std::string& path, bool replace, std::span<const FileIdentity> inputs, mode_t mode,
     const std::function<bool(const std::string& tempPath, std::string& error)>& write,
     std::string& error) {
-  struct stat st;
-  if (!replace && ::lstat(path.c_str(), &st) == 0) {
-    error = path + " уже есть; чтобы записать поверх, добавьте --force";
+  if (auto refusal = outputRefusal(path, inputs, replace, mode)) {
+    error = *refusal;
     return false;
   }
   const auto [folder, name] = placeOf(path);
@@ -85,7 +84,7 @@ bool writeOutputFile(
     error = "не создать файл в " + folder + because(errno);
     return false;
   }
-  if (::fchmod(out.get(), newFileMode()) != 0 || !write(temp, error)) {
+  if (::fchmod(out.get(), mode) != 0 || !write(temp, error)) {
     if (error.empty()) error = "не записать " + path + because(errno);
     return false;
   }

@@ -2,15 +2,22 @@
 // A file the tool makes (an export, a repaired copy) appears whole or not at
 // all: it is written to a temporary file beside it, synced and renamed.
 
+#include <sys/types.h>
+
 #include <functional>
+#include <span>
 #include <string>
 
+#include "platform/files/output_target.h"
+
 // Writes the file at path with write(tempPath), which fills the temporary
-// file by its name. Unless replace, an existing path is kept and the write
-// refused. Ctrl+C, SIGTERM or SIGHUP part-way remove the temporary file.
+// file by its name, given mode (narrowed to that of a file it replaces).
+// Only a regular file or a free name is written, never one of inputs, and an
+// existing file only when replace (see outputRefusal). Ctrl+C, SIGTERM or
+// SIGHUP part-way remove the temporary file.
 // False, with why in error (Russian) and nothing left behind, on failure;
 // a folder that cannot be synced after the rename is only warned about.
 bool writeOutputFile(
-    const std::string& path, bool replace,
+    const std::string& path, bool replace, std::span<const FileIdentity> inputs, mode_t mode,
     const std::function<bool(const std::string& tempPath, std::string& error)>& write,
     std::string& error);

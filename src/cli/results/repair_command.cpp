@@ -16,6 +16,7 @@
 #include "model/results_file.h"
 #include "model/results_file_diagnosis.h"
 #include "model/results_file_format.h"
+#include "platform/files/output_target.h"
 
 int runRepair(const ToolContext& tool, int argc, char** argv) {
   bool help, force = false;
@@ -55,12 +56,12 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
-  std::vector<uint8_t> existing;
-  mode_t mode;
-  ResultsFileRead there = readResultsFile(*folder, fileName.c_str(), existing, mode);
-  if (there != ResultsFileRead::Missing && !force)
-    return failure(out + " уже есть; чтобы записать поверх, добавьте --force");
-  if (there == ResultsFileRead::Failed) mode = newFileMode();
+  // The copy holds the same personal data: as private as the damaged file.
+  struct stat damaged {};
+  mode_t mode = newFileMode();
+  if (::stat(tool.resultsPath.c_str(), &damaged) == 0) mode &= damaged.st_mode;
+  const FileIdentity inputs[] = {{damaged.st_dev, damaged.st_ino}};
+  if (auto refusal = outputRefusal(out, inputs, force, mode)) return failure(*refusal);
   Replaced replaced = replaceResultsFile(*folder, fileName.c_str(), repaired, mode);
   if (replaced == Replaced::No) return failure("не записать " + out + because(errno));
   if (replaced == Replaced::Unsynced) warnUnsynced(folderPath);

@@ -35,11 +35,10 @@ bool writeNewFile(const std::string& path, const std::string& bytes, int& err) {
   return false;
 }
 
-bool replaceWithFile(const std::string& path, const std::string& bytes, int& err) {
+bool replaceWithFile(const std::string& path, const std::string& bytes, mode_t mode, int& err) {
   std::string name;
   Fd dir = openFolderOf(path, name);
-  if (dir.ok() &&
-      replaceFile(dir.get(), name.c_str(), asBytes(bytes), newFileMode()) != Replaced::No)
+  if (dir.ok() && replaceFile(dir.get(), name.c_str(), asBytes(bytes), mode) != Replaced::No)
     return true;
   err = errno;
   return false;
