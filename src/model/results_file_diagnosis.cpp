@@ -150,9 +150,48 @@ ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file) {
   return d;
 }
 
+namespace {
+
+// The flaw of a record from its name's first byte and its fixed bytes.
+RecordFlaw flawOf(uint8_t nameStart, const uint8_t* fixed) {
+  if (nameStart == 0) return RecordFlaw::EmptyName;
+  if (fixed[0] != 1 && fixed[0] != 2) return RecordFlaw::NoSex;
+  if (fixed[1] == 0) return RecordFlaw::NoDay;
+  if (fixed[2] == 0) return RecordFlaw::NoMonth;
+  return RecordFlaw::None;
+}
+
+}  // namespace
+
+RecordFlaw recordFlaw(std::span<const uint8_t> file, size_t nameOffset) {
+  const uint8_t* name = file.data() + nameOffset;
+  return flawOf(*name, name + std::strlen(reinterpret_cast<const char*>(name)) + 1);
+}
+
 void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d) {
+  diagnoseResultsStructure(file, d);
+  const std::vector<size_t>& starts = d.wholeRecords;
+  for (size_t k = 0; k < starts.size(); ++k) {
+    // A record's fixed bytes end where the next starts: no scan of its name.
+    const RecordFlaw flaw =
+        k + 1 < starts.size()
+            ? flawOf(file[starts[k]], file.data() + starts[k + 1] - kRecordFixedBytes)
+            : recordFlaw(file, starts[k]);
+    if (flaw == RecordFlaw::None) continue;
+    // Too large stays the file's fault: it is refused before anything is read.
+    if (d.fault != ResultsFileFault::TooLarge) d.fault = ResultsFileFault::UnsoundRecord;
+    d.flaw = flaw;
+    d.brokenRecord = static_cast<unsigned>(k + 1);
+    d.faultOffset = starts[k];
+    d.faultBytes = 0;
+    d.wholeRecords.resize(k);
+    return;
+  }
+}
+
+void diagnoseResultsStructure(std::span<const uint8_t> file, ResultsFileDiagnosis& d) {
   std::vector<size_t> starts = std::move(d.wholeRecords);
-  d = ResultsFileDiagnosis{ResultsFileFault::None, file.size(), 0, {}, 0, 0, 0};
+  d = ResultsFileDiagnosis{ResultsFileFault::None, file.size(), 0, {}, 0, 0, RecordFlaw::None, 0};
   if (file.empty()) {
     d.fault = ResultsFileFault::Empty;
     return;

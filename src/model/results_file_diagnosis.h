@@ -19,7 +19,12 @@ enum class ResultsFileFault : uint8_t {
   CountMissing,    // whole records run to the very end: no count after them
   TrailingBytes,   // a sound file with bytes after its count
   TooLarge,        // more bytes than the format ever holds
+  UnsoundRecord,   // a record reads whole, but holds what no save writes
 };
+
+// What no save writes in a record: the file around it was damaged (zeros
+// left by a crash on some file systems) or made by another program.
+enum class RecordFlaw : uint8_t { None, EmptyName, NoDay, NoMonth, NoSex };
 
 struct ResultsFileDiagnosis {
   ResultsFileFault fault;
@@ -31,10 +36,14 @@ struct ResultsFileDiagnosis {
   // largest size the format holds, otherwise every record from the header on
   // up to the first that does not fit in the file.
   std::vector<size_t> wholeRecords;
-  // NameWithoutEnd, RecordPastEnd: the record (from 1) and where it starts;
-  // TrailingBytes: where the bytes after the count start.
+  // NameWithoutEnd, RecordPastEnd, UnsoundRecord: the record (from 1) and
+  // where it starts; TrailingBytes: where the bytes after the count start.
   unsigned brokenRecord;
   size_t faultOffset;
+  // UnsoundRecord, and TooLarge when a record within the size is unsound
+  // (brokenRecord and faultOffset then say which): what is wrong with it.
+  // wholeRecords ends before that record.
+  RecordFlaw flaw;
   // RecordPastEnd: how many bytes the record lacks before the count;
   // TrailingBytes: how many bytes follow the count.
   size_t faultBytes;
@@ -42,8 +51,17 @@ struct ResultsFileDiagnosis {
 
 // A file larger than kMaxResultsFileSize is TooLarge whatever it holds, so a
 // reader need take no more than its first kMaxResultsFileSize + 1 bytes.
+// A record that reads whole but is unsound ends the file's sound part
+// first: nothing after it is sound either.
 ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file);
 
 // The same into d, whose record list keeps its memory from one file to the
 // next.
 void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d);
+
+// The structure alone, the records' fields unread, as the program reads its
+// file: as above, but never UnsoundRecord.
+void diagnoseResultsStructure(std::span<const uint8_t> file, ResultsFileDiagnosis& d);
+
+// What is wrong with the record whose name starts at nameOffset, a whole one.
+RecordFlaw recordFlaw(std::span<const uint8_t> file, size_t nameOffset);

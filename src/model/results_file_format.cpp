@@ -16,7 +16,7 @@ std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file)
 bool checkResultsFile(std::span<const uint8_t> file, ResultsFileLayout& layout) {
   ResultsFileDiagnosis d{};
   d.wholeRecords = std::move(layout.nameOffsets);
-  diagnoseResultsFile(file, d);
+  diagnoseResultsStructure(file, d);
   layout.nameOffsets = std::move(d.wholeRecords);
   layout.count = d.fault == ResultsFileFault::None ? d.count : 0;
   return d.fault == ResultsFileFault::None;

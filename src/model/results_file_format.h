@@ -37,7 +37,8 @@ struct ResultsFileLayout {
 
 // The layout of a file in the format, or nullopt for one that is not: shorter
 // than a header and a count, a count of 0, a name without its NUL, records
-// that do not end exactly at the count.
+// that do not end exactly at the count. The records' fields are not judged:
+// the program reads a record another program wrote with an empty name.
 std::optional<ResultsFileLayout> checkResultsFile(std::span<const uint8_t> file);
 
 // The same into layout, whose offsets keep their memory from one file to

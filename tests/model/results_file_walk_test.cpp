@@ -95,7 +95,9 @@ TEST(ResultsFileWalk, ADamagedLargeFileStopsWhereOneWalkStops) {
       default:
         file.resize(at);
     }
-    ResultsFileDiagnosis d = diagnoseResultsFile(file);
+    // Only the walk: the records' fields are random.
+    ResultsFileDiagnosis d{};
+    diagnoseResultsStructure(file, d);
     if (file.size() < kResultsHeaderSize + kResultsCountSize) continue;
     Walked toCount = walkAlone(file, file.size() - kResultsCountSize);
     if (toCount.reachedEnd) {

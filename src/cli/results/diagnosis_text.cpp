@@ -3,9 +3,38 @@
 #include "cli/results/russian_plural.h"
 #include "model/results_file_format.h"
 
+namespace {
+
+std::string flawText(RecordFlaw flaw) {
+  switch (flaw) {
+    case RecordFlaw::EmptyName:
+      return "пустое имя";
+    case RecordFlaw::NoDay:
+      return "день 0";
+    case RecordFlaw::NoMonth:
+      return "месяц 0";
+    case RecordFlaw::NoSex:
+      return "пол не м и не ж";
+    case RecordFlaw::None:
+      break;
+  }
+  return {};
+}
+
+std::string recordAt(const ResultsFileDiagnosis& d) {
+  return "запись " + std::to_string(d.brokenRecord) + " со смещения " +
+         std::to_string(d.faultOffset);
+}
+
+}  // namespace
+
+std::string unsoundRecordText(const ResultsFileDiagnosis& d) {
+  return recordAt(d) + " неверна: " + flawText(d.flaw);
+}
+
 std::string diagnosisText(const ResultsFileDiagnosis& d) {
   const std::string at = " со смещения " + std::to_string(d.faultOffset);
-  const std::string record = "запись " + std::to_string(d.brokenRecord) + at;
+  const std::string record = recordAt(d);
   switch (d.fault) {
     case ResultsFileFault::None:
       return "OK: " + recordsCount(d.count);
@@ -35,6 +64,8 @@ std::string diagnosisText(const ResultsFileDiagnosis& d) {
     case ResultsFileFault::TooLarge:
       return "файл слишком велик: в файле результатов не бывает больше " +
              bytesCount(kMaxResultsFileSize);
+    case ResultsFileFault::UnsoundRecord:
+      return unsoundRecordText(d);
   }
   return {};
 }

@@ -7,3 +7,7 @@
 
 // "OK: 3 записи" for a sound file, otherwise what is wrong and where.
 std::string diagnosisText(const ResultsFileDiagnosis& d);
+
+// "запись N со смещения X неверна: пустое имя": the unsound record that d
+// names (for UnsoundRecord, and for TooLarge with a flaw).
+std::string unsoundRecordText(const ResultsFileDiagnosis& d);

@@ -63,6 +63,26 @@ const DamageCase kCases[] = {
      "нет ни одной целой записи"},
     {"zero-length file", "", "файл пуст (0 байт): нет даже заголовка", "", 0,
      "нет ни одной целой записи"},
+    // What a crash leaves on some file systems: the records read whole, but
+    // hold nothing the program writes.
+    {"zero-filled", std::string(59 + 700 * 10 + 2, '\0'),
+     "запись 1 со смещения 59 неверна: пустое имя", "", 0,
+     "нет ни одной целой записи (запись 1 со смещения 59 неверна: пустое имя)"},
+    {"last records zeros", fileHeader() + r1 + r2 + std::string(30 + 2, '\0'),
+     "запись 3 со смещения 92 неверна: пустое имя", r1 + r2, 2,
+     "В fixed.dat записано: 2 записи.\nОстановка на смещении 92: запись 3 со смещения 92 неверна: "
+     "пустое имя.\n"},
+    {"a day of 0", fileHeader() + r1 + record("Оля", 2, 0, 6) + r3 + countBytes(3),
+     "запись 2 со смещения 71 неверна: день 0", r1, 1,
+     "В fixed.dat записано: 1 запись.\nОстановка на смещении 71: запись 2 со смещения 71 неверна: "
+     "день 0.\n"},
+    {"a month of 0", fileHeader() + r1 + r2 + record("Оля", 2, 5, 0) + countBytes(3),
+     "запись 3 со смещения 92 неверна: месяц 0", r1 + r2, 2,
+     "В fixed.dat записано: 2 записи.\nОстановка на смещении 92: запись 3 со смещения 92 неверна: "
+     "месяц 0.\n"},
+    {"a sex of 3", fileHeader() + record("Оля", 3) + r2 + countBytes(2),
+     "запись 1 со смещения 59 неверна: пол не м и не ж", "", 0,
+     "нет ни одной целой записи (запись 1 со смещения 59 неверна: пол не м и не ж)"},
 };
 
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {
@@ -138,14 +158,14 @@ TEST(RepairTest, AFileLargerThanTheFormatHoldsIsReadOnlyAsFarAsThat) {
   }
   EXPECT_EQ(std::filesystem::file_size("kvtfio.dat"), uintmax_t{1} << 40);
 
-  // The zeros after the count read as records with empty names, as many as
-  // the count can say.
+  // The zeros after the count read as records with no name nor sex: the
+  // sound ones before them are kept.
   ToolRun repair = runTool(dir.path(), {"repair", "fixed.dat"});
   EXPECT_EQ(repair.exitCode, 0) << repair.err;
-  EXPECT_EQ(repair.out.substr(0, repair.out.find('\n')), "В fixed.dat записано: 65535 записей.");
-  const std::string fixed = readFile("fixed.dat");
-  EXPECT_EQ(fixed.substr(0, sound.size() - 2), sound.substr(0, sound.size() - 2));
-  EXPECT_EQ(runTool(dir.path(), {"--file", "fixed.dat", "check"}).out, "OK: 65535 записей\n");
+  EXPECT_EQ(repair.out,
+            "В fixed.dat записано: 3 записи.\nОстановка на смещении 113: запись 4 со смещения 113 "
+            "неверна: пол не м и не ж.\n");
+  EXPECT_EQ(readFile("fixed.dat"), sound);
   EXPECT_FALSE(std::filesystem::exists("out.csv"));
 }
 
