@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/person_name.h"
 #include "model/test_record.h"
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
@@ -102,48 +103,6 @@ char* formatDatePart(char* text, char separator) {
   text[2] = separator;
   text[3] = '\0';
   return text;
-}
-
-void normalizeName() {
-  std::string& name = *CurrentTest.personName;
-  static constexpr struct {
-    char latin;
-    uint8_t cyrillic;
-  } kLookAlikes[] = {
-      {'A', 0x80}, {'B', 0x82}, {'C', 0x91}, {'E', 0x85}, {'H', 0x8D}, {'K', 0x8A}, {'M', 0x8C},
-      {'O', 0x8E}, {'P', 0x90}, {'T', 0x92}, {'X', 0x95}, {'a', 0xA0}, {'c', 0xE1}, {'e', 0xA5},
-      {'k', 0xAA}, {'o', 0xAE}, {'p', 0xE0}, {'x', 0xE5}, {'y', 0xE3},
-  };
-  for (char& c : name)
-    for (const auto& pair : kLookAlikes)
-      if (c == pair.latin) {
-        c = static_cast<char>(pair.cyrillic);
-        break;
-      }
-
-  bool wordStart = true;
-  for (char& c : name) {
-    uint8_t b = static_cast<uint8_t>(c);
-    if (b == ' ') {
-      wordStart = true;
-      continue;
-    }
-    if (wordStart) {
-      if (b >= 0xA0 && b <= 0xAF)
-        b -= 0x20;  // а..п
-      else if (b >= 0xE0 && b <= 0xEF)
-        b -= 0x50;  // р..я
-    } else {
-      if (b >= 'A' && b <= 'Z')
-        b += 0x20;
-      else if (b >= 0x80 && b <= 0x8F)
-        b += 0x20;  // А..П
-      else if (b >= 0x90 && b <= 0x9F)
-        b += 0x50;  // Р..Я
-    }
-    c = static_cast<char>(b);
-    wordStart = false;
-  }
 }
 
 namespace {

@@ -11,7 +11,3 @@ const std::string* enterPersonalData();
 // Turns the text of a one- or two-digit number, in a buffer of at least four
 // bytes, into two digits followed by separator (0 ends the text there).
 char* formatDatePart(char* text, char separator);
-
-// Latin look-alikes become Cyrillic letters; each space-separated word gets a
-// capital first letter and lower case after it. In place on personName.
-void normalizeName();

@@ -1,5 +1,6 @@
 #include "survey/personal_data.h"
 
+#include "model/person_name.h"
 #include "model/test_record.h"
 #include "platform/keyboard/keys.h"
 #include "platform/screen/console.h"

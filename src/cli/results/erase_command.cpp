@@ -60,25 +60,19 @@ bool confirmed(const std::vector<ResultRow>& rows, const std::set<unsigned>& num
   answer = first == std::string::npos
                ? std::string()
                : answer.substr(first, answer.find_last_not_of(" \t\r") + 1 - first);
-  const std::string folded = foldName(utf8ToCp866(answer).value_or(""));
+  const std::string folded = foldLetterCase(utf8ToCp866(answer).value_or(""));
   for (const char* yes : {"да", "д", "y", "yes"})
-    if (folded == foldName(*utf8ToCp866(yes))) return true;
+    if (folded == foldLetterCase(*utf8ToCp866(yes))) return true;
   return false;
 }
 
-// For a name that matches no record exactly: the names that differ from it
-// only in letter case or ё, to say what to type instead.
-std::string similarNames(const std::vector<ResultRow>& rows, std::string_view cp866Name) {
-  const std::string folded = foldName(cp866Name);
-  std::set<std::string_view> similar;
-  for (const ResultRow& row : rows)
-    if (foldName(row.name) == folded) similar.insert(row.name);
+// The names that differ from one that matches no record exactly only as
+// folded, quoted, to say what was found.
+std::string quotedNames(const std::set<std::string_view>& names) {
   std::string text;
-  for (std::string_view name : similar)
+  for (std::string_view name : names)
     text += (text.empty() ? "«" : ", «") + cp866ToUtf8(name) + "»";
-  if (text.empty()) return text;
-  return (similar.size() == 1 ? "; есть похожее: " : "; есть похожие: ") + text +
-         " — имя нужно написать точно, как в list";
+  return text;
 }
 
 // The file without the records numbered in erased: its header and every
@@ -168,8 +162,24 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
     std::vector<ResultRow> rows;
     if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
     erased = numbersNamed(rows, cp866Name);
-    if (erased.empty())
-      return failure("нет записей с именем «" + *name + "»" + similarNames(rows, cp866Name));
+    if (erased.empty()) {
+      // Not as typed, but maybe as the program stored it (look-alike
+      // letters, letter case, ё): those are listed, and taken only with
+      // --yes when they are one spelling.
+      const std::set<std::string_view> alike = namesFoldedAlike(rows, cp866Name);
+      const std::string none = "нет записей с именем «" + *name + "»";
+      if (alike.empty()) return failure(none);
+      if (alike.size() > 1)
+        return failure(none + "; есть похожие: " + quotedNames(alike) +
+                       " — имя нужно написать точно, как в list; ничего не удалено");
+      cp866Name = *alike.begin();
+      erased = numbersNamed(rows, cp866Name);
+      if (!yes) {
+        for (unsigned n : erased) std::fprintf(stderr, "  %s\n", rowText(rows[n - 1]).c_str());
+        return failure(none + " в точности; в файле оно записано как " + quotedNames(alike) +
+                       "; чтобы удалить эти записи, добавьте --yes; ничего не удалено");
+      }
+    }
     if (!yes && !confirmed(rows, erased)) return failure("ничего не удалено");
   }
 

@@ -1,5 +1,7 @@
 #include "cli/results/name_match.h"
 
+#include "model/person_name.h"
+
 namespace {
 
 constexpr unsigned char kSmallIe = 0xA5;  // е
@@ -15,12 +17,38 @@ constexpr unsigned char foldByte(unsigned char c) {
 
 }  // namespace
 
-std::string foldName(std::string_view cp866) {
+std::string foldLetterCase(std::string_view cp866) {
   std::string out(cp866);
   for (char& c : out) c = static_cast<char>(foldByte(static_cast<unsigned char>(c)));
   return out;
 }
 
+std::string foldName(std::string_view cp866) {
+  std::string out(cp866);
+  for (char& c : out) {
+    unsigned char b = static_cast<unsigned char>(c);
+    // The program makes "SMITH" Sмiтн and "Smith" Smith: a letter is taken
+    // for its Cyrillic look-alike when either of its cases has one, so names
+    // the program stored apart from one typed spelling still meet.
+    if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') {
+      const uint8_t upper = cyrillicLookAlike(static_cast<char>(b & ~0x20));
+      const uint8_t lower = cyrillicLookAlike(static_cast<char>(b | 0x20));
+      if (upper || lower) b = upper ? upper : lower;
+    }
+    c = static_cast<char>(foldByte(b));
+  }
+  return out;
+}
+
 bool nameContains(std::string_view cp866Name, std::string_view foldedText) {
   return foldName(cp866Name).find(foldedText) != std::string::npos;
+}
+
+std::set<std::string_view> namesFoldedAlike(const std::vector<ResultRow>& rows,
+                                            std::string_view cp866Name) {
+  const std::string folded = foldName(cp866Name);
+  std::set<std::string_view> alike;
+  for (const ResultRow& row : rows)
+    if (foldName(row.name) == folded) alike.insert(row.name);
+  return alike;
 }

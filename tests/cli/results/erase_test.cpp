@@ -72,7 +72,17 @@ const EraseCase kCases[] = {
     {"a name, declined", {"erase", "-n", "Сидорова А."}, "нет\n", 1, kFile},
     {"an answer that is no plain yes", {"erase", "-n", "Сидорова А."}, "да нет\n", 1, kFile},
     {"a name, no answer", {"erase", "-n", "Сидорова А."}, "", 1, kFile},
-    {"a name is matched exactly", {"erase", "--name", "иванов и.и.", "-y"}, "", 1, kFile},
+    {"a name matched only as folded, with --yes",
+     {"erase", "--name", "иванов и.и.", "-y"},
+     "",
+     0,
+     fileHeader() + b + d + countBytes(2)},
+    // Without --yes such a name is only listed: no question, no answer taken.
+    {"a name matched only as folded, a yes typed",
+     {"erase", "--name", "иванов и.и."},
+     "да\n",
+     1,
+     kFile},
     {"a number past the end", {"erase", "2", "5"}, "", 1, kFile},
     {"not a number", {"erase", "2x"}, "", 2, kFile},
     {"numbers and a name", {"erase", "1", "--name", "Петров П.П."}, "", 2, kFile},
@@ -160,15 +170,28 @@ TEST(EraseTest, AskingListsTheMatchesFirst) {
             "Удалить 2 записи? (да/нет) vectorium-results: ничего не удалено\n");
 }
 
-TEST(EraseTest, ANameMatchingOnlyInLetterCaseOrYoIsShownAsWritten) {
+TEST(EraseTest, ANameMatchingOnlyAsFoldedIsListedAsWritten) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
-  ToolRun run = runTool(dir.path(), {"erase", "--name", "ИВАНОВ и.и.", "--yes"});
+  ToolRun run = runTool(dir.path(), {"erase", "--name", "ИВАНОВ и.и."});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(
+      run.err,
+      "  1  05.06.1995  Иванов И.И.\n"
+      "  3  02.09.1996  Иванов И.И.\n"
+      "vectorium-results: нет записей с именем «ИВАНОВ и.и.» в точности; в файле оно записано "
+      "как «Иванов И.И.»; чтобы удалить эти записи, добавьте --yes; ничего не удалено\n");
+  EXPECT_EQ(readFile("kvtfio.dat"), kFile);
+
+  // Two spellings that fold alike are never taken for one another.
+  const std::string twice = fileHeader() + a + record("ИВАНОВ И.И.") + countBytes(2);
+  writeFile("kvtfio.dat", twice);
+  run = runTool(dir.path(), {"erase", "--name", "иванов и.и.", "--yes"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "vectorium-results: нет записей с именем «ИВАНОВ и.и.»; есть похожее: «Иванов И.И.» "
-            "— имя нужно написать точно, как в list\n");
-  EXPECT_EQ(readFile("kvtfio.dat"), kFile);
+            "vectorium-results: нет записей с именем «иванов и.и.»; есть похожие: «ИВАНОВ И.И.», "
+            "«Иванов И.И.» — имя нужно написать точно, как в list; ничего не удалено\n");
+  EXPECT_EQ(readFile("kvtfio.dat"), twice);
 }
 
 // True once pid sleeps in the kernel's queue for a flock (a "->" line of

@@ -1,5 +1,6 @@
 // --grep finds a name whatever the case of its letters, Cyrillic included,
-// and with ё and е taken for one letter.
+// with ё and е taken for one letter, and Latin letters for the Cyrillic ones
+// they look like, as the program stores a typed name.
 
 #include "cli/results/name_match.h"
 
@@ -33,6 +34,14 @@ const MatchCase kCases[] = {
     {"Иванов", "ИВАНОВА", false},
     {"Алиев", "а", true},
     {"Павлов", "р", false},  // п and р are neighbours as letters, not as bytes
+    // What the program stores from "Sidorov" and from "SMITH": the look-alike
+    // letters made Cyrillic.
+    {"Sid\u043Er\u043Ev", "Sidorov", true},
+    {"Sid\u043Er\u043Ev", "sidorov", true},
+    {"S\u043Ci\u0442\u043D", "Smith", true},
+    {"Smith J.", "S\u043Ci\u0442\u043D", true},
+    {"Сорокин", "COPOKNH", false},  // N and И only look alike mirrored
+    {"Сорокин", "COPOK", true},
 };
 
 class NameMatchTest : public ::testing::TestWithParam<MatchCase> {};
