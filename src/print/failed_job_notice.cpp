@@ -1,5 +1,6 @@
 #include "print/failed_job_notice.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -11,17 +12,41 @@
 
 namespace {
 
-// The longest line a notice box holds on the 80-column screen.
+// The longest line a notice box holds on the 80-column screen, and the most
+// lines it takes above the hint row.
 constexpr size_t kLineMax = 72;
+constexpr size_t kLinesMax = 6;
 const std::string kLead = "Не напечатано: "_cp866;
 
-// "Не напечатано: DEST - CAUSE", the destination shortened from the left to fit.
-std::string noticeLine(const PrintFailure& f) {
-  std::string cause = f.cause.substr(0, kLineMax - kLead.size() - 8);
+// "Не напечатано: DEST - CAUSE", the destination shortened from the left to
+// fit the first line; a longer cause goes on in further lines, broken at
+// spaces.
+std::string noticeText(const PrintFailure& f) {
   std::string dest = f.destination;
-  size_t room = kLineMax - kLead.size() - 3 - cause.size();
+  const size_t room = kLineMax - kLead.size() - 2;
   if (dest.size() > room) dest = "..." + dest.substr(dest.size() - (room - 3));
-  return kLead + dest + " - " + cause;
+  const std::string whole = kLead + dest + " - " + f.cause;
+  std::string text;
+  size_t lines = 1, lineStart = 0, at = 0;
+  while (at < whole.size()) {
+    size_t end = std::min(whole.size(), lineStart + kLineMax);
+    if (end < whole.size()) {
+      const size_t space = whole.rfind(' ', end);
+      if (space != std::string::npos && space > lineStart) end = space;
+    }
+    text.append(whole, at, end - at);
+    at = end;
+    while (at < whole.size() && whole[at] == ' ') ++at;
+    if (at >= whole.size()) break;
+    if (lines == kLinesMax) {
+      text.replace(text.size() - std::min<size_t>(3, text.size()), 3, "...");
+      break;
+    }
+    text += '\n';
+    ++lines;
+    lineStart = at;
+  }
+  return text;
 }
 
 bool saying = false;
@@ -49,7 +74,7 @@ void sayAtKeyWait() {
 }  // namespace
 
 void showFailedJob(const PrintFailure& f) {
-  showNotice(noticeLine(f).c_str());
+  showNotice(noticeText(f).c_str());
 }
 
 bool printJobWentOut() {

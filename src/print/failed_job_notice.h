@@ -1,6 +1,7 @@
 #pragma once
 // A print job that did not reach its destination is said in a notice box:
-// the destination and the cause on one line, and a key goes on.
+// the destination and the cause, a long cause in further lines inside the
+// box, and a key goes on.
 
 #include "platform/printer/printer.h"
 

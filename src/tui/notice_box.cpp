@@ -1,6 +1,9 @@
 #include "tui/notice_box.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/keyboard/keyboard.h"
 #include "platform/screen/console.h"
@@ -17,12 +20,24 @@ constexpr uint8_t kBlueScreenAttr = 0x10;
 }  // namespace
 
 void drawNotice(const char* text) {
-  const int width = static_cast<int>(std::strlen(text)) + 4;
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text;;) {
+    const size_t end = rest.find('\n');
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  size_t longest = 0;
+  for (std::string_view line : lines) longest = std::max(longest, line.size());
+  const int width = static_cast<int>(longest) + 4;
   const int left = kCentreColumn - width / 2;
-  drawBox(left, 11, left + width - 1, 15, 0x40, 0x4E, kBoxShadow);
-  gotoxy(left + 2, 13);
+  const int count = static_cast<int>(lines.size());
+  drawBox(left, 11, left + width - 1, 14 + count, 0x40, 0x4E, kBoxShadow);
   textattr(0xCF);
-  cputs(text);
+  for (int i = 0; i < count; ++i) {
+    gotoxy(left + 2, 13 + i);
+    cputs(std::string(lines[static_cast<size_t>(i)]).c_str());
+  }
 }
 
 void showNotice(const char* text) {

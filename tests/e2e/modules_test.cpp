@@ -44,10 +44,12 @@ TEST_F(ProgramModules, WithoutThePagePrintersModuleAPdfJobIsNotPrintedAndTheResu
   ASSERT_TRUE(openPrintMenu(2));  // Печатать толкователь
   tmux->sendKeys({"Enter"});
   ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
-    std::string line = seen.text(13);
-    return line.find("Не напечатано:") == std::string::npos ||
-                   line.find("нет файла vectorium-page-printer.so") == std::string::npos
-               ? "no notice of the missing module: " + line
+    // A long cause goes on in the box's next line.
+    std::string lines = seen.text(13) + seen.text(14);
+    return lines.find("Не напечатано:") == std::string::npos ||
+                   lines.find("нет файла") == std::string::npos ||
+                   lines.find("vectorium-page-printer.so") == std::string::npos
+               ? "no notice of the missing module: " + lines
                : "";
   }));
   tmux->sendKeys({"x"});

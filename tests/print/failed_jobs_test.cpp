@@ -25,6 +25,7 @@
 #include "platform/printer/printer.h"
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
+#include "print/failed_job_notice.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "store/tmpfs_mount.h"
@@ -139,6 +140,28 @@ TEST_F(FailedJobsTest, ADiskThatTakesNoWritesIsSaidWithItsCause) {
   }
   installPrinterSink(nullptr);
   EXPECT_EQ(readFile("disk/lpt1.prn"), "an earlier job\n");
+}
+
+// A scheduler's refusal can run longer than a line: it goes on in the box,
+// whole, broken at spaces, and the box's frame holds every line.
+TEST_F(FailedJobsTest, ALongCauseWrapsInsideTheBox) {
+  const string cause =
+      "CUPS не принял задание (The printer or class is not shared and it is configured to refuse "
+      "jobs from remote hosts until an administrator allows them again)";
+  restart({keys::Enter});
+  showFailedJob({"cups:Office"_cp866, utf8ToCp866Lossy(cause)});
+  const string frame = "│";
+  string said;
+  for (int row = 13; row <= 15; ++row) {
+    string line = text(row);
+    line = line.substr(line.find_first_not_of(' '));
+    line = line.substr(0, line.find_last_not_of(' ') + 1);
+    ASSERT_TRUE(line.starts_with(frame + " ") && line.ends_with(frame)) << line;
+    line = line.substr(frame.size() + 1, line.size() - 2 * frame.size() - 1);
+    said += (said.empty() ? "" : " ") + line.substr(0, line.find_last_not_of(' ') + 1);
+  }
+  EXPECT_EQ(said, "Не напечатано: cups:Office - " + cause);
+  EXPECT_EQ(text(16).find("Не напечатано"), string::npos);
 }
 
 TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {

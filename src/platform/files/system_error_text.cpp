@@ -42,8 +42,60 @@ std::string systemErrorText(int err) {
       return "получатель не принимает данные";
     case ETIMEDOUT:
       return "истекло время ожидания";
-    default:
-      return std::string("системная ошибка ") + std::to_string(err) + " (" + std::strerror(err) +
-             ")";
+    case EEXIST:
+      return "это имя уже занято";
+    case ELOOP:
+      return "символические ссылки идут по кругу";
+    case ETXTBSY:
+      return "файл занят выполняемой программой";
+    case EXDEV:
+      return "файл и папка на разных дисках";
+    case ENOTEMPTY:
+      return "папка не пуста";
+    case EMLINK:
+      return "в папке слишком много ссылок";
+    case EOVERFLOW:
+      return "файл слишком велик для этой программы";
+    case EINTR:
+      return "операция прервана";
+    case ENOEXEC:
+      return "файл не является программой";
+    case E2BIG:
+      return "слишком длинная команда";
+    case ECHILD:
+      return "команда печати потеряна";
+    case EBADF:
+    case EINVAL:
+      return "устройство или файл этого не позволяет";
+    case ESPIPE:
+      return "в канал нельзя писать с места";
+    case ENOTSUP:
+      return "файловая система этого не поддерживает";
+    case ENOSYS:
+      return "система этого не поддерживает";
+    case ESTALE:
+      return "сетевой файл исчез с сервера";
+    case ENOLCK:
+      return "нет свободных блокировок файлов";
+    case ECONNREFUSED:
+      return "соединение отвергнуто";
+    case ECONNRESET:
+    case ENOTCONN:
+    case ESHUTDOWN:
+      return "соединение прервано";
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+      return "сеть недоступна";
+    case ENOMEDIUM:
+      return "в устройстве нет носителя";
+    case ECANCELED:
+      return "операция отменена";
+    default: {
+      // Still words, not a bare number; the system's own name of the error
+      // is for whoever is asked to help.
+      const char* name = strerrorname_np(err);
+      return std::string("непредвиденный отказ системы (") +
+             (name ? std::string(name) : std::to_string(err)) + ")";
+    }
   }
 }

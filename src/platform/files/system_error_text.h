@@ -3,6 +3,7 @@
 
 #include <string>
 
-// "нет места на диске" for ENOSPC and so on; the system's own words, with
-// the number, for a code without a Russian text here.
+// "нет места на диске" for ENOSPC and so on, for every error a file, a
+// device, a command or a folder of PDF files can meet; any other code still
+// gets Russian words, with the error's name for whoever is asked to help.
 std::string systemErrorText(int err);

@@ -1,5 +1,7 @@
 #include "platform/page_printer/pdf_folder_sink.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +13,15 @@
 namespace {
 // Numbers tried past one already taken before the job is given up.
 constexpr unsigned kNameTries = 1000;
+
+// Why the folder of the PDF files cannot be made, after error err.
+std::string folderCause(const std::filesystem::path& dir, int err) {
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(dir.c_str(), &st) != 0)
+    return "символическая ссылка ведёт туда, чего нет";
+  if (::stat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return "это не папка";
+  return systemErrorText(err);
+}
 
 std::string fileName(const std::tm& t, unsigned sequence) {
   char name[64];
@@ -25,7 +36,7 @@ bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::str
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    cause = systemErrorText(ec.value());
+    cause = folderCause(dir, ec.value());
     return false;
   }
   std::time_t now = std::time(nullptr);

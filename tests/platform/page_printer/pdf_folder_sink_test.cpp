@@ -111,14 +111,28 @@ TEST_F(PdfFolderSinkTest, EachFileArrivesWholeUnderItsName) {
   EXPECT_EQ(files("pdf").size(), 2u) << "nothing hidden is left";
 }
 
+// Each cause in words, never an error's number (a read-only disk is in the
+// failed jobs' tests).
 TEST_F(PdfFolderSinkTest, AFolderThatCannotBeMadeIsSaidWithItsCause) {
   writeFile("afile", "");
-  installPrinterSink(std::make_unique<PdfFolderSink>("afile/pdf", Paper::A4));
-  restart({keys::Down, keys::Enter});
-  runToWait(printResults);
-  EXPECT_NE(text(13).find("Не напечатано: pdf:afile/pdf - в пути есть не папка"), string::npos)
-      << text(13);
+  fs::create_symlink("nowhere/pdf", "dangling");
+  struct Case {
+    const char* folder;
+    const char* says;
+  } cases[] = {
+      {"afile/pdf", "Не напечатано: pdf:afile/pdf - в пути есть не папка"},
+      {"afile", "Не напечатано: pdf:afile - это не папка"},
+      {"dangling", "Не напечатано: pdf:dangling - символическая ссылка ведёт туда, чего нет"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    installPrinterSink(std::make_unique<PdfFolderSink>(c.folder, Paper::A4));
+    restart({keys::Down, keys::Enter});
+    runToWait(printResults);
+    EXPECT_NE(text(13).find(c.says), string::npos) << text(13);
+  }
   EXPECT_EQ(readFile("afile"), "");
+  EXPECT_TRUE(fs::is_symlink("dangling"));
 }
 
 }  // namespace
