@@ -7,6 +7,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
+#include "print/job_hand_on.h"
 #include "print/print_results.h"
 #include "results/interpretation_text.h"
 #include "results/interpretation_viewer.h"
@@ -167,6 +168,7 @@ void mainProgram() {
     lastChoice = choice;
   }
 
+  finishJobsUnderWay();
   textattr(start.attribute);
   CurrentTest.personName.reset();
   clrscr();

@@ -8,6 +8,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
+#include "print/job_hand_on.h"
 #include "tui/notice_box.h"
 
 namespace {
@@ -17,15 +18,16 @@ namespace {
 constexpr size_t kLineMax = 72;
 constexpr size_t kLinesMax = 6;
 const std::string kLead = "Не напечатано: "_cp866;
+const std::string kHeldLead = "Печать отложена: "_cp866;
 
-// "Не напечатано: DEST - CAUSE", the destination shortened from the left to
-// fit the first line; a longer cause goes on in further lines, broken at
-// spaces.
+// "Не напечатано: DEST - CAUSE" ("Печать отложена:" for a held job), the destination shortened from
+// the left to fit the first line; a longer cause goes on in further lines, broken at spaces.
 std::string noticeText(const PrintFailure& f) {
+  const std::string& lead = f.held ? kHeldLead : kLead;
   std::string dest = f.destination;
-  const size_t room = kLineMax - kLead.size() - 2;
+  const size_t room = kLineMax - lead.size() - 2;
   if (dest.size() > room) dest = "..." + dest.substr(dest.size() - (room - 3));
-  const std::string whole = kLead + dest + " - " + f.cause;
+  const std::string whole = lead + dest + " - " + f.cause;
   std::string text;
   size_t lines = 1, lineStart = 0, at = 0;
   while (at < whole.size()) {
@@ -79,10 +81,11 @@ void showFailedJob(const PrintFailure& f) {
 
 bool printJobWentOut() {
   closePrintJob();
+  if (!waitForJobHandedOn()) return false;  // given up: nothing more to say
   auto f = takePrintFailure();
   if (!f) return true;
   showFailedJob(*f);
-  return false;
+  return f->held;  // a held job is at its destination
 }
 
 void sayLateFailedJobs() {

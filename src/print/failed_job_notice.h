@@ -8,8 +8,9 @@
 // The notice for f; returns after a key.
 void showFailedJob(const PrintFailure& f);
 
-// Ends the job now (as the next key wait would) and says it if it failed;
-// false then.
+// Ends the job now (as the next key wait would), waits for a destination
+// that takes it beside the program (see waitForJobHandedOn), and says it if
+// it failed or is held; false when it failed or was given up.
 bool printJobWentOut();
 
 // From now on a job that fails after it ended (a print command exiting

@@ -1,6 +1,5 @@
 #include "print/print_results.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"
+#include "print/printer_box.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
@@ -39,11 +39,6 @@ constexpr unsigned kBusyBoxAfterMs = 5000;
 constexpr int kChartColumns = 640;
 constexpr int kChartRowsEnd = 350;
 
-// The cells under the printer-not-ready box and its shadow.
-constexpr int kBoxSaveLeft = 19, kBoxSaveTop = 12, kBoxSaveRight = 63, kBoxSaveBottom = 16;
-using BoxSaveArea = std::array<uint8_t, (kBoxSaveRight - kBoxSaveLeft + 1) *
-                                            (kBoxSaveBottom - kBoxSaveTop + 1) * 2>;
-
 bool givenUp = false;        // the job failed or was given up: nothing more is sent
 bool chartOnScreen = false;  // graphics mode is on while the raster goes out
 
@@ -57,19 +52,12 @@ bool notBusy(int status) {
 // The printer-not-ready box until ready(status); false on Esc, and the box
 // stays on the screen.
 bool waitForPrinter(bool (*ready)(int)) {
-  BoxSaveArea saved;
-  gettext(kBoxSaveLeft, kBoxSaveTop, kBoxSaveRight, kBoxSaveBottom, saved.data());
-  drawBox(19, 12, 61, 15, 0x40, 0x4F, kBoxShadow);
-  textattr(0xCF);
-  gotoxy(30, 13);
-  cputs("Принтер не готов !\r\n"_cp866);
-  gotoxy(21, 14);
-  textattr(0x4E);
-  cputs("Включите принтер  (Esc-отказ от печати)"_cp866);
+  PrinterBoxSave saved;
+  drawPrinterBox(saved, "Принтер не готов !"_cp866, 30,
+                 "Включите принтер  (Esc-отказ от печати)"_cp866);
   for (;;) {
     if (ready(biosprint(2, 0, 0))) {
-      window(1, 1, 80, 25);
-      puttext(kBoxSaveLeft, kBoxSaveTop, kBoxSaveRight, kBoxSaveBottom, saved.data());
+      removePrinterBox(saved);
       return true;
     }
     if (bioskey(1)) {

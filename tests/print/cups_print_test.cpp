@@ -183,4 +183,50 @@ TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningOrDoesNotAnswerIsSaid) {
   }
 }
 
+// A scheduler that takes the connection and never answers: the box comes
+// up in the printer's place with the destination, and Esc gives the job up.
+// The job's answer wait is an hour, so only Esc can end it.
+TEST_F(CupsPrintTest, AJobThatTakesLongShowsABoxWhereEscGivesItUp) {
+  cupsSetServer(("127.0.0.1:" + std::to_string(printer.port())).c_str());
+  installPrinterSink(std::make_unique<CupsSink>("office", Paper::A4, std::chrono::hours(1)));
+  std::string box;
+  uint8_t titleAttr = 0;
+  restart({keys::Down, keys::Enter});
+  host.then([&] {
+        box = text(13) + "\n" + text(14);
+        for (int column = 20; column < 60 && !titleAttr; ++column)
+          if (text(13, column, column) == "П") titleAttr = attr(column, 13);
+      })
+      .press(keys::Esc);
+  printResults();  // back without another key
+  EXPECT_NE(box.find("Передаётся в cups:office"), std::string::npos) << box;
+  EXPECT_NE(box.find("(Esc-отказ от печати)"), std::string::npos) << box;
+  EXPECT_EQ(titleAttr, 0xCF) << "the box's first line blinks, as the printer-not-ready box's";
+  EXPECT_EQ(text(13).find("Передаётся"), std::string::npos) << "the box is gone";
+  EXPECT_EQ(text(13).find("Не напечатано"), std::string::npos) << "a job given up is not said";
+  EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+}
+
+// cupsdisable: the queue takes the job and keeps it; it is said as waiting
+// there, not as printed, and the next job goes on.
+TEST_F(CupsPrintTest, AJobTakenByAPausedQueueIsSaidAsHeld) {
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
+  if (findProgram("cupsdisable").empty()) GTEST_SKIP() << "cupsdisable is not installed";
+  std::string out;
+  ASSERT_EQ(cups.run("cupsdisable", {"vectorium"}, out), 0) << out;
+  cupsSetServer(cups.address().c_str());
+
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  restart({keys::Down, keys::Enter});
+  runToWait(printResults);
+  const std::string notice = text(13) + text(14);
+  EXPECT_NE(notice.find("Печать отложена: cups:vectorium - очередь vectorium приостановлена,"),
+            std::string::npos)
+      << notice;
+  EXPECT_NE(text(14).find("задание ждёт"), std::string::npos) << notice;
+  ASSERT_EQ(cups.run("lpstat", {"-o", "vectorium"}, out), 0) << out;
+  EXPECT_NE(out.find("vectorium-"), std::string::npos) << "the job waits in the queue: " << out;
+}
+
 }  // namespace

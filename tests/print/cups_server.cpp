@@ -140,9 +140,14 @@ void CupsServer::stop() {
 }
 
 int CupsServer::lpadmin(const std::vector<std::string>& args, std::string& out) const {
-  std::vector<std::string> all{findProgram("lpadmin"), "-h", address_};
+  return run("lpadmin", args, out);
+}
+
+int CupsServer::run(const std::string& program, const std::vector<std::string>& args,
+                    std::string& out) const {
+  std::vector<std::string> all{findProgram(program), "-h", address_};
   all.insert(all.end(), args.begin(), args.end());
-  std::string outPath = dir_ + "/log/lpadmin";
+  std::string outPath = dir_ + "/log/" + program;
   pid_t pid = all[0].empty() ? -1 : spawn(all, outPath);
   if (pid < 0) return -1;
   int status = 0;

@@ -20,6 +20,8 @@ class CupsServer {
   const std::string& address() const { return address_; }
   // Runs lpadmin against the server; its exit status, with its output in out.
   int lpadmin(const std::vector<std::string>& args, std::string& out) const;
+  // The same for another of CUPS's commands that takes -h (cupsdisable, lpstat).
+  int run(const std::string& program, const std::vector<std::string>& args, std::string& out) const;
   // The scheduler's log, for a failure's message.
   std::string log() const;
 

@@ -25,6 +25,15 @@ class PagePrinterSink : public PrinterSink {
   void poll() override {
     if (sink_) sink_->poll();
   }
+  std::optional<std::string> jobUnderWay() override {
+    return sink_ ? sink_->jobUnderWay() : std::nullopt;
+  }
+  void waitForJobUnderWay(unsigned ms) override {
+    if (sink_) sink_->waitForJobUnderWay(ms);
+  }
+  void giveUpJobUnderWay() override {
+    if (sink_) sink_->giveUpJobUnderWay();
+  }
 
  private:
   // Tried again at each job: a module installed meanwhile is taken.

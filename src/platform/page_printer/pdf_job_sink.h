@@ -30,6 +30,8 @@ class PdfJobSink : public PrinterSink {
  protected:
   // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
   virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
+  // The --printer destination, for what is said of a job.
+  const std::string& destination() const { return destination_; }
 
  private:
   std::string destination_;

@@ -87,6 +87,25 @@ void reportPrintFailure(const std::string& destination, const std::string& cause
   if (!failure) failure = PrintFailure{utf8ToCp866Lossy(destination), utf8ToCp866Lossy(cause)};
 }
 
+void reportPrintHeld(const std::string& destination, const std::string& cause) {
+  if (!failure)
+    failure = PrintFailure{utf8ToCp866Lossy(destination), utf8ToCp866Lossy(cause), true};
+}
+
+std::optional<std::string> printJobUnderWay() {
+  auto destination = sink().jobUnderWay();
+  if (destination) *destination = utf8ToCp866Lossy(*destination);
+  return destination;
+}
+
+void waitForPrintJobUnderWay(unsigned ms) {
+  sink().waitForJobUnderWay(ms);
+}
+
+void giveUpPrintJobUnderWay() {
+  sink().giveUpJobUnderWay();
+}
+
 std::optional<PrintFailure> takePrintFailure() {
   return std::exchange(failure, std::nullopt);
 }

@@ -32,17 +32,33 @@ class PrinterSink {
   // At every key wait: work that finishes on its own (a print command's
   // exit) is looked at.
   virtual void poll() {}
+
+  // A sink that hands a job on beside the program, on a thread of its own
+  // (a CUPS submission), so that the screen never waits on it unasked:
+  // where the job is going (UTF-8) while it is under way, given up or not.
+  // Asked on the program's thread, which is where the outcome of a job that
+  // has ended is said (reportPrintFailure, reportPrintHeld).
+  virtual std::optional<std::string> jobUnderWay() { return std::nullopt; }
+  // Waits up to ms for the job under way to end.
+  virtual void waitForJobUnderWay(unsigned /*ms*/) {}
+  // Gives the job under way up: stopped, and taken back where the
+  // destination has it already. Nothing is said of it afterwards.
+  virtual void giveUpJobUnderWay() {}
 };
 
 // A job that did not reach its destination, in CP866: where it was going
 // (the --printer destination) and the cause, each a short Russian phrase.
+// held: it did reach it, but waits there (a paused queue) and is not printed.
 struct PrintFailure {
   std::string destination;
   std::string cause;
+  bool held = false;
 };
 
 // Sinks say a failed job here, in UTF-8; the first one is kept until taken.
 void reportPrintFailure(const std::string& destination, const std::string& cause);
+// The same for a job that its destination holds instead of printing it.
+void reportPrintHeld(const std::string& destination, const std::string& cause);
 // The failure said since the last call, if any; it is said once.
 std::optional<PrintFailure> takePrintFailure();
 
@@ -74,3 +90,9 @@ void closePrintJob();
 void holdPrintJob(bool hold);
 // Gives the job up: what has not reached the printer is dropped.
 void abandonPrintJob();
+
+// The sink's job under way beside the program (see PrinterSink), its
+// destination in CP866; the waits and the giving up of it.
+std::optional<std::string> printJobUnderWay();
+void waitForPrintJobUnderWay(unsigned ms);
+void giveUpPrintJobUnderWay();
