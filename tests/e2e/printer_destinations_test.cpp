@@ -119,6 +119,27 @@ TEST_F(PrinterDestinations, ACupsQueueGetsEachJobAsAPdf) {
   EXPECT_EQ(pdfImages("chart.pdf").size(), 1u);
 }
 
+// A scheduler that takes the connection and never answers: the box comes up
+// well before the job's ten seconds run out, and Esc goes back to the menu
+// with nothing said.
+TEST_F(PrinterDestinations, ACupsJobThatTakesLongShowsABoxWhereEscGoesBack) {
+  TcpCapture silent;
+  ASSERT_NE(silent.port(), 0);
+  programEnv_ = {"CUPS_SERVER=127.0.0.1:" + std::to_string(silent.port())};
+  programArgs_ = {"--printer", "cups:"};
+  ASSERT_TRUE(openPrintMenu(2));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+    if (seen.text(13).find("Не напечатано") != std::string::npos) return "the job failed first";
+    return seen.text(13).find("Передаётся в cups:") == std::string::npos ||
+                   seen.text(14).find("(Esc-отказ от печати)") == std::string::npos
+               ? "no box"
+               : "";
+  }));
+  tmux->sendKeys({"Escape"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+}
+
 TEST_F(PrinterDestinations, ACommandThatFailsIsSaidAndAKeyGoesBack) {
   programArgs_ = {"--printer", "|false"};
   ASSERT_TRUE(openPrintMenu(2));

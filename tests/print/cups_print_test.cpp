@@ -21,6 +21,7 @@
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/cups_server.h"
+#include "print/job_hand_on.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
 #include "print/tcp_capture.h"
@@ -205,6 +206,26 @@ TEST_F(CupsPrintTest, AJobThatTakesLongShowsABoxWhereEscGivesItUp) {
   EXPECT_EQ(text(13).find("Передаётся"), std::string::npos) << "the box is gone";
   EXPECT_EQ(text(13).find("Не напечатано"), std::string::npos) << "a job given up is not said";
   EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+}
+
+// A job still under way when the program ends (one closed without a wait
+// for it) is waited for a few seconds under a box that says so, then given
+// up: with an hour's answer wait, only that bound lets the end come.
+TEST_F(CupsPrintTest, TheEndWaitsAFewSecondsForAJobStillUnderWay) {
+  cupsSetServer(("127.0.0.1:" + std::to_string(printer.port())).c_str());
+  installPrinterSink(std::make_unique<CupsSink>("", Paper::A4, std::chrono::hours(1)));
+  for (char c : std::string("A\n")) biosprint(0, c, 0);
+  closePrintJob();
+  ASSERT_TRUE(printJobUnderWay());
+  std::string box;
+  restart({});
+  host.then([&] { box = text(13) + "\n" + text(14); });
+  finishJobsUnderWay();
+  EXPECT_NE(box.find("Передаётся в cups:"), std::string::npos) << box;
+  EXPECT_NE(box.find("Ждём не больше 3 секунд"), std::string::npos) << box;
+  waitForPrintJobUnderWay(1000);
+  EXPECT_FALSE(printJobUnderWay()) << "given up, its connection cut";
+  EXPECT_FALSE(takePrintFailure()) << "nothing is said of a job given up";
 }
 
 // cupsdisable: the queue takes the job and keeps it; it is said as waiting
