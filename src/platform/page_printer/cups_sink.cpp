@@ -95,32 +95,32 @@ std::string printerUri(const std::string& queue) {
   return uri;
 }
 
-// The queue's printer-state, asked on http: IPP_PSTATE_STOPPED for a queue
-// that is paused; 0 when it is not said.
-int queueState(http_t* http, const std::string& queue) {
+// The scheduler's answer (nullptr for none) to a question about the queue's
+// attribute, asked on http and so within the job's deadline.
+ipp_t* askAboutQueue(http_t* http, const std::string& queue, const char* attribute) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                printerUri(queue).c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-state");
-  ipp_t* response = cupsDoRequest(http, request, "/");
+               attribute);
+  return cupsDoRequest(http, request, "/");
+}
+
+// The queue's printer-state: IPP_PSTATE_STOPPED for a queue that is paused;
+// 0 when it is not said.
+int queueState(http_t* http, const std::string& queue) {
+  ipp_t* response = askAboutQueue(http, queue, "printer-state");
   ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
   int value = state ? ippGetInteger(state, 0) : 0;
   ippDelete(response);
   return value;
 }
 
-// Whether the scheduler has the queue (a printer or a class), asked on http
-// and so within the job's deadline: libcups's own look-up of a name it does
-// not find goes on to browse for printers on a connection of its own, where
-// no deadline holds.
+// Whether the scheduler has the queue (a printer or a class): libcups's own
+// look-up of a name it does not find goes on to browse for printers on a
+// connection of its own, where no deadline holds.
 ipp_status_t queueThere(http_t* http, const std::string& queue) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(queue).c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-name");
-  ippDelete(cupsDoRequest(http, request, "/"));
+  ippDelete(askAboutQueue(http, queue, "printer-name"));
   return cupsLastError();
 }
 
