@@ -229,8 +229,8 @@ TEST_F(CupsPrintTest, TheEndWaitsAFewSecondsForAJobStillUnderWay) {
 }
 
 // cupsdisable: the queue takes the job and keeps it; it is said as waiting
-// there, not as printed, and the next job goes on.
-TEST_F(CupsPrintTest, AJobTakenByAPausedQueueIsSaidAsHeld) {
+// there, not as printed. cupsreject: the queue refuses it.
+TEST_F(CupsPrintTest, APausedQueueIsSaidToHoldTheJobAndARejectingOneToRefuseIt) {
   startRawQueue();
   if (IsSkipped() || HasFatalFailure()) return;
   if (findProgram("cupsdisable").empty()) GTEST_SKIP() << "cupsdisable is not installed";
@@ -248,6 +248,14 @@ TEST_F(CupsPrintTest, AJobTakenByAPausedQueueIsSaidAsHeld) {
   EXPECT_NE(text(14).find("задание ждёт"), std::string::npos) << notice;
   ASSERT_EQ(cups.run("lpstat", {"-o", "vectorium"}, out), 0) << out;
   EXPECT_NE(out.find("vectorium-"), std::string::npos) << "the job waits in the queue: " << out;
+
+  // A queue that rejects jobs (cupsreject) takes none: the job failed.
+  ASSERT_EQ(cups.run("cupsreject", {"vectorium"}, out), 0) << out;
+  restart({keys::Down, keys::Enter});
+  runToWait(printResults);
+  EXPECT_NE(text(13).find("Не напечатано: cups:vectorium - CUPS не принял задание"),
+            std::string::npos)
+      << text(13);
 }
 
 }  // namespace
