@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/modules/page_printer_module.h"
 #include "platform/modules/window_module.h"
+#include "platform/page_printer/page_layout.h"
 #include "platform/page_printer/paper.h"
 #include "platform/printer/printer.h"
 #include "platform/terminal/terminal_host.h"
@@ -41,6 +42,9 @@ constexpr const char* kUsage =
     "                 (cups: for the default printer) to print each job as a PDF\n"
     "                 on any printer CUPS drives\n"
     "  --paper SIZE   the sheet of a PDF job: a4 (unless told) or letter\n"
+    "  --layout KIND  how pdf: and cups: lay out a result: report (unless told),\n"
+    "                 one page per person set in type with the chart drawn, or\n"
+    "                 dot-matrix, the dot-matrix printout as it would print\n"
     "  --graphics MODE how the chart is drawn: symbols (Unicode blocks with its\n"
     "                 words as text, any terminal), sixel or kitty (images); by\n"
     "                 default what the terminal is known to show, and always\n"
@@ -74,12 +78,13 @@ int usageError(const std::string& russian, const std::string& english) {
   return 2;
 }
 
-enum Option { kCapture = 256, kPrinter, kPaper, kGraphics, kWindow, kHelp, kVersion };
+enum Option { kCapture = 256, kPrinter, kPaper, kLayout, kGraphics, kWindow, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"capture", required_argument, nullptr, kCapture},
     {"printer", required_argument, nullptr, kPrinter},
     {"paper", required_argument, nullptr, kPaper},
+    {"layout", required_argument, nullptr, kLayout},
     {"graphics", required_argument, nullptr, kGraphics},
     {"window", no_argument, nullptr, kWindow},
     {"help", no_argument, nullptr, kHelp},
@@ -101,6 +106,8 @@ ValueNeeded valueNeeded(int opt) {
       return {"нужно, куда печатать", "needs a destination"};
     case kPaper:
       return {"нужно a4 или letter", "takes a4 or letter"};
+    case kLayout:
+      return {"нужно report или dot-matrix", "takes report or dot-matrix"};
     case kGraphics:
       return {"нужно symbols, sixel или kitty", "takes symbols, sixel or kitty"};
     default:
@@ -119,6 +126,7 @@ struct Settings {
   std::string printerDest = kDefaultPrinterFile;
   bool window = false;
   Paper paper = Paper::A4;
+  PageLayout layout = PageLayout::Report;
   std::optional<int> exit;
 };
 
@@ -161,6 +169,11 @@ Settings parseOptions(int argc, char** argv) {
         settings.paper = *paper;
         break;
       }
+      case kLayout:
+        if (value != "report" && value != "dot-matrix")
+          return stop(missingValue("--layout", kLayout));
+        settings.layout = value == "report" ? PageLayout::Report : PageLayout::DotMatrix;
+        break;
       case kGraphics:
         settings.terminal.graphics = parseTerminalGraphics(value);
         if (!settings.terminal.graphics) return stop(missingValue("--graphics", kGraphics));
@@ -183,9 +196,9 @@ Settings parseOptions(int argc, char** argv) {
 
 // pdf: and cups: are the page printer's, loaded at their first job; the rest
 // the platform's sinks.
-std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper) {
+std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper, PageLayout layout) {
   if (dest.starts_with("pdf:") || dest.starts_with("cups:"))
-    return openPagePrinterSink(dest, static_cast<int>(paper));
+    return openPagePrinterSink(dest, static_cast<int>(paper), static_cast<int>(layout));
   return openPrinterSink(dest);
 }
 
@@ -223,7 +236,7 @@ int main(int argc, char** argv) {
   }
   installHost(host.get());
   resetVirtualPc();
-  installPrinterSink(openSink(settings.printerDest, settings.paper));
+  installPrinterSink(openSink(settings.printerDest, settings.paper, settings.layout));
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);

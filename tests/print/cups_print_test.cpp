@@ -90,13 +90,14 @@ TEST_F(CupsPrintTest, RawQueueGetsEachJobByteForByte) {
       << "the sheet turn ends the text's job";
 }
 
-TEST_F(CupsPrintTest, CupsDestinationPrintsEachJobAsAPdfTitledWithThePerson) {
+TEST_F(CupsPrintTest, InTheDotMatrixLayoutEachJobIsAPdfTitledWithThePerson) {
   startRawQueue();
   if (IsSkipped() || HasFatalFailure()) return;
   if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
   cupsSetServer(cups.address().c_str());
 
-  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4, CupsSink::kAnswerWait,
+                                                PageLayout::DotMatrix));
   std::vector<bool> pixels;
   restart({keys::Down, keys::Down, keys::Enter, keys::Enter});
   host.then([&] {

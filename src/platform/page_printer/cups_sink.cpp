@@ -88,6 +88,7 @@ bool CupsSink::handOn(http_t* http, const std::string& pdf, const std::string& t
                              : "в CUPS нет очереди печати " + queue_;
     return false;
   }
+  printer_ = dest->name;
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
   int jobId = 0;
   if (cupsCreateDestJob(http, dest.get(), info.get(), &jobId, title.c_str(), 0, nullptr) >

@@ -19,15 +19,20 @@ class CupsSink : public PdfJobSink {
   static constexpr std::chrono::milliseconds kAnswerWait{10000};
 
   // An empty queue is the default destination.
-  CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait = kAnswerWait)
-      : PdfJobSink("cups:" + queue, paper), queue_(std::move(queue)), answerWait_(answerWait) {}
+  CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait = kAnswerWait,
+           PageLayout layout = PageLayout::Report)
+      : PdfJobSink("cups:" + queue, paper, layout),
+        queue_(std::move(queue)),
+        answerWait_(answerWait) {}
 
  protected:
   bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
+  std::string deliveredTo() const override { return "Отправлено на принтер: " + printer_; }
 
  private:
   bool handOn(http_t* http, const std::string& pdf, const std::string& title, std::string& cause);
 
   std::string queue_;
   std::chrono::milliseconds answerWait_;
+  std::string printer_;  // the queue of the last job, the default one's by its name
 };
