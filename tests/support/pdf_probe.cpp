@@ -100,8 +100,10 @@ std::string pdfText(const std::string& pdf) {
   return run("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
 }
 
-std::string pdfLayoutText(const std::string& pdf) {
-  return run("pdftotext -layout -enc UTF-8 " + quoted(pdf) + " -");
+std::string pdfLayoutText(const std::string& pdf, int page) {
+  std::string pages;
+  if (page > 0) pages = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+  return run("pdftotext -layout -enc UTF-8" + pages + " " + quoted(pdf) + " -");
 }
 
 std::vector<std::string> pdfBoldText(const std::string& pdf) {

@@ -37,8 +37,9 @@ bool pdfToolsPresent();
 std::vector<std::vector<PdfWord>> pdfWords(const std::string& pdf);
 // The text, as pdftotext gives it.
 std::string pdfText(const std::string& pdf);
-// The text with its lines as they stand on the page (pdftotext -layout).
-std::string pdfLayoutText(const std::string& pdf);
+// The text with its lines as they stand on the page (pdftotext -layout);
+// one page's, from 1, when page is given.
+std::string pdfLayoutText(const std::string& pdf, int page = 0);
 // The text set in a bold face, one entry per run.
 std::vector<std::string> pdfBoldText(const std::string& pdf);
 // The first page's size in points, as pdfinfo says it: "612 x 792".
