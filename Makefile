@@ -74,6 +74,7 @@ bench: build
 	$(BUILD)/bench/results_list_bench
 	$(BUILD)/bench/results_tool_bench
 	$(BUILD)/bench/pdf_render_bench
+	$(BUILD)/bench/report_pdf_bench
 	$(BUILD)/bench/window_bench
 	$(BUILD)/bench/key_decoder_bench
 

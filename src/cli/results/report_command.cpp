@@ -63,14 +63,26 @@ TestRecord recordOf(const ResultRow& row) {
   return test;
 }
 
-bool writePdfFile(const std::string& path, const std::string& pdf, std::string& error) {
+// The report's pages written into the file at path as they are made.
+bool writeReport(const std::string& path, Paper paper, const std::vector<const ResultRow*>& chosen,
+                 const std::optional<std::vector<char>>& text, const std::string& selection,
+                 std::string& error) {
   Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (out.ok() &&
-      writeWhole(out.get(), {reinterpret_cast<const uint8_t*>(pdf.data()), pdf.size()}) &&
-      out.close())
-    return true;
-  error = "не записать PDF" + because(errno);
-  return false;
+  int writeError = out.ok() ? 0 : errno;
+  ReportDocument document(paper,
+                          "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
+                          "Векториум опросник", [&](const unsigned char* data, size_t size) {
+                            if (writeError == 0 && !writeWhole(out.get(), {data, size}))
+                              writeError = errno;
+                            return writeError == 0;
+                          });
+  for (const ResultRow* row : chosen)
+    document.addReport(resultReport(recordOf(*row), text, ReportPart::Whole));
+  document.addSummary(groupSummary(chosen, selection));
+  bool made = document.finish(error);
+  if (made && writeError == 0 && !out.close()) writeError = errno;
+  if (writeError != 0) error = "не записать PDF" + because(writeError);
+  return made && writeError == 0;
 }
 
 }  // namespace
@@ -145,17 +157,11 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   std::string selection = spanText(span);
   if (grep) selection += (selection.empty() ? "" : ", ") + std::string("с «") + *grep + "» в имени";
   if (!numbers.empty()) selection += (selection.empty() ? "" : ", ") + std::string("по номерам");
-  ReportDocument document(paper,
-                          "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
-                          "Векториум опросник");
-  for (const ResultRow* row : chosen)
-    document.addReport(resultReport(recordOf(*row), text, ReportPart::Whole));
-  document.addSummary(groupSummary(chosen, selection));
-  std::string pdf;
-  if (!document.finish(pdf, error)) return failure(error);
   if (!writeOutputFile(
           out, force,
-          [&](const std::string& temp, std::string& e) { return writePdfFile(temp, pdf, e); },
+          [&](const std::string& temp, std::string& e) {
+            return writeReport(temp, paper, chosen, text, selection, e);
+          },
           error))
     return failure(error);
   return kExitOk;

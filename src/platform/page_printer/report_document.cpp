@@ -5,16 +5,23 @@
 #include "platform/page_printer/report_page.h"
 
 namespace {
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+cairo_status_t writeOn(void* closure, const unsigned char* data, unsigned int length) {
+  return (*static_cast<ReportDocument::Writer*>(closure))(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 }  // namespace
 
-ReportDocument::ReportDocument(Paper paper, const std::string& title, const std::string& author) {
+ReportDocument::ReportDocument(Paper paper, const std::string& title, const std::string& author)
+    : ReportDocument(paper, title, author, [this](const unsigned char* data, size_t size) {
+        pdf_.append(reinterpret_cast<const char*>(data), size);
+        return true;
+      }) {}
+
+ReportDocument::ReportDocument(Paper paper, const std::string& title, const std::string& author,
+                               Writer write)
+    : write_(std::move(write)) {
   PaperGeometry sheet = paperGeometry(paper);
-  surface_ =
-      cairo_pdf_surface_create_for_stream(appendToString, &pdf_, sheet.widthPt, sheet.heightPt);
+  surface_ = cairo_pdf_surface_create_for_stream(writeOn, &write_, sheet.widthPt, sheet.heightPt);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, author.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, author.c_str());
@@ -36,6 +43,12 @@ void ReportDocument::addSummary(const GroupSummary& summary) {
 }
 
 bool ReportDocument::finish(std::string& pdf, std::string& error) {
+  if (!finish(error)) return false;
+  pdf = std::move(pdf_);
+  return true;
+}
+
+bool ReportDocument::finish(std::string& error) {
   cursor_->finishPage();
   cairo_surface_finish(surface_);
   cairo_status_t status = cairo_status(cr_);
@@ -46,7 +59,6 @@ bool ReportDocument::finish(std::string& pdf, std::string& error) {
                 : "PDF без страниц";
     return false;
   }
-  pdf = std::move(pdf_);
   return true;
 }
 

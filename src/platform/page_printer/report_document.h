@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +17,13 @@
 
 class ReportDocument {
  public:
+  // The PDF's bytes go to write as they are made, so a group of any size
+  // never waits whole in memory; false from it ends the document failed.
+  using Writer = std::function<bool(const unsigned char* data, size_t size)>;
+
+  // The PDF kept in memory, for finish to hand over.
   ReportDocument(Paper paper, const std::string& title, const std::string& author);
+  ReportDocument(Paper paper, const std::string& title, const std::string& author, Writer write);
   ~ReportDocument();
   ReportDocument(const ReportDocument&) = delete;
   ReportDocument& operator=(const ReportDocument&) = delete;
@@ -24,11 +32,14 @@ class ReportDocument {
   void addSummary(const GroupSummary& summary);
   int pages() const { return cursor_->pages(); }
 
-  // The PDF's bytes in pdf; false and why in error when it cannot be made.
+  // The PDF's bytes in pdf (of a document kept in memory); false and why
+  // in error when it cannot be made or written.
   bool finish(std::string& pdf, std::string& error);
+  bool finish(std::string& error);
 
  private:
   std::string pdf_;
+  Writer write_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
   std::unique_ptr<PageCursor> cursor_;
