@@ -11,6 +11,7 @@
 #include "app/main_program.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/host/host.h"
+#include "platform/modules/module_entries.h"
 #include "platform/modules/page_printer_module.h"
 #include "platform/modules/window_module.h"
 #include "platform/page_printer/page_layout.h"
@@ -124,6 +125,7 @@ int missingValue(const std::string& option, int opt) {
 struct Settings {
   TerminalOptions terminal;
   std::string printerDest = kDefaultPrinterFile;
+  bool printerGiven = false;
   bool window = false;
   Paper paper = Paper::A4;
   PageLayout layout = PageLayout::Report;
@@ -162,6 +164,7 @@ Settings parseOptions(int argc, char** argv) {
           return stop(
               usageError("--printer pdf: нужна папка после pdf:", "--printer pdf: needs a folder"));
         settings.printerDest = value;
+        settings.printerGiven = true;
         break;
       case kPaper: {
         auto paper = parsePaper(value);
@@ -197,9 +200,23 @@ Settings parseOptions(int argc, char** argv) {
 // pdf: and cups: are the page printer's, loaded at their first job; the rest
 // the platform's sinks.
 std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper, PageLayout layout) {
-  if (dest.starts_with("pdf:") || dest.starts_with("cups:"))
+  if (dest.starts_with("pdf:") || dest.starts_with("cups:") ||
+      dest.starts_with(kCupsElsePdfDestination))
     return openPagePrinterSink(dest, static_cast<int>(paper), static_cast<int>(layout));
   return openPrinterSink(dest);
+}
+
+std::string env(const char* name) {
+  return std::string(std::getenv(name) ? std::getenv(name) : "");
+}
+
+// From the desktop nobody reads a file of printer bytes: CUPS's default
+// printer where there is one, else PDF files in the user's documents, as
+// the page printer finds at the first job.
+std::string desktopPrinter(const std::string& otherwise) {
+  std::string folder = documentsPrintFolder(
+      env("XDG_DOCUMENTS_DIR"), userDirsText(env("XDG_CONFIG_HOME"), env("HOME")), env("HOME"));
+  return folder.empty() ? otherwise : kCupsElsePdfDestination + folder;
 }
 
 }  // namespace
@@ -212,15 +229,13 @@ int main(int argc, char** argv) {
   bool desktop = !settings.window && isDesktopStart(currentStartPlace());
   std::string error;
   if (desktop) {
-    auto env = [](const char* name) {
-      return std::string(std::getenv(name) ? std::getenv(name) : "");
-    };
     std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
     std::string shipped = shippedDataFolder() + "/" + kInterpretationFileName;
     if (!enterUserDataFolder(folder, shipped, error)) {
       reportDesktopError(error);
       return 1;
     }
+    if (!settings.printerGiven) settings.printerDest = desktopPrinter(settings.printerDest);
   }
   std::unique_ptr<Host> host;
   if (settings.window || desktop)

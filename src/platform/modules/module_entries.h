@@ -24,3 +24,6 @@ inline constexpr const char* kShowMessageEntry = "vectorium_show_message";
 inline constexpr const char* kPagePrinterModuleFile = "vectorium-page-printer.so";
 using OpenPageSinkEntry = PrinterSink* (*)(const char* destination, int paper, int layout);
 inline constexpr const char* kOpenPageSinkEntry = "vectorium_open_page_sink";
+// A destination of the page printer's own: CUPS's default printer when the
+// scheduler has one at the first job, else PDF files in the folder after it.
+inline constexpr const char* kCupsElsePdfDestination = "cups-else-pdf:";
