@@ -62,16 +62,6 @@ Group aGroup() {
   return group;
 }
 
-TestRecord recordOf(const ResultRow& row) {
-  TestRecord test{};
-  test.status = ResultStatus::Loaded;
-  test.personName = std::string(row.name);
-  test.sex = row.sex;
-  test.testDate = {row.year, row.day, row.month};
-  test.scores = row.scores;
-  return test;
-}
-
 void perPageAndPerson(benchmark::State& state, double pages, double bytes) {
   using benchmark::Counter;
   state.counters["pages"] = pages;
@@ -95,7 +85,7 @@ void BM_GroupReport(benchmark::State& state) {
       return true;
     });
     for (const ResultRow* row : chosen)
-      document.addReport(resultReport(recordOf(*row), text, ReportPart::Whole));
+      document.addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
     document.addSummary(groupSummary(chosen, ""));
     std::string error;
     if (!document.finish(error)) state.SkipWithError(error.c_str());

@@ -106,6 +106,16 @@ std::string pdfLayoutText(const std::string& pdf, int page) {
   return run("pdftotext -layout -enc UTF-8" + pages + " " + quoted(pdf) + " -");
 }
 
+std::string singleSpaced(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    bool space = c == ' ' || c == '\n' || c == '\f';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  return out;
+}
+
 std::vector<std::string> pdfBoldText(const std::string& pdf) {
   std::vector<std::string> bold;
   std::string xml = run("pdftohtml -xml -i -q -stdout " + quoted(pdf));

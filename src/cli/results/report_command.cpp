@@ -53,16 +53,6 @@ std::optional<std::vector<char>> interpretationFor(const std::string& resultsPat
   return std::nullopt;
 }
 
-TestRecord recordOf(const ResultRow& row) {
-  TestRecord test{};
-  test.status = ResultStatus::Loaded;
-  test.personName = std::string(row.name);
-  test.sex = row.sex;
-  test.testDate = {row.year, row.day, row.month};
-  test.scores = row.scores;
-  return test;
-}
-
 // The report's pages written into the file at path as they are made.
 bool writeReport(const std::string& path, Paper paper, const std::vector<const ResultRow*>& chosen,
                  const std::optional<std::vector<char>>& text, const std::string& selection,
@@ -77,7 +67,7 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
                             return writeError == 0;
                           });
   for (const ResultRow* row : chosen)
-    document.addReport(resultReport(recordOf(*row), text, ReportPart::Whole));
+    document.addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
   document.addSummary(groupSummary(chosen, selection));
   bool made = document.finish(error);
   if (made && writeError == 0 && !out.close()) writeError = errno;

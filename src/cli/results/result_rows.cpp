@@ -52,3 +52,13 @@ std::string leadingText(const ResultRow& row) {
   }
   return text;
 }
+
+TestRecord testRecordOf(const ResultRow& row) {
+  TestRecord test{};
+  test.status = ResultStatus::Loaded;
+  test.personName = std::string(row.name);
+  test.sex = row.sex;
+  test.testDate = {row.year, row.day, row.month};
+  test.scores = row.scores;
+  return test;
+}

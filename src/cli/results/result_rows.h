@@ -36,5 +36,9 @@ std::vector<int> leadingScales(const ResultRow& row);
 // The scale's name in UTF-8.
 const std::string& scaleNameUtf8(int scale);
 
+// The record as the program holds a restored result (its name in CP866),
+// for what the program makes of one, such as its report.
+TestRecord testRecordOf(const ResultRow& row);
+
 // The leading scales' names, joined by ", ".
 std::string leadingText(const ResultRow& row);

@@ -11,14 +11,6 @@ constexpr double kGrey = 0.4;
 constexpr double kRowPt = 16;
 constexpr double kChartWidthPt = 420;
 
-std::string decimal(double value, const char* format = "%.1f") {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  std::string s = text;
-  if (size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, ",");
-  return s;
-}
-
 void line(PageCursor& page, const std::string& markup, double size = 10.5, double gap = 3) {
   TextLayout text =
       layoutText(page.cr(), markup, {.face = Face::Sans, .size = size}, page.width(), true);
@@ -27,12 +19,7 @@ void line(PageCursor& page, const std::string& markup, double size = 10.5, doubl
 }
 
 void rule(PageCursor& page) {
-  cairo_set_source_rgb(page.cr(), kGrey, kGrey, kGrey);
-  cairo_set_line_width(page.cr(), 0.6);
-  cairo_move_to(page.cr(), page.left(), page.y());
-  cairo_line_to(page.cr(), page.left() + page.width(), page.y());
-  cairo_stroke(page.cr());
-  cairo_set_source_rgb(page.cr(), 0, 0, 0);
+  page.rule(page.left(), page.width(), kGrey);
 }
 
 // One row of the table: the scale's name at the left, the figures each
@@ -83,7 +70,7 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
   int leaderSum = 0;
   for (const GroupScale& scale : summary.scales) {
     tableRow(page,
-             {scale.name, decimal(scale.mean, "%.2f"), decimal(scale.spread, "%.2f"),
+             {scale.name, decimalText(scale.mean, "%.2f"), decimalText(scale.spread, "%.2f"),
               std::to_string(scale.lowest) + "–" + std::to_string(scale.highest),
               std::to_string(scale.leaders)},
              Face::Sans, 10.5);

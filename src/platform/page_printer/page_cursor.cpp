@@ -18,6 +18,15 @@ PageCursor::PageCursor(cairo_t* cr, Paper paper) : cr_(cr) {
   bottom_ = sheet.heightPt - kBottomMarginPt;
 }
 
+void PageCursor::rule(double x, double width, double level) const {
+  cairo_set_source_rgb(cr_, level, level, level);
+  cairo_set_line_width(cr_, 0.6);
+  cairo_move_to(cr_, x, y_);
+  cairo_line_to(cr_, x + width, y_);
+  cairo_stroke(cr_);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+}
+
 void PageCursor::startPage(const std::string& version) {
   finishPage();
   open_ = true;

@@ -22,6 +22,10 @@ class PageCursor {
   // Pages finished so far.
   int pages() const { return pages_; }
 
+  // A thin rule at the cursor from x, width long, in a grey of level (0
+  // black, 1 white).
+  void rule(double x, double width, double level) const;
+
   // Starts a page whose footer names version; a page already started is
   // finished first.
   void startPage(const std::string& version);

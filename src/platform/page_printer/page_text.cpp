@@ -1,5 +1,7 @@
 #include "platform/page_printer/page_text.h"
 
+#include <cstdio>
+
 namespace {
 
 const char* familyOf(Face face) {
@@ -57,6 +59,14 @@ double layoutWidth(PangoLayout* layout) {
 void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
+}
+
+std::string decimalText(double value, const char* format) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  std::string s = text;
+  if (size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, ",");
+  return s;
 }
 
 std::string escapedMarkup(const std::string& text) {

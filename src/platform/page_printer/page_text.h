@@ -37,5 +37,8 @@ double layoutWidth(PangoLayout* layout);
 // Draws the layout with its top left corner at (x, y).
 void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y);
 
+// A number as Russian text writes it, "3,47": printf's format, a decimal comma.
+std::string decimalText(double value, const char* format);
+
 // text with the characters markup gives a meaning escaped.
 std::string escapedMarkup(const std::string& text);

@@ -75,14 +75,7 @@ void drawBlock(cairo_t* cr, const ChartBlock& b, int depth, cairo_pattern_t* fil
 }
 
 std::string valueText(double value, ChartValues values) {
-  char text[16];
-  if (values == ChartValues::Whole)
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(value)));
-  else
-    std::snprintf(text, sizeof text, "%.1f", value);
-  std::string s = text;
-  if (size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, ",");
-  return s;
+  return decimalText(value, values == ChartValues::Whole ? "%.0f" : "%.1f");
 }
 
 }  // namespace

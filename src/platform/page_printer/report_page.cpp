@@ -28,12 +28,7 @@ void place(PageCursor& page, PangoLayout* layout, double x, double gapAfter = 0)
 }
 
 void rule(PageCursor& page, double x, double width, double level = kGrey) {
-  grey(page.cr(), level);
-  cairo_set_line_width(page.cr(), 0.6);
-  cairo_move_to(page.cr(), x, page.y());
-  cairo_line_to(page.cr(), x + width, page.y());
-  cairo_stroke(page.cr());
-  grey(page.cr(), 0);
+  page.rule(x, width, level);
 }
 
 void setTabs(PangoLayout* layout, std::initializer_list<int> stopsPt) {

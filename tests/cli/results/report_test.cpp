@@ -59,17 +59,6 @@ string decimal(double value) {
   return s;
 }
 
-// Spaces and line ends as single spaces.
-string flattened(const string& text) {
-  string out;
-  for (char c : text) {
-    bool space = c == ' ' || c == '\n' || c == '\f';
-    if (space && (out.empty() || out.back() == ' ')) continue;
-    out += space ? ' ' : c;
-  }
-  return out;
-}
-
 class ReportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +76,7 @@ TEST_F(ReportCommand, AClassIsAPageEachInFileOrderThenItsSummaryAsTheRecordsGive
   ASSERT_EQ(pdfPageCount("class.pdf"), 31);
   EXPECT_EQ(pdfTitle("class.pdf"), "Vectorium: отчёт по группе (30 чел.)");
   for (int page : {1, 17, 30}) {
-    string text = flattened(pdfLayoutText("class.pdf", page));
+    string text = singleSpaced(pdfLayoutText("class.pdf", page));
     const Person& p = people[page - 1];
     EXPECT_NE(text.find(p.name + " "), string::npos) << page;
     char date[16];
@@ -108,7 +97,7 @@ TEST_F(ReportCommand, AClassIsAPageEachInFileOrderThenItsSummaryAsTheRecordsGive
       if (p.scores[s] == top) ++leaders[s];
     }
   }
-  string summary = flattened(pdfLayoutText("class.pdf", 31));
+  string summary = singleSpaced(pdfLayoutText("class.pdf", 31));
   EXPECT_NE(summary.find("Сводка по группе"), string::npos) << summary;
   EXPECT_NE(summary.find("Всего человек: 30"), string::npos) << summary;
   EXPECT_NE(summary.find("Мужчин: " + std::to_string(men) + ", женщин: " + std::to_string(women) +
@@ -131,13 +120,13 @@ TEST_F(ReportCommand, TheSummarySaysThatATiedPersonCountsForEachTiedScale) {
   ToolRun run = runTool(dir.path(), {"report", "ties.pdf"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int pages = pdfPageCount("ties.pdf");
-  string summary = flattened(pdfLayoutText("ties.pdf", pages));
+  string summary = singleSpaced(pdfLayoutText("ties.pdf", pages));
   EXPECT_NE(summary.find("Всего человек: 3"), string::npos) << summary;
   EXPECT_NE(summary.find("таких 2 чел., поэтому в столбце «Ведущая, чел.» всего 6 при 3 чел."),
             string::npos)
       << summary;
   // Each tied person's report holds every tied scale's text.
-  string all = flattened(pdfText("ties.pdf"));
+  string all = singleSpaced(pdfText("ties.pdf"));
   size_t nature = all.find("ЧЕЛОВЕК - ПРИРОДА"), technology = all.find("ЧЕЛОВЕК - ТЕХНИКА");
   EXPECT_NE(nature, string::npos);
   EXPECT_LT(nature, technology);
@@ -155,7 +144,7 @@ TEST_F(ReportCommand, SinceAndUntilChooseByTheDateOfTesting) {
   ToolRun report = runTool(dir.path(), {"report", "late.pdf", "--since", "25.09.2026"});
   ASSERT_EQ(report.exitCode, 0) << report.err;
   ASSERT_EQ(pdfPageCount("late.pdf"), 7);
-  string summary = flattened(pdfLayoutText("late.pdf", 7));
+  string summary = singleSpaced(pdfLayoutText("late.pdf", 7));
   EXPECT_NE(summary.find("Отобраны записи с 25.09.2026"), string::npos) << summary;
   EXPECT_NE(summary.find("Всего человек: 6"), string::npos) << summary;
 

@@ -78,26 +78,15 @@ class ReportPage : public ::testing::Test {
   TempDir dir;
 };
 
-// Spaces and line ends of pdftotext's output as single spaces.
-string flattened(const string& text) {
-  string out;
-  for (char c : text) {
-    bool space = c == ' ' || c == '\n' || c == '\f';
-    if (space && (out.empty() || out.back() == ' ')) continue;
-    out += space ? ' ' : c;
-  }
-  return out;
-}
-
 TEST_F(ReportPage, HoldsThePersonTheDateEveryScoreAndTheLeadingScalesText) {
   string pdf = print({3, 5, 8, 2, 0});
-  string text = flattened(pdfText(pdf));
+  string text = singleSpaced(pdfText(pdf));
   EXPECT_NE(text.find("Семёнова Анна"), string::npos) << text;
   EXPECT_NE(text.find("05.06.1995"), string::npos) << text;
   EXPECT_NE(text.find("женский"), string::npos) << text;
   EXPECT_NE(text.find("Ведущая шкала: Человек (8 из 8)"), string::npos) << text;
   // The table's rows as they stand on the page.
-  string rows = flattened(pdfLayoutText(pdf));
+  string rows = singleSpaced(pdfLayoutText(pdf));
   const int scores[] = {3, 5, 8, 2, 0};
   for (int s = 0; s < kScaleCount; ++s) {
     string row = cp866ToUtf8(scaleNames[s]) + " " + std::to_string(scores[s]);
@@ -128,7 +117,7 @@ TEST_F(ReportPage, EmbedsItsFontsAsSubsetsAndDrawsTheChartWithoutAnImage) {
 
 TEST_F(ReportPage, ATieSetsTheSectionOfEveryTiedScaleInScaleOrder) {
   string pdf = print({2, 6, 1, 6, 4});
-  string text = flattened(pdfText(pdf));
+  string text = singleSpaced(pdfText(pdf));
   size_t technology = text.find("ЧЕЛОВЕК - ТЕХНИКА");
   size_t signs = text.find("ЧЕЛОВЕК - ЗНАКОВАЯ СИСТЕМА");
   ASSERT_NE(technology, string::npos) << text;
@@ -136,14 +125,14 @@ TEST_F(ReportPage, ATieSetsTheSectionOfEveryTiedScaleInScaleOrder) {
   EXPECT_LT(technology, signs);
   EXPECT_LT(text.find(firstWords(kTechnology, 5)), text.find(firstWords(kSignSystems, 5)));
   EXPECT_NE(text.find("Ведущие шкалы: Техника, Знаковая система (6 из 8)"), string::npos) << text;
-  string rows = flattened(pdfLayoutText(pdf));
+  string rows = singleSpaced(pdfLayoutText(pdf));
   EXPECT_NE(rows.find("Техника 6 ◀ ведущая"), string::npos) << rows;
   EXPECT_NE(rows.find("Знаковая система 6 ◀ ведущая"), string::npos) << rows;
 }
 
 TEST_F(ReportPage, EveryScaleTiedStillEndsWithTheRemarksAndNumbersItsPages) {
   string pdf = print({4, 4, 4, 4, 4});
-  string text = flattened(pdfText(pdf));
+  string text = singleSpaced(pdfText(pdf));
   for (const char* heading : {"ЧЕЛОВЕК - ПРИРОДА", "ЧЕЛОВЕК - ТЕХНИКА", "ЧЕЛОВЕК - ЧЕЛОВЕК",
                               "ЧЕЛОВЕК - ЗНАКОВАЯ СИСТЕМА", "ЧЕЛОВЕК - ХУДОЖЕСТВЕННЫЙ ОБРАЗ"})
     EXPECT_NE(text.find(heading), string::npos) << heading;
@@ -154,10 +143,10 @@ TEST_F(ReportPage, EveryScaleTiedStillEndsWithTheRemarksAndNumbersItsPages) {
 }
 
 TEST_F(ReportPage, ThePartsHoldTheChartOrTheText) {
-  string chart = flattened(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Chart)));
+  string chart = singleSpaced(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Chart)));
   EXPECT_NE(chart.find("График направленности личности"), string::npos);
   EXPECT_EQ(chart.find("ЧЕЛОВЕК - ЧЕЛОВЕК"), string::npos);
-  string text = flattened(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Text)));
+  string text = singleSpaced(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Text)));
   EXPECT_EQ(text.find("График направленности личности"), string::npos);
   EXPECT_NE(text.find("ЧЕЛОВЕК - ЧЕЛОВЕК"), string::npos);
   EXPECT_NE(text.find("Ведущая шкала: Человек"), string::npos);
