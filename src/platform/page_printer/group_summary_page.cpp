@@ -8,10 +8,10 @@
 namespace {
 
 constexpr double kGrey = 0.4;
-constexpr double kRowPt = 16;
+constexpr double kRowPt = 18;
 constexpr double kChartWidthPt = 420;
 
-void line(PageCursor& page, const std::string& markup, double size = 10.5, double gap = 3) {
+void line(PageCursor& page, const std::string& markup, double size = 12, double gap = 3) {
   TextLayout text =
       layoutText(page.cr(), markup, {.face = Face::Sans, .size = size}, page.width(), true);
   showLayout(page.cr(), text.get(), page.left(), page.y());
@@ -42,12 +42,12 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
   cairo_t* cr = page.cr();
   TextLayout title =
       layoutText(cr, summary.programTitle,
-                 {.face = Face::SansBold, .size = 16, .align = PANGO_ALIGN_CENTER}, page.width());
+                 {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
   showLayout(cr, title.get(), page.left(), page.y());
   page.advance(layoutHeight(title.get()) + 1);
   TextLayout subtitle =
       layoutText(cr, "Сводка по группе",
-                 {.face = Face::SansBold, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
+                 {.face = Face::SansBold, .size = 14, .align = PANGO_ALIGN_CENTER}, page.width());
   showLayout(cr, subtitle.get(), page.left(), page.y());
   page.advance(layoutHeight(subtitle.get()) + 8);
   rule(page);
@@ -59,11 +59,11 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
                       std::to_string(summary.women) + "</b>";
   if (summary.sexNotGiven > 0)
     sexes += ", пол не указан: <b>" + std::to_string(summary.sexNotGiven) + "</b>";
-  line(page, sexes, 10.5, 14);
+  line(page, sexes, 12, 14);
 
   cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
   tableRow(page, {"Шкала", "Средний балл", "Разброс (σ)", "Мин.–макс.", "Ведущая, чел."},
-           Face::Sans, 8.5);
+           Face::Sans, 9.5);
   page.advance(-2);
   rule(page);
   page.advance(4);
@@ -73,7 +73,7 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
              {scale.name, decimalText(scale.mean, "%.2f"), decimalText(scale.spread, "%.2f"),
               std::to_string(scale.lowest) + "–" + std::to_string(scale.highest),
               std::to_string(scale.leaders)},
-             Face::Sans, 10.5);
+             Face::Sans, 12);
     leaderSum += scale.leaders;
   }
   page.advance(6);
@@ -87,13 +87,13 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
   else
     tie += "; в этой группе таких нет.";
   TextLayout note =
-      layoutText(cr, tie, {.face = Face::Serif, .size = 10, .justify = true}, page.width());
+      layoutText(cr, tie, {.face = Face::Serif, .size = 11.5, .justify = true}, page.width());
   showLayout(cr, note.get(), page.left(), page.y());
   page.advance(layoutHeight(note.get()) + 18);
 
   TextLayout chartTitle =
       layoutText(cr, "Средние баллы группы",
-                 {.face = Face::SansBold, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
+                 {.face = Face::SansBold, .size = 14, .align = PANGO_ALIGN_CENTER}, page.width());
   showLayout(cr, chartTitle.get(), page.left(), page.y());
   page.advance(layoutHeight(chartTitle.get()) + 8);
   std::vector<std::string> names;

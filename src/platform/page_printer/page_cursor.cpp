@@ -6,7 +6,7 @@ namespace {
 constexpr double kSideMarginPt = 56;  // about 2 cm
 constexpr double kTopMarginPt = 48;
 constexpr double kBottomMarginPt = 62;  // the footer stands in it
-constexpr double kFooterSize = 8.5;
+constexpr double kFooterSize = 9.5;
 }  // namespace
 
 PageCursor::PageCursor(cairo_t* cr, Paper paper) : cr_(cr) {

@@ -24,6 +24,8 @@ TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& sty
                       bool markup) {
   TextLayout layout(pango_cairo_create_layout(cr));
   unhinted(pango_layout_get_context(layout.get()));
+  // Sizes in points on a page whose unit is the point.
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
   pango_layout_context_changed(layout.get());
   PangoFontDescription* font = pango_font_description_from_string(familyOf(style.face));
   pango_font_description_set_size(font, static_cast<int>(style.size * PANGO_SCALE));

@@ -19,7 +19,7 @@ constexpr double kNamesPt = 26;
 // Lines, marks and outlines on paper: the screen's light colours on black
 // would hardly show on white.
 constexpr double kInk = 0.15;
-constexpr double kValueSize = 9;
+constexpr double kValueSize = 10.5;
 
 void setVga(cairo_t* cr, uint8_t colour) {
   const Rgb& c = kVgaPalette[colour & 15];
@@ -112,7 +112,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
   cairo_set_source_rgb(cr, kInk, kInk, kInk);
   for (const ChartLabel& label : chart.labels) {
     if (label.kind != ChartLabel::Tick) continue;
-    TextLayout text = layoutText(cr, label.text, {.face = Face::Sans, .size = 8}, 0);
+    TextLayout text = layoutText(cr, label.text, {.face = Face::Sans, .size = 9}, 0);
     showLayout(cr, text.get(), pageX(label.x + 8) - layoutWidth(text.get()),
                pageY(label.y + 4) - layoutHeight(text.get()) / 2);
   }
@@ -120,7 +120,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
                                                       chart.columns[0].blocks.front().left
                                                 : 120;
   // The names fit their column's width on a small chart too.
-  const double nameSize = std::clamp(widthPt / 38, 7.0, 9.0);
+  const double nameSize = std::clamp(widthPt / 30, 8.5, 10.5);
   for (const ChartColumn& column : chart.columns) {
     const ChartBlock& base = column.blocks.front();
     const double centre = (base.left + base.right + 1 + chart.depth) / 2.0;

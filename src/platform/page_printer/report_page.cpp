@@ -11,11 +11,11 @@ namespace {
 constexpr double kGrey = 0.4;
 constexpr double kChartBesideWidthPt = 265;
 constexpr double kChartAloneWidthPt = 440;
-constexpr double kRowPt = 15;
-constexpr double kParagraphGapPt = 2.5;
-constexpr double kRemarksPt = 74;
+constexpr double kRowPt = 15.5;
+constexpr double kParagraphGapPt = 2;
+constexpr double kRemarksPt = 62;  // the remarks block, label to signature
 // The reading text's sizes, tried in turn until the text fits the page.
-constexpr double kTextSizes[] = {10.5, 10, 9.5, 9};
+constexpr double kTextSizes[] = {11.5, 11, 10.5, 10, 9.5, 9};
 
 void grey(cairo_t* cr, double level) {
   cairo_set_source_rgb(cr, level, level, level);
@@ -43,12 +43,12 @@ void drawTitle(PageCursor& page, const PrintedReport& report) {
   cairo_t* cr = page.cr();
   TextLayout title =
       layoutText(cr, report.programTitle,
-                 {.face = Face::SansBold, .size = 16, .align = PANGO_ALIGN_CENTER}, page.width());
+                 {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
   place(page, title.get(), page.left(), 1);
   grey(cr, kGrey);
   TextLayout subtitle =
       layoutText(cr, "Результаты тестирования: профессиональная направленность личности",
-                 {.face = Face::Sans, .size = 10.5, .align = PANGO_ALIGN_CENTER}, page.width());
+                 {.face = Face::Sans, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
   place(page, subtitle.get(), page.left(), 8);
   rule(page, page.left(), page.width());
   page.advance(12);
@@ -59,11 +59,11 @@ void drawTitle(PageCursor& page, const PrintedReport& report) {
 void drawPerson(PageCursor& page, const PrintedReport& report, double x, double width) {
   cairo_t* cr = page.cr();
   grey(cr, kGrey);
-  TextLayout label = layoutText(cr, "Фамилия, имя", {.face = Face::Sans, .size = 8.5}, width);
+  TextLayout label = layoutText(cr, "Фамилия, имя", {.face = Face::Sans, .size = 9.5}, width);
   place(page, label.get(), x, 1);
   grey(cr, 0);
   TextLayout name = layoutText(cr, report.personName.empty() ? "—" : report.personName,
-                               {.face = Face::SansBold, .size = 13}, width);
+                               {.face = Face::SansBold, .size = 15}, width);
   place(page, name.get(), x, 6);
   std::string leading;
   int top = 0, count = 0;
@@ -77,7 +77,7 @@ void drawPerson(PageCursor& page, const PrintedReport& report, double x, double 
                       escapedMarkup(report.sex.empty() ? "не указан" : report.sex) + "</b>\n" +
                       (count > 1 ? "Ведущие шкалы: <b>" : "Ведущая шкала: <b>") + leading +
                       "</b> (" + std::to_string(top) + " из 8)";
-  TextLayout factsText = layoutText(cr, facts, {.face = Face::Sans, .size = 10.5}, width, true);
+  TextLayout factsText = layoutText(cr, facts, {.face = Face::Sans, .size = 12}, width, true);
   place(page, factsText.get(), x);
 }
 
@@ -87,15 +87,25 @@ void drawScores(PageCursor& page, const PrintedReport& report, double x, double 
   cairo_t* cr = page.cr();
   const int scoreAt = static_cast<int>(std::min(118.0, width * 0.55));
   grey(cr, kGrey);
-  TextLayout head = layoutText(cr, "Шкала\tБалл", {.face = Face::Sans, .size = 8.5}, width);
+  TextLayout head = layoutText(cr, "Шкала\tБалл", {.face = Face::Sans, .size = 9.5}, width);
   setTabs(head.get(), {scoreAt - 4});
   place(page, head.get(), x, 2);
   rule(page, x, width);
   page.advance(3);
+  // Dot leaders from each name to its score, so the row reads as one line
+  // wherever its text is copied to.
+  const TextStyle rowStyle{.face = Face::Sans, .size = 12};
+  const double dotWidth = layoutWidth(layoutText(cr, " .", rowStyle, 0).get());
   for (const ReportScale& scale : report.scales) {
-    std::string row = escapedMarkup(scale.name) + "\t" + std::to_string(scale.score);
-    if (scale.leading) row = "<b>" + row + "\t◀ ведущая</b>";
-    TextLayout line = layoutText(cr, row, {.face = Face::Sans, .size = 10.5}, 0, true);
+    std::string name = escapedMarkup(scale.name);
+    if (scale.leading) name = "<b>" + name + "</b>";
+    const double nameWidth = layoutWidth(layoutText(cr, name, rowStyle, 0, true).get());
+    const int dots = static_cast<int>((scoreAt - 1 - nameWidth) / dotWidth);
+    std::string row = name;
+    for (int i = 0; i < dots; ++i) row += " .";
+    const std::string score = std::to_string(scale.score);
+    row += scale.leading ? "\t<b>" + score + "</b>\t<b>◀ ведущая</b>" : "\t" + score;
+    TextLayout line = layoutText(cr, row, rowStyle, 0, true);
     setTabs(line.get(), {scoreAt, scoreAt + 14});
     showLayout(cr, line.get(), x, page.y());
     page.advance(kRowPt);
@@ -107,7 +117,7 @@ void drawChart(PageCursor& page, const PrintedReport& report, double x, double w
   cairo_t* cr = page.cr();
   TextLayout title =
       layoutText(cr, report.chartTitle,
-                 {.face = Face::SansBold, .size = 11, .align = PANGO_ALIGN_CENTER}, width);
+                 {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
   place(page, title.get(), x, 6);
   std::vector<std::string> names;
   for (const ReportScale& scale : report.scales) names.push_back(scale.name);
@@ -183,7 +193,7 @@ void continuePage(PageCursor& page, const PrintedReport& report) {
   page.startPage(report.programVersion);
   grey(page.cr(), kGrey);
   TextLayout head = layoutText(page.cr(), report.personName + " — продолжение",
-                               {.face = Face::Sans, .size = 9}, page.width());
+                               {.face = Face::Sans, .size = 10}, page.width());
   place(page, head.get(), page.left(), 4);
   rule(page, page.left(), page.width());
   page.advance(10);
@@ -241,14 +251,12 @@ void drawRemarks(PageCursor& page, const PrintedReport& report) {
   cairo_t* cr = page.cr();
   page.advance(std::max(10.0, page.room() - kRemarksPt));  // at the foot of the page
   TextLayout label =
-      layoutText(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 10}, page.width());
+      layoutText(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 11.5}, page.width());
   place(page, label.get(), page.left(), 16);
   rule(page, page.left(), page.width(), 0.55);
-  page.advance(18);
-  rule(page, page.left(), page.width(), 0.55);
-  page.advance(16);
+  page.advance(14);
   TextLayout signature = layoutText(cr, "Консультант: ____________________   Подпись: ____________",
-                                    {.face = Face::Sans, .size = 10}, page.width());
+                                    {.face = Face::Sans, .size = 11.5}, page.width());
   place(page, signature.get(), page.left());
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ uint32_t rgbOf(int vga) {
   return c.r << 16 | c.g << 8 | c.b;
 }
 
+// The dot leaders of the table's rows taken out: "Природа . . . 3" as "Природа 3".
+string withoutLeaders(const string& text) {
+  return std::regex_replace(text, std::regex(R"(( \.)+ )"), " ");
+}
+
 class ReportPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,8 +91,8 @@ TEST_F(ReportPage, HoldsThePersonTheDateEveryScoreAndTheLeadingScalesText) {
   EXPECT_NE(text.find("05.06.1995"), string::npos) << text;
   EXPECT_NE(text.find("женский"), string::npos) << text;
   EXPECT_NE(text.find("Ведущая шкала: Человек (8 из 8)"), string::npos) << text;
-  // The table's rows as they stand on the page.
-  string rows = singleSpaced(pdfLayoutText(pdf));
+  // The table's rows, each a line from the name over its dot leaders to the score.
+  string rows = withoutLeaders(text);
   const int scores[] = {3, 5, 8, 2, 0};
   for (int s = 0; s < kScaleCount; ++s) {
     string row = cp866ToUtf8(scaleNames[s]) + " " + std::to_string(scores[s]);
@@ -125,7 +131,7 @@ TEST_F(ReportPage, ATieSetsTheSectionOfEveryTiedScaleInScaleOrder) {
   EXPECT_LT(technology, signs);
   EXPECT_LT(text.find(firstWords(kTechnology, 5)), text.find(firstWords(kSignSystems, 5)));
   EXPECT_NE(text.find("Ведущие шкалы: Техника, Знаковая система (6 из 8)"), string::npos) << text;
-  string rows = singleSpaced(pdfLayoutText(pdf));
+  string rows = withoutLeaders(text);
   EXPECT_NE(rows.find("Техника 6 ◀ ведущая"), string::npos) << rows;
   EXPECT_NE(rows.find("Знаковая система 6 ◀ ведущая"), string::npos) << rows;
 }
