@@ -1,5 +1,6 @@
 #include "platform/page_printer/page_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -67,7 +68,7 @@ std::string decimalText(double value, const char* format) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
   std::string s = text;
-  if (size_t dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, ",");
+  std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
 
