@@ -22,6 +22,8 @@ PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            cups cups-client
 PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF through cairo (its font) to files or CUPS; the PDF checks of the tests
 
+PACKAGES += libpango1.0-dev fonts-paratype   # the report pages: Pango over cairo, in PT Serif and PT Sans
+
 PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
 
 PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package and its desktop entry's check
@@ -72,6 +74,7 @@ bench: build
 	$(BUILD)/bench/results_list_bench
 	$(BUILD)/bench/results_tool_bench
 	$(BUILD)/bench/pdf_render_bench
+	$(BUILD)/bench/report_pdf_bench
 	$(BUILD)/bench/window_bench
 	$(BUILD)/bench/key_decoder_bench
 

@@ -11,8 +11,10 @@
 #include "app/main_program.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/host/host.h"
+#include "platform/modules/module_entries.h"
 #include "platform/modules/page_printer_module.h"
 #include "platform/modules/window_module.h"
+#include "platform/page_printer/page_layout.h"
 #include "platform/page_printer/paper.h"
 #include "platform/printer/printer.h"
 #include "platform/terminal/terminal_host.h"
@@ -37,10 +39,15 @@ constexpr const char* kUsage =
     "                 (lpt1.prn in the current directory unless told), a printer\n"
     "                 device such as /dev/usb/lp0 or /dev/lp0, or |COMMAND to\n"
     "                 pipe each job to a command, e.g. '|lp -d NAME -o raw';\n"
-    "                 pdf:DIR to write each job as a PDF file in DIR, cups:QUEUE\n"
-    "                 (cups: for the default printer) to print each job as a PDF\n"
-    "                 on any printer CUPS drives\n"
+    "                 pdf:DIR to write a report page of the result as a PDF file\n"
+    "                 in DIR, named for the person and the date, cups:QUEUE\n"
+    "                 (cups: for the default printer) to print it on any printer\n"
+    "                 CUPS drives; from the desktop, CUPS's default printer, else\n"
+    "                 PDF files in the Vectorium folder of the user's documents\n"
     "  --paper SIZE   the sheet of a PDF job: a4 (unless told) or letter\n"
+    "  --layout KIND  how pdf: and cups: lay out a result: report (unless told),\n"
+    "                 one page per person set in type with the chart drawn, or\n"
+    "                 dot-matrix, the dot-matrix printout as it would print\n"
     "  --graphics MODE how the chart is drawn: symbols (Unicode blocks with its\n"
     "                 words as text, any terminal), sixel or kitty (images); by\n"
     "                 default what the terminal is known to show, and always\n"
@@ -74,12 +81,13 @@ int usageError(const std::string& russian, const std::string& english) {
   return 2;
 }
 
-enum Option { kCapture = 256, kPrinter, kPaper, kGraphics, kWindow, kHelp, kVersion };
+enum Option { kCapture = 256, kPrinter, kPaper, kLayout, kGraphics, kWindow, kHelp, kVersion };
 
 constexpr option kOptions[] = {
     {"capture", required_argument, nullptr, kCapture},
     {"printer", required_argument, nullptr, kPrinter},
     {"paper", required_argument, nullptr, kPaper},
+    {"layout", required_argument, nullptr, kLayout},
     {"graphics", required_argument, nullptr, kGraphics},
     {"window", no_argument, nullptr, kWindow},
     {"help", no_argument, nullptr, kHelp},
@@ -101,6 +109,8 @@ ValueNeeded valueNeeded(int opt) {
       return {"нужно, куда печатать", "needs a destination"};
     case kPaper:
       return {"нужно a4 или letter", "takes a4 or letter"};
+    case kLayout:
+      return {"нужно report или dot-matrix", "takes report or dot-matrix"};
     case kGraphics:
       return {"нужно symbols, sixel или kitty", "takes symbols, sixel or kitty"};
     default:
@@ -117,8 +127,10 @@ int missingValue(const std::string& option, int opt) {
 struct Settings {
   TerminalOptions terminal;
   std::string printerDest = kDefaultPrinterFile;
+  bool printerGiven = false;
   bool window = false;
   Paper paper = Paper::A4;
+  PageLayout layout = PageLayout::Report;
   std::optional<int> exit;
 };
 
@@ -154,6 +166,7 @@ Settings parseOptions(int argc, char** argv) {
           return stop(
               usageError("--printer pdf: нужна папка после pdf:", "--printer pdf: needs a folder"));
         settings.printerDest = value;
+        settings.printerGiven = true;
         break;
       case kPaper: {
         auto paper = parsePaper(value);
@@ -161,6 +174,11 @@ Settings parseOptions(int argc, char** argv) {
         settings.paper = *paper;
         break;
       }
+      case kLayout:
+        if (value != "report" && value != "dot-matrix")
+          return stop(missingValue("--layout", kLayout));
+        settings.layout = value == "report" ? PageLayout::Report : PageLayout::DotMatrix;
+        break;
       case kGraphics:
         settings.terminal.graphics = parseTerminalGraphics(value);
         if (!settings.terminal.graphics) return stop(missingValue("--graphics", kGraphics));
@@ -183,10 +201,24 @@ Settings parseOptions(int argc, char** argv) {
 
 // pdf: and cups: are the page printer's, loaded at their first job; the rest
 // the platform's sinks.
-std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper) {
-  if (dest.starts_with("pdf:") || dest.starts_with("cups:"))
-    return openPagePrinterSink(dest, static_cast<int>(paper));
+std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper, PageLayout layout) {
+  if (dest.starts_with("pdf:") || dest.starts_with("cups:") ||
+      dest.starts_with(kCupsElsePdfDestination))
+    return openPagePrinterSink(dest, static_cast<int>(paper), static_cast<int>(layout));
   return openPrinterSink(dest);
+}
+
+std::string env(const char* name) {
+  return std::string(std::getenv(name) ? std::getenv(name) : "");
+}
+
+// From the desktop nobody reads a file of printer bytes: CUPS's default
+// printer where there is one, else PDF files in the user's documents, as
+// the page printer finds at the first job.
+std::string desktopPrinter(const std::string& otherwise) {
+  std::string folder = documentsPrintFolder(
+      env("XDG_DOCUMENTS_DIR"), userDirsText(env("XDG_CONFIG_HOME"), env("HOME")), env("HOME"));
+  return folder.empty() ? otherwise : kCupsElsePdfDestination + folder;
 }
 
 }  // namespace
@@ -199,15 +231,13 @@ int main(int argc, char** argv) {
   bool desktop = !settings.window && isDesktopStart(currentStartPlace());
   std::string error;
   if (desktop) {
-    auto env = [](const char* name) {
-      return std::string(std::getenv(name) ? std::getenv(name) : "");
-    };
     std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
     std::string shipped = shippedDataFolder() + "/" + kInterpretationFileName;
     if (!enterUserDataFolder(folder, shipped, error)) {
       reportDesktopError(error);
       return 1;
     }
+    if (!settings.printerGiven) settings.printerDest = desktopPrinter(settings.printerDest);
   }
   std::unique_ptr<Host> host;
   if (settings.window || desktop)
@@ -223,7 +253,7 @@ int main(int argc, char** argv) {
   }
   installHost(host.get());
   resetVirtualPc();
-  installPrinterSink(openSink(settings.printerDest, settings.paper));
+  installPrinterSink(openSink(settings.printerDest, settings.paper, settings.layout));
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);

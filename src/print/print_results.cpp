@@ -12,7 +12,9 @@
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"
+#include "print/job_hand_on.h"
 #include "print/printer_box.h"
+#include "print/result_report.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
@@ -38,6 +40,10 @@ constexpr unsigned kBusyBoxAfterMs = 5000;
 // The chart: 43 bands of 8 rows, rows 0..343, one byte per column.
 constexpr int kChartColumns = 640;
 constexpr int kChartRowsEnd = 350;
+
+// How long the hint line says where a job went, unless a key comes first.
+constexpr unsigned kDeliveryHintMs = 2500;
+constexpr size_t kHintChars = 74;
 
 bool givenUp = false;        // the job failed or was given up: nothing more is sent
 bool chartOnScreen = false;  // graphics mode is on while the raster goes out
@@ -157,6 +163,32 @@ void printChart() {
   chartOnScreen = false;
 }
 
+// "Напечатано: FILE" on the hint line for a moment; a key ends it at once
+// and is left for the menu.
+void sayWhereItWent(std::string where) {
+  if (where.size() > kHintChars) where = "..." + where.substr(where.size() - (kHintChars - 3));
+  textattr(kHintAttr);
+  gotoxy(3, 24);
+  cprintf("%-*s", static_cast<int>(kHintChars + 2), "");
+  gotoxy(4, 24);
+  cputs(where.c_str());
+  for (unsigned waited = 0; waited < kDeliveryHintMs && !bioskey(1); waited += kPollMs)
+    delay(kPollMs);
+}
+
+// A printer that lays out pages: the chosen part of the report, one job.
+void printReportPart(int choice) {
+  ReportPart part = choice == kChartItem  ? ReportPart::Chart
+                    : choice == kTextItem ? ReportPart::Text
+                                          : ReportPart::Whole;
+  printReport(resultReport(CurrentTest, readInterpretationFile(), part));
+  if (!waitForJobHandedOn()) return;  // given up: nothing more to say
+  if (auto f = takePrintFailure())
+    showFailedJob(*f);
+  else if (auto where = takePrintDelivery())
+    sayWhereItWent(*where);
+}
+
 }  // namespace
 
 void printByte(uint8_t b) {
@@ -206,6 +238,11 @@ void printResults() {
   // The person's name is the title of the jobs where a destination keeps one.
   setPrintJobTitle("Vectorium: " + CurrentTest.personName.value_or(""));
   sayLateFailedJobs();
+  takePrintDelivery();  // one said before this job is not this job's
+  if (printerTakesReports()) {
+    printReportPart(choice);
+    return;
+  }
   if (choice != kChartItem) {
     printText();
     if (!printJobWentOut() || givenUp) return;
@@ -213,6 +250,7 @@ void printResults() {
   if (choice == kBothItems) turnSheet();
   if (choice != kTextItem) {
     printChart();
-    printJobWentOut();
+    if (!printJobWentOut()) return;
   }
+  if (auto where = takePrintDelivery()) sayWhereItWent(*where);
 }

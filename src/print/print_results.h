@@ -1,6 +1,8 @@
 #pragma once
 // Печать: the interpretation text under the person's name and a raster copy
-// of the chart, on the printer of the first parallel port.
+// of the chart, on the printer of the first parallel port; to a printer that
+// lays out pages, the result's report (or its chart or text part) as one
+// job, and where it went on the hint line for a moment.
 
 #include <cstdint>
 

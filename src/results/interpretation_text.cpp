@@ -18,9 +18,19 @@ namespace {
 
 constexpr char kSectionMark = '~';
 
-// The file's bytes, at most kInterpretationMaxBytes of them: the current
-// folder's file, or where the folder has none, the one installed with the
-// program (a start from a terminal in the user's home folder finds it too).
+// The next "~" after p, or the NUL at the end of the data.
+size_t nextSectionMark(const std::vector<char>& text, size_t p) {
+  const size_t end = text.size() - 1;
+  while (p < end)
+    if (text[++p] == kSectionMark) break;
+  return p;
+}
+
+}  // namespace
+
+// The current folder's file, or where the folder has none, the one installed
+// with the program (a start from a terminal in the user's home folder finds
+// it too).
 std::optional<std::vector<char>> readInterpretationFile() {
   Fd fd = openRegularFile(AT_FDCWD, kInterpretationFileName);
   if (!fd.ok() && errno == ENOENT) {
@@ -33,15 +43,27 @@ std::optional<std::vector<char>> readInterpretationFile() {
   return std::vector<char>(bytes.begin(), bytes.end());
 }
 
-// The next "~" after p, or the NUL at the end of the data.
-size_t nextSectionMark(const std::vector<char>& text, size_t p) {
+std::vector<std::string> interpretationSectionLines(const std::vector<char>& file, int scale) {
+  std::vector<char> text(file.begin(),
+                         file.begin() + std::min<size_t>(file.size(), kInterpretationMaxBytes));
+  text.push_back('\0');
   const size_t end = text.size() - 1;
-  while (p < end)
-    if (text[++p] == kSectionMark) break;
-  return p;
+  size_t p = 0;
+  for (int s = 0; s < scale; ++s) p = nextSectionMark(text, p);
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = std::min(p + 1, end); i < end && text[i] != kSectionMark; ++i) {
+    if (text[i] != '\r') {
+      line += text[i];
+      continue;
+    }
+    if (lines.size() == kInterpretationMaxLines) break;
+    lines.push_back(std::move(line));
+    line.clear();
+    ++i;  // the LF, not looked at
+  }
+  return lines;
 }
-
-}  // namespace
 
 int16_t loadInterpretation() {
   std::optional<std::vector<char>> block = readInterpretationFile();

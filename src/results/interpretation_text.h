@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 inline constexpr int kInterpretationTableSize = 130;
@@ -34,6 +35,15 @@ int16_t loadInterpretation();
 // loadInterpretation's work on bytes already read (at most
 // kInterpretationMaxBytes of them): they become the buffer, with a NUL added.
 int16_t takeInterpretation(std::vector<char> bytes);
+
+// The bytes of kvttolk.dat as loadInterpretation reads them (the current
+// directory's, else the installed one); nothing when it cannot be opened.
+std::optional<std::vector<char>> readInterpretationFile();
+
+// The complete lines of one scale's section in the file's bytes, cut as
+// loadInterpretation cuts the leading scale's; empty for a section the file
+// lacks.
+std::vector<std::string> interpretationSectionLines(const std::vector<char>& file, int scale);
 
 // Frees the loaded text; nothing happens when none is loaded.
 void releaseInterpretation();

@@ -105,5 +105,9 @@ void loadSavedResult() {
   ResultRecord record = recordAt(file, m.layout.nameOffsets[chosen - 1]);
   CurrentTest.personName = std::string(record.name);
   CurrentTest.scores = record.scores;
+  // The report of a restored result prints its date and sex, so they come
+  // with it, not from an earlier entry.
+  CurrentTest.sex = record.sex;
+  CurrentTest.testDate = Date{record.year, record.day, record.month};
   CurrentTest.status = ResultStatus::Loaded;
 }

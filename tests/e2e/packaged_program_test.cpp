@@ -96,7 +96,10 @@ TEST_F(PackagedProgram, APdfJobGoesThroughThePagePrintersModule) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder_ / "pdf")) files.push_back(entry.path());
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_NE(pdfText(files[0]).find("ФИО: Иванов Иван"), std::string::npos);
+  EXPECT_TRUE(files[0].filename().string().starts_with("Иванов_Иван_")) << files[0];
+  // The report's text part, set in the type the package depends on.
+  EXPECT_NE(pdfText(files[0]).find("Иванов Иван"), std::string::npos);
+  for (const PdfFont& font : pdfFonts(files[0])) EXPECT_TRUE(font.embedded) << font.name;
 }
 
 // Run from a folder without kvttolk.dat, the program reads the one the

@@ -29,6 +29,19 @@ namespace fs = std::filesystem;
 
 class PrinterDestinations : public SurveyTest {
  protected:
+  // Печатать все to a page printer: one job, no sheet turn; the hint line
+  // says where it went, then the main screen.
+  void printTheReport(const std::vector<std::string>& hint) {
+    ASSERT_TRUE(openPrintMenu(3));
+    tmux->sendKeys({"Enter"});
+    ASSERT_TRUE(waitUntil([&](const TermScreen& seen) -> std::string {
+      if (seen.text(11).find("Переверните") != std::string::npos) return "a sheet turn";
+      for (const std::string& words : hint)
+        if (seen.text(24).find(words) == std::string::npos) return "no hint: " + words;
+      return "";
+    }));
+    ASSERT_TRUE(waitForScreen(mainScreen(5)));
+  }
   // Печатать все: the text, the sheet turned, the chart, the main screen.
   void printEverything() {
     ASSERT_TRUE(openPrintMenu(3));
@@ -78,9 +91,23 @@ class PrinterDestinations : public SurveyTest {
   }
 };
 
-TEST_F(PrinterDestinations, APdfFolderGetsOneFileAJob) {
+TEST_F(PrinterDestinations, APdfFolderGetsTheReportAsOneFileNamedForThePerson) {
   if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
   programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
+  printTheReport({"Напечатано: ", "/pdf/Иванов_Иван_20"});
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder_ / "pdf")) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files[0].filename().string().starts_with("Иванов_Иван_20")) << files[0];
+  std::string text = pdfText(files[0]);
+  EXPECT_NE(text.find("Иванов Иван"), std::string::npos);
+  EXPECT_NE(text.find("График направленности личности"), std::string::npos);
+  EXPECT_TRUE(pdfImages(files[0]).empty()) << "the chart is drawn, not an image";
+}
+
+TEST_F(PrinterDestinations, TheDotMatrixLayoutGetsOneFileAJob) {
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string(), "--layout", "dot-matrix"};
   printEverything();
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder_ / "pdf")) files.push_back(entry.path());
@@ -93,7 +120,7 @@ TEST_F(PrinterDestinations, APdfFolderGetsOneFileAJob) {
   EXPECT_EQ(chart[0].height, 344);
 }
 
-TEST_F(PrinterDestinations, ACupsQueueGetsEachJobAsAPdf) {
+TEST_F(PrinterDestinations, ACupsQueueGetsTheReportAsOneJobTitledWithThePerson) {
   if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
   if (findProgram("lpadmin").empty()) GTEST_SKIP() << "CUPS is not installed (make deps)";
   CupsServer cups;
@@ -108,15 +135,13 @@ TEST_F(PrinterDestinations, ACupsQueueGetsEachJobAsAPdf) {
   if (rc != 0) GTEST_SKIP() << "this CUPS takes no raw queue: " << out;
   programEnv_ = {"CUPS_SERVER=" + cups.address()};
   programArgs_ = {"--printer", "cups:office"};
-  printEverything();
-  std::vector<std::string> jobs = printer.waitFor(2, std::chrono::seconds(30));
-  ASSERT_EQ(jobs.size(), 2u) << cups.log();
+  printTheReport({"Отправлено на принтер: office"});
+  std::vector<std::string> jobs = printer.waitFor(1, std::chrono::seconds(30));
+  ASSERT_EQ(jobs.size(), 1u) << cups.log();
   TempDir pdfs;
-  writeFile("text.pdf", jobs[0]);
-  writeFile("chart.pdf", jobs[1]);
-  EXPECT_NE(pdfText("text.pdf").find("ФИО: Иванов Иван"), std::string::npos);
-  EXPECT_EQ(pdfTitle("text.pdf"), "Vectorium: Иванов Иван");
-  EXPECT_EQ(pdfImages("chart.pdf").size(), 1u);
+  writeFile("report.pdf", jobs[0]);
+  EXPECT_NE(pdfText("report.pdf").find("Иванов Иван"), std::string::npos);
+  EXPECT_EQ(pdfTitle("report.pdf"), "Vectorium: Иванов Иван");
 }
 
 // A scheduler that takes the connection and never answers: the box comes up

@@ -62,3 +62,18 @@ INSTANTIATE_TEST_SUITE_P(Causes, StartMessage, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutOption, TakesReportOrDotMatrixAndSaysWhatElseIsWrong) {
+  const std::vector<std::string> env = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  for (const char* wrong : {"pretty", ""}) {
+    CommandResult r = runCommand({VECTORIUM_PROGRAM, "--layout", wrong}, env, true);
+    EXPECT_EQ(r.status, 2) << wrong;
+    EXPECT_NE(r.err.find("--layout: нужно report или dot-matrix"), std::string::npos) << r.err;
+  }
+  CommandResult help = runCommand({VECTORIUM_PROGRAM, "--help"}, env, true);
+  EXPECT_NE(help.out.find("--layout KIND"), std::string::npos);
+}
+
+}  // namespace

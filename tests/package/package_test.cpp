@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "model/results_file_format.h"
 #include "png_image.h"
 #include "run_command.h"
+#include "support/main_menu_screens.h"
 #include "support/temp_dir.h"
 #include "window_session.h"
 
@@ -98,11 +102,12 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
   for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
 }
 
-TEST_F(Package, DeclaresTheRuntimeLibrariesItLinks) {
+TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsItPrintsIn) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* library :
-       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2"})
+       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
+        "libpango-1.0-0", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
@@ -165,6 +170,40 @@ TEST_F(UnpackedPackage, FromTheDesktopOpensItsWindowOverItsOwnFolder) {
   EXPECT_EQ(readFile(data / "vectorium" / "kvttolk.dat"),
             readFile(root / "usr/share/vectorium/kvttolk.dat"));
   x_->requestClose();  // Esc on the main menu, nothing unsaved: the program ends
+  int status = -1;
+  ASSERT_TRUE(waitForExit(status));
+  EXPECT_EQ(status, 0) << readFile(folder_ / "program.log");
+}
+
+// A results file of one record, Петрова Анна tested on 25.12.2026.
+std::string oneResult() {
+  std::vector<uint8_t> bytes = resultsFileHeader();
+  const std::string name = "\x8F\xA5\xE2\xE0\xAE\xA2\xA0 \x80\xAD\xAD\xA0";  // CP866
+  appendRecord(bytes, ResultRecord{name, 2, 25, 12, 26, {2, 3, 7, 4, 4}});
+  appendRecordCount(bytes, 1);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(UnpackedPackage, FromTheDesktopPrintingGoesToPdfFilesInTheUsersDocuments) {
+  WindowSession::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::filesystem::path data = folder_ / "xdg", documents = folder_ / "Документы";
+  std::filesystem::create_directories(data / "vectorium");
+  writeFile(data / "vectorium" / "kvtfio.dat", oneResult());
+  // No CUPS to print on: nothing listens on port 1.
+  ASSERT_TRUE(startProgram({"--capture", captures_.string()},
+                           {"XDG_DATA_HOME=" + data.string(),
+                            "XDG_DOCUMENTS_DIR=" + documents.string(), "CUPS_SERVER=127.0.0.1:1"},
+                           program));
+  ASSERT_TRUE(waitForCapture(mainScreen(1)));
+  sendKeys({"Right", "Right", "Return", "Return"});                  // Чтение, the one record
+  sendKeys({"Right", "Right", "Return", "Down", "Down", "Return"});  // Печать, Печатать все
+  const std::filesystem::path report = documents / "Vectorium" / "Петрова_Анна_2026-12-25.pdf";
+  for (int i = 0; i < 100 && !std::filesystem::exists(report); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(readFile(report).starts_with("%PDF-")) << readFile(folder_ / "program.log");
+  EXPECT_FALSE(std::filesystem::exists(data / "vectorium" / "lpt1.prn"));
+  x_->requestClose();
   int status = -1;
   ASSERT_TRUE(waitForExit(status));
   EXPECT_EQ(status, 0) << readFile(folder_ / "program.log");

@@ -16,6 +16,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keys.h"
+#include "platform/page_printer/cups_default.h"
 #include "platform/page_printer/cups_sink.h"
 #include "platform/printer/printer.h"
 #include "platform/text/cp866.h"
@@ -91,13 +92,14 @@ TEST_F(CupsPrintTest, RawQueueGetsEachJobByteForByte) {
       << "the sheet turn ends the text's job";
 }
 
-TEST_F(CupsPrintTest, CupsDestinationPrintsEachJobAsAPdfTitledWithThePerson) {
+TEST_F(CupsPrintTest, InTheDotMatrixLayoutEachJobIsAPdfTitledWithThePerson) {
   startRawQueue();
   if (IsSkipped() || HasFatalFailure()) return;
   if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
   cupsSetServer(cups.address().c_str());
 
-  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4, CupsSink::kAnswerWait,
+                                                PageLayout::DotMatrix));
   std::vector<bool> pixels;
   restart({keys::Down, keys::Down, keys::Enter, keys::Enter});
   host.then([&] {
@@ -256,6 +258,38 @@ TEST_F(CupsPrintTest, APausedQueueIsSaidToHoldTheJobAndARejectingOneToRefuseIt) 
   EXPECT_NE(text(13).find("Не напечатано: cups:vectorium - CUPS не принял задание"),
             std::string::npos)
       << text(13);
+}
+
+TEST_F(CupsPrintTest, PrintEverythingIsOneReportJobTitledWithThePersonAndSaidWhereItWent) {
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  cupsSetServer(cups.address().c_str());
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
+  restart({keys::Down, keys::Down, keys::Enter});  // no key for a sheet turn
+  printResults();
+  EXPECT_NE(text(24).find("Отправлено на принтер: vectorium"), std::string::npos) << text(24);
+  std::vector<std::string> jobs = printer.waitFor(1, std::chrono::seconds(30));
+  ASSERT_EQ(jobs.size(), 1u) << cups.log();
+  writeFile("report.pdf", jobs[0]);
+  EXPECT_EQ(pdfTitle("report.pdf"), "Vectorium: Петрова Анна");
+  EXPECT_NE(pdfText("report.pdf").find("Ч0 человек"), std::string::npos);
+  EXPECT_TRUE(pdfImages("report.pdf").empty());
+}
+
+TEST_F(CupsPrintTest, TheDefaultPrinterIsTheSchedulersOwnAndNoneWithoutOne) {
+  startRawQueue();
+  if (IsSkipped() || HasFatalFailure()) return;
+  cupsSetServer(cups.address().c_str());
+  EXPECT_EQ(cupsDefaultPrinter(std::chrono::seconds(5)), std::nullopt);
+  std::string out;
+  ASSERT_EQ(cups.lpadmin({"-d", "vectorium"}, out), 0) << out;
+  EXPECT_EQ(cupsDefaultPrinter(std::chrono::seconds(5)), "vectorium");
+  // Nobody listening, and a scheduler that never answers.
+  for (int port : {freeLoopbackPort(), printer.port()}) {
+    cupsSetServer(("127.0.0.1:" + std::to_string(port)).c_str());
+    EXPECT_EQ(cupsDefaultPrinter(std::chrono::milliseconds(500)), std::nullopt) << port;
+  }
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ TEST_F(SavedResultsListTest, ScreenAndAOneRowList) {
   EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
   EXPECT_EQ(*CurrentTest.personName, "\x9F\xAD");
   EXPECT_EQ(CurrentTest.scores, (Scores{3, 5, 8, 2, 0}));
+  // The date and the sex come with it, for the report that prints them.
+  EXPECT_EQ(CurrentTest.sex, 2);
+  EXPECT_EQ(CurrentTest.testDate.day, 31);
+  EXPECT_EQ(CurrentTest.testDate.month, 12);
+  EXPECT_EQ(CurrentTest.testDate.year, 99);
 }
 
 TEST_F(SavedResultsListTest, TwentyRecordsListThirteenRowsAndEndReachesTheLast) {

@@ -100,6 +100,22 @@ std::string pdfText(const std::string& pdf) {
   return run("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
 }
 
+std::string pdfLayoutText(const std::string& pdf, int page) {
+  std::string pages;
+  if (page > 0) pages = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+  return run("pdftotext -layout -enc UTF-8" + pages + " " + quoted(pdf) + " -");
+}
+
+std::string singleSpaced(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    bool space = c == ' ' || c == '\n' || c == '\f';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  return out;
+}
+
 std::vector<std::string> pdfBoldText(const std::string& pdf) {
   std::vector<std::string> bold;
   std::string xml = run("pdftohtml -xml -i -q -stdout " + quoted(pdf));
@@ -167,5 +183,48 @@ PdfRaster pdfRaster(const std::string& pdf, int dpi) {
       quoted(dir.path + "/page"));
   raster.dots = readPbm(dir.path + "/page.pbm", raster.width, raster.height);
   raster.dotsPerPt = dpi / 72.0;
+  return raster;
+}
+
+std::string pdfAuthor(const std::string& pdf) {
+  return pdfInfo(pdf, "Author");
+}
+
+int pdfPageCount(const std::string& pdf) {
+  std::string pages = pdfInfo(pdf, "Pages");
+  return pages.empty() ? 0 : std::stoi(pages);
+}
+
+std::vector<PdfFont> pdfFonts(const std::string& pdf) {
+  std::vector<PdfFont> fonts;
+  std::istringstream list(run("pdffonts " + quoted(pdf)));
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);  // the heading and its rule
+  static const std::regex row(
+      R"re((\S+)\s+(.+?)\s+(\S+)\s+(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*)re");
+  while (std::getline(list, line)) {
+    std::smatch m;
+    if (std::regex_match(line, m, row)) fonts.push_back({m[1], m[2], m[4] == "yes", m[5] == "yes"});
+  }
+  return fonts;
+}
+
+PdfColourPage pdfColourPage(const std::string& pdf, int page, int dpi) {
+  PdfColourPage raster;
+  ToolFolder dir;
+  if (dir.path.empty()) return raster;
+  std::string n = std::to_string(page);
+  run("pdftoppm -aa no -aaVector no -r " + std::to_string(dpi) + " -f " + n + " -l " + n +
+      " -singlefile " + quoted(pdf) + " " + quoted(dir.path + "/page"));
+  std::ifstream in(dir.path + "/page.ppm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> raster.width >> raster.height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255) return {};
+  raster.rgb.resize(static_cast<size_t>(raster.width) * raster.height * 3);
+  in.read(reinterpret_cast<char*>(raster.rgb.data()),
+          static_cast<std::streamsize>(raster.rgb.size()));
   return raster;
 }

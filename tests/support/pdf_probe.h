@@ -2,6 +2,7 @@
 // A PDF read back the way a user's tools see it, through poppler-utils:
 // the words with their boxes, the text, the bold runs and the images.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,41 @@ bool pdfToolsPresent();
 std::vector<std::vector<PdfWord>> pdfWords(const std::string& pdf);
 // The text, as pdftotext gives it.
 std::string pdfText(const std::string& pdf);
+// The text with its lines as they stand on the page (pdftotext -layout);
+// one page's, from 1, when page is given.
+std::string pdfLayoutText(const std::string& pdf, int page = 0);
+// Text with every run of spaces, line ends and form feeds as one space, so a
+// phrase is found wherever pdftotext breaks its lines.
+std::string singleSpaced(const std::string& text);
 // The text set in a bold face, one entry per run.
 std::vector<std::string> pdfBoldText(const std::string& pdf);
 // The first page's size in points, as pdfinfo says it: "612 x 792".
 std::string pdfPageSize(const std::string& pdf);
 // The document's title, as pdfinfo says it.
 std::string pdfTitle(const std::string& pdf);
+// The document's author and its number of pages, as pdfinfo says them.
+std::string pdfAuthor(const std::string& pdf);
+int pdfPageCount(const std::string& pdf);
+
+struct PdfFont {
+  std::string name, type;
+  bool embedded, subset;
+};
+// The fonts, as pdffonts lists them.
+std::vector<PdfFont> pdfFonts(const std::string& pdf);
+
+// A page rendered in colour at dpi, as pdftoppm draws it without smoothing:
+// width, height and RGB bytes.
+struct PdfColourPage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+  }
+};
+PdfColourPage pdfColourPage(const std::string& pdf, int page, int dpi);
+
 // The images with their dots.
 std::vector<PdfImage> pdfImages(const std::string& pdf);
 // The first page rasterised at dpi dots per inch, ink black on white.

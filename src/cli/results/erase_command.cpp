@@ -15,6 +15,7 @@
 #include "cli/results/folder_lock.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/name_match.h"
+#include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
 #include "cli/results/text_codec.h"
@@ -25,14 +26,6 @@
 #include "model/results_file_diagnosis.h"
 
 namespace {
-
-std::optional<unsigned> recordNumber(const char* text) {
-  char* end;
-  errno = 0;
-  unsigned long n = std::strtoul(text, &end, 10);
-  if (*text < '1' || *text > '9' || *end || errno || n > kMaxRecordCount) return std::nullopt;
-  return static_cast<unsigned>(n);
-}
 
 std::set<unsigned> numbersNamed(const std::vector<ResultRow>& rows, std::string_view cp866Name) {
   std::set<unsigned> numbers;

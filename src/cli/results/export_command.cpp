@@ -8,6 +8,7 @@
 #include "cli/results/csv_writer.h"
 #include "cli/results/file_place.h"
 #include "cli/results/output_file.h"
+#include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/tool_messages.h"
 #include "cli/results/usage_texts.h"
@@ -32,17 +33,22 @@ bool writeCsvFile(const std::vector<ResultRow>& rows, const std::string& path, s
 int runExport(const ToolContext& tool, int argc, char** argv) {
   bool help, force = false;
   std::optional<std::string> csvPath, xlsxPath;
-  const option options[] = {{"csv", required_argument, nullptr, 'c'},
-                            {"xlsx", required_argument, nullptr, 'x'},
-                            {"force", no_argument, nullptr, 'f'},
-                            {nullptr, 0, nullptr, 0}};
+  DateSpan span;
+  std::string wrong;
+  const option options[] = {
+      {"csv", required_argument, nullptr, 'c'},   {"xlsx", required_argument, nullptr, 'x'},
+      {"force", no_argument, nullptr, 'f'},       {"since", required_argument, nullptr, 's'},
+      {"until", required_argument, nullptr, 'u'}, {nullptr, 0, nullptr, 0}};
   auto take = [&](int code, const char* value) {
     if (code == 'c') csvPath = value;
     if (code == 'x') xlsxPath = value;
     if (code == 'f') force = true;
+    if (wrong.empty()) takeDateOption(code, value, span, wrong);
   };
   if (int rc = parseCommandOptions("export", argc, argv, options, take, help)) return rc;
   if (help) return printHelp(kExportHelp);
+  if (!wrong.empty()) return usageError("export", wrong);
+  if (backwards(span)) return usageError("export", "--since позже, чем --until");
   if (optind < argc) return usageError("export", std::string("лишнее: ") + argv[optind]);
   if (!csvPath && !xlsxPath) return usageError("export", "нужен --csv OUT или --xlsx OUT");
   if ((csvPath && csvPath->empty()) || (xlsxPath && xlsxPath->empty()))
@@ -57,21 +63,18 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
   if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
-  // Personal data: an export is kept as private as the file it comes from.
-  struct stat results {};
-  mode_t mode = newFileMode();
-  if (::stat(tool.resultsPath.c_str(), &results) == 0) mode &= results.st_mode;
-  const FileIdentity inputs[] = {{results.st_dev, results.st_ino}};
+  std::erase_if(rows, [&](const ResultRow& row) { return !inSpan(row, span); });
+  const OutputSource source = outputSource(tool.resultsPath);
   std::string error;
   if (csvPath &&
       !writeOutputFile(
-          *csvPath, force, inputs, mode,
+          *csvPath, force, {&source.identity, 1}, source.mode,
           [&](const std::string& temp, std::string& e) { return writeCsvFile(rows, temp, e); },
           error))
     return failure(error);
   if (xlsxPath &&
       !writeOutputFile(
-          *xlsxPath, force, inputs, mode,
+          *xlsxPath, force, {&source.identity, 1}, source.mode,
           [&](const std::string& temp, std::string& e) { return writeResultsXlsx(temp, rows, e); },
           error))
     return failure(error);

@@ -7,6 +7,7 @@
 #include "cli/results/commands.h"
 #include "cli/results/json_lines.h"
 #include "cli/results/name_match.h"
+#include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/text_codec.h"
 #include "cli/results/tool_messages.h"
@@ -35,15 +36,22 @@ std::string listLine(const ResultRow& row, size_t numberWidth, size_t nameWidth)
 int runList(const ToolContext& tool, int argc, char** argv) {
   bool help, json = false;
   std::optional<std::string> grep;
+  DateSpan span;
+  std::string wrong;
   const option options[] = {{"json", no_argument, nullptr, 'j'},
                             {"grep", required_argument, nullptr, 'g'},
+                            {"since", required_argument, nullptr, 's'},
+                            {"until", required_argument, nullptr, 'u'},
                             {nullptr, 0, nullptr, 0}};
   auto take = [&](int code, const char* value) {
     if (code == 'j') json = true;
     if (code == 'g') grep = value;
+    if (wrong.empty()) takeDateOption(code, value, span, wrong);
   };
   if (int rc = parseCommandOptions("list", argc, argv, options, take, help)) return rc;
   if (help) return printHelp(kListHelp);
+  if (!wrong.empty()) return usageError("list", wrong);
+  if (backwards(span)) return usageError("list", "--since позже, чем --until");
   if (optind < argc) return usageError("list", std::string("лишнее: ") + argv[optind]);
 
   // A text with a character that no name can hold matches nothing, but is
@@ -63,7 +71,8 @@ int runList(const ToolContext& tool, int argc, char** argv) {
   std::vector<const ResultRow*> shown;
   size_t nameWidth = 0;
   for (const ResultRow& row : rows) {
-    if (matchesNothing || (folded && !nameContains(row.name, *folded))) continue;
+    if (matchesNothing || (folded && !nameContains(row.name, *folded)) || !inSpan(row, span))
+      continue;
     shown.push_back(&row);
     nameWidth = std::max(nameWidth, row.name.size());  // one CP866 byte, one character
   }

@@ -105,3 +105,10 @@ bool writeOutputFile(
   if (!dir.ok() || ::fsync(dir.get()) != 0) warnUnsynced(folder);
   return true;
 }
+
+OutputSource outputSource(const std::string& inputPath) {
+  struct stat input {};
+  mode_t mode = newFileMode();
+  if (::stat(inputPath.c_str(), &input) == 0) mode &= input.st_mode;
+  return {{input.st_dev, input.st_ino}, mode};
+}

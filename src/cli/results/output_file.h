@@ -21,3 +21,12 @@ bool writeOutputFile(
     const std::string& path, bool replace, std::span<const FileIdentity> inputs, mode_t mode,
     const std::function<bool(const std::string& tempPath, std::string& error)>& write,
     std::string& error);
+
+// What a file made from another (an export, a report, a repaired copy of the
+// results file) takes from it: its identity, never written over, and its
+// mode, so that the personal data stay as private as where they came from.
+struct OutputSource {
+  FileIdentity identity;
+  mode_t mode;
+};
+OutputSource outputSource(const std::string& inputPath);

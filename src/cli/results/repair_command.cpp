@@ -9,6 +9,7 @@
 #include "cli/results/file_place.h"
 #include "cli/results/folder_lock.h"
 #include "cli/results/held_signals.h"
+#include "cli/results/output_file.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
 #include "cli/results/tool_messages.h"
@@ -56,13 +57,10 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   auto folder = lockResultsFolder(folderPath);
   if (!folder) return failure("не открыть папку " + folderPath + because(errno));
   HeldSignals held;
-  // The copy holds the same personal data: as private as the damaged file.
-  struct stat damaged {};
-  mode_t mode = newFileMode();
-  if (::stat(tool.resultsPath.c_str(), &damaged) == 0) mode &= damaged.st_mode;
-  const FileIdentity inputs[] = {{damaged.st_dev, damaged.st_ino}};
-  if (auto refusal = outputRefusal(out, inputs, force, mode)) return failure(*refusal);
-  Replaced replaced = replaceResultsFile(*folder, fileName.c_str(), repaired, mode);
+  OutputSource source = outputSource(tool.resultsPath);
+  if (auto refusal = outputRefusal(out, {&source.identity, 1}, force, source.mode))
+    return failure(*refusal);
+  Replaced replaced = replaceResultsFile(*folder, fileName.c_str(), repaired, source.mode);
   if (replaced == Replaced::No) return failure("не записать " + out + because(errno));
   if (replaced == Replaced::Unsynced) warnUnsynced(folderPath);
 

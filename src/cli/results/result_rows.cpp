@@ -1,7 +1,6 @@
 #include "cli/results/result_rows.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cli/results/text_codec.h"
 #include "model/questionnaire.h"
@@ -15,22 +14,11 @@ std::vector<ResultRow> resultRows(std::span<const uint8_t> file, const ResultsFi
 }
 
 std::optional<CalendarDate> calendarDate(const ResultRow& row) {
-  if (row.year > 99 || row.month < 1 || row.month > 12 || row.day < 1) return std::nullopt;
-  const int year = row.year >= 69 ? 1900 + row.year : 2000 + row.year;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int days = kDays[row.month - 1] + (row.month == 2 && leap);
-  if (row.day > days) return std::nullopt;
-  return CalendarDate{year, row.month, row.day};
+  return calendarTestDate(row.day, row.month, row.year);
 }
 
 std::string dateText(const ResultRow& row) {
-  char text[16];
-  if (auto date = calendarDate(row))
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date->day, date->month, date->year);
-  else
-    std::snprintf(text, sizeof text, "%02u.%02u.%02u", row.day, row.month, row.year);
-  return text;
+  return testDateText(row.day, row.month, row.year);
 }
 
 std::string sexText(uint8_t sex) {
@@ -63,4 +51,14 @@ std::string leadingText(const ResultRow& row) {
     text += scaleNameUtf8(s);
   }
   return text;
+}
+
+TestRecord testRecordOf(const ResultRow& row) {
+  TestRecord test{};
+  test.status = ResultStatus::Loaded;
+  test.personName = std::string(row.name);
+  test.sex = row.sex;
+  test.testDate = {row.year, row.day, row.month};
+  test.scores = row.scores;
+  return test;
 }

@@ -17,7 +17,7 @@ struct ToolCommand {
 
 constexpr ToolCommand kCommands[] = {
     {"check", runCheck}, {"list", runList},     {"export", runExport},
-    {"erase", runErase}, {"repair", runRepair},
+    {"erase", runErase}, {"repair", runRepair}, {"report", runReport},
 };
 
 }  // namespace
@@ -37,7 +37,8 @@ int runResultsTool(int argc, char** argv) {
     if (code == '?') return usageError("", std::string("неизвестный ключ ") + argv[optind - 1]);
   }
   if (tool.resultsPath.empty()) return usageError("", "пустое имя файла в --file");
-  if (optind >= argc) return usageError("", "нужна команда: check, list, export, erase или repair");
+  if (optind >= argc)
+    return usageError("", "нужна команда: check, list, export, report, erase или repair");
   for (const ToolCommand& command : kCommands)
     if (std::strcmp(argv[optind], command.name) == 0)
       return command.run(tool, argc - optind, argv + optind);

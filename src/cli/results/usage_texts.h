@@ -5,6 +5,7 @@ extern const char* const kToolHelp;
 extern const char* const kCheckHelp;
 extern const char* const kListHelp;
 extern const char* const kExportHelp;
+extern const char* const kReportHelp;
 extern const char* const kEraseHelp;
 extern const char* const kRepairHelp;
 

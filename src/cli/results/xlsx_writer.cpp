@@ -11,6 +11,10 @@ namespace {
 
 constexpr const char* kRecordsSheet = "Результаты";
 constexpr const char* kSummarySheet = "Сводка";
+constexpr lxw_row_t kTieNoteRow = 7;
+constexpr lxw_row_t kSummaryLastRow = 17;
+constexpr lxw_col_t kSummaryLastColumn = 12;
+constexpr uint8_t kPaperA4 = 9;
 
 struct Formats {
   lxw_format* header;
@@ -61,7 +65,8 @@ void writeRecordsSheet(lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
 }
 
 // Per scale: the mean score and how many persons lead on it (a person with
-// two leading scales counts on both), and a column chart of those counts.
+// two leading scales counts on both, and the sheet says so), and a column
+// chart of those counts; printed on one landscape page, the chart whole.
 void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
                        const Formats& formats) {
   const std::vector<std::string> header = {"Шкала", "Средний балл", "Ведущая, чел."};
@@ -72,9 +77,13 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vect
   }
   std::array<double, kScaleCount> sums{};
   std::array<unsigned, kScaleCount> leaders{};
+  unsigned tied = 0, leaderSum = 0;
   for (const ResultRow& row : rows) {
     for (int s = 0; s < kScaleCount; ++s) sums[s] += row.scores[s];
-    for (int s : leadingScales(row)) ++leaders[s];
+    std::vector<int> leading = leadingScales(row);
+    for (int s : leading) ++leaders[s];
+    tied += leading.size() > 1;
+    leaderSum += static_cast<unsigned>(leading.size());
   }
   lxw_format* mean = workbook_add_format(book);
   format_set_num_format(mean, "0.00");
@@ -85,6 +94,13 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vect
     worksheet_write_number(sheet, 1 + s, 2, leaders[s], nullptr);
   }
   fitColumns(sheet, longest);
+  std::string tie =
+      "Человек с равными наивысшими баллами по нескольким шкалам учтён как ведущий на каждой из "
+      "них";
+  if (tied > 0)
+    tie += ": таких " + std::to_string(tied) + " чел., поэтому в столбце «Ведущая, чел.» всего " +
+           std::to_string(leaderSum) + " при " + std::to_string(rows.size()) + " чел.";
+  worksheet_write_string(sheet, kTieNoteRow, 0, tie.c_str(), nullptr);
 
   lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
   lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
@@ -93,6 +109,13 @@ void writeSummarySheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vect
   chart_title_set_name(chart, "Ведущая шкала: число человек");
   chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
   worksheet_insert_chart(sheet, 1, 4, chart);
+
+  // The table, the note and the chart (480x288 pixels from E2, past column
+  // L and row 16) on one landscape sheet.
+  worksheet_set_landscape(sheet);
+  worksheet_set_paper(sheet, kPaperA4);
+  worksheet_print_area(sheet, 0, 0, kSummaryLastRow, kSummaryLastColumn);
+  worksheet_fit_to_pages(sheet, 1, 1);
 }
 
 }  // namespace

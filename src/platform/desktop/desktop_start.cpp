@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/files/posix_file.h"
 #include "platform/files/system_error_text.h"
@@ -62,6 +63,45 @@ std::string shippedDataFolder() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
   return (exe.parent_path().parent_path() / "share" / "vectorium").string();
+}
+
+namespace {
+// XDG_DOCUMENTS_DIR="$HOME/Документы" in a user-dirs.dirs text, with $HOME
+// put in; empty when the line is missing.
+std::string documentsDirIn(const std::string& userDirs, const std::string& home) {
+  static const std::string kKey = "XDG_DOCUMENTS_DIR=\"";
+  size_t at = 0;
+  while ((at = userDirs.find(kKey, at)) != std::string::npos) {
+    if (at == 0 || userDirs[at - 1] == '\n') break;
+    at += kKey.size();
+  }
+  if (at == std::string::npos) return "";
+  size_t from = at + kKey.size(), to = userDirs.find('"', from);
+  if (to == std::string::npos) return "";
+  std::string dir = userDirs.substr(from, to - from);
+  if (dir.starts_with("$HOME")) dir = home + dir.substr(5);
+  return dir;
+}
+}  // namespace
+
+std::string documentsPrintFolder(const std::string& xdgDocumentsDir, const std::string& userDirs,
+                                 const std::string& home) {
+  if (!home.starts_with('/')) return "";
+  std::string documents = xdgDocumentsDir;
+  if (!documents.starts_with('/')) documents = documentsDirIn(userDirs, home);
+  // The file names the home folder itself where a user has no documents folder.
+  if (!documents.starts_with('/') || documents == home || documents == home + "/")
+    documents = home + "/Documents";
+  return documents + "/Vectorium";
+}
+
+std::string userDirsText(const std::string& xdgConfigHome, const std::string& home) {
+  std::string config = xdgConfigHome.starts_with('/') ? xdgConfigHome : home + "/.config";
+  if (!config.starts_with('/')) return "";
+  Fd fd = openRegularFile(AT_FDCWD, (config + "/user-dirs.dirs").c_str());
+  std::vector<uint8_t> bytes;
+  if (!fd.ok() || !readWhole(fd.get(), bytes, 1 << 16)) return "";
+  return {bytes.begin(), bytes.end()};
 }
 
 bool enterUserDataFolder(const std::string& folder, const std::string& shippedFile,

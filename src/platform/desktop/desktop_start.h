@@ -26,6 +26,17 @@ std::string userDataFolder(const std::string& xdgDataHome, const std::string& ho
 // beside the bin folder the running program is in.
 std::string shippedDataFolder();
 
+// Where a start from the desktop prints when --printer does not say: the
+// Vectorium folder in the user's documents folder, which is
+// XDG_DOCUMENTS_DIR, else the one the user-dirs.dirs file (its text given)
+// names, else ~/Documents. Empty without an absolute home.
+std::string documentsPrintFolder(const std::string& xdgDocumentsDir, const std::string& userDirs,
+                                 const std::string& home);
+
+// The text of the user's user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config);
+// empty when there is none.
+std::string userDirsText(const std::string& xdgConfigHome, const std::string& home);
+
 // Makes the user's folder when missing, copies shippedFile (the program's
 // interpretation file) there when the folder has no file of that name, and
 // makes the folder the current one; false and a message in Russian when one

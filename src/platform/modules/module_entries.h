@@ -18,8 +18,12 @@ inline constexpr const char* kOpenWindowEntry = "vectorium_open_window";
 using ShowMessageEntry = void (*)(const char* message);
 inline constexpr const char* kShowMessageEntry = "vectorium_show_message";
 
-// The page printer, with cairo and CUPS: the sink of a "pdf:DIR" or
-// "cups:QUEUE" destination, its sheets the Paper given as a number.
+// The page printer, with cairo, Pango and CUPS: the sink of a "pdf:DIR" or
+// "cups:QUEUE" destination, its sheets the Paper and its layout the
+// PageLayout given as numbers.
 inline constexpr const char* kPagePrinterModuleFile = "vectorium-page-printer.so";
-using OpenPageSinkEntry = PrinterSink* (*)(const char* destination, int paper);
+using OpenPageSinkEntry = PrinterSink* (*)(const char* destination, int paper, int layout);
 inline constexpr const char* kOpenPageSinkEntry = "vectorium_open_page_sink";
+// A destination of the page printer's own: CUPS's default printer when the
+// scheduler has one at the first job, else PDF files in the folder after it.
+inline constexpr const char* kCupsElsePdfDestination = "cups-else-pdf:";

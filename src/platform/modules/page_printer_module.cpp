@@ -7,8 +7,8 @@ namespace {
 
 class PagePrinterSink : public PrinterSink {
  public:
-  PagePrinterSink(std::string destination, int paper)
-      : destination_(std::move(destination)), paper_(paper) {}
+  PagePrinterSink(std::string destination, int paper, int layout)
+      : destination_(std::move(destination)), paper_(paper), layout_(layout) {}
 
   // Ready, as the module's sinks are: what keeps a job from its destination
   // is said when it ends.
@@ -34,6 +34,11 @@ class PagePrinterSink : public PrinterSink {
   void giveUpJobUnderWay() override {
     if (sink_) sink_->giveUpJobUnderWay();
   }
+  // Asked as printing starts: the module is loaded then.
+  bool takesReports() override { return load() && sink_->takesReports(); }
+  void printReport(const PrintedReport& report) override {
+    if (load()) sink_->printReport(report);
+  }
 
  private:
   // Tried again at each job: a module installed meanwhile is taken.
@@ -42,18 +47,20 @@ class PagePrinterSink : public PrinterSink {
     std::string cause;
     auto open = reinterpret_cast<OpenPageSinkEntry>(
         moduleEntry(kPagePrinterModuleFile, kOpenPageSinkEntry, cause));
-    if (open) sink_.reset(open(destination_.c_str(), paper_));
+    if (open) sink_.reset(open(destination_.c_str(), paper_, layout_));
     if (!sink_) reportPrintFailure(destination_, cause);
     return sink_ != nullptr;
   }
 
   std::string destination_;
   int paper_;
+  int layout_;
   std::unique_ptr<PrinterSink> sink_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> openPagePrinterSink(const std::string& destination, int paper) {
-  return std::make_unique<PagePrinterSink>(destination, paper);
+std::unique_ptr<PrinterSink> openPagePrinterSink(const std::string& destination, int paper,
+                                                 int layout) {
+  return std::make_unique<PagePrinterSink>(destination, paper, layout);
 }

@@ -7,7 +7,8 @@
 
 #include "platform/printer/printer.h"
 
-// paper is the page printer's Paper as a number. While the module cannot be
-// loaded, each job fails with the cause (the file or library missing), said
-// as any failed job is.
-std::unique_ptr<PrinterSink> openPagePrinterSink(const std::string& destination, int paper);
+// paper is the page printer's Paper as a number, layout its PageLayout.
+// While the module cannot be loaded, each job fails with the cause (the file
+// or library missing), said as any failed job is.
+std::unique_ptr<PrinterSink> openPagePrinterSink(const std::string& destination, int paper,
+                                                 int layout);

@@ -54,6 +54,7 @@ struct CupsSink::Submission {
   bool givenUp = false;  // nothing is said of the job
   Outcome outcome = Outcome::Failed;
   std::string cause;
+  std::string printer;  // the queue that took the job, the default one's by its name
   // Read by libcups while it connects (httpConnect2's cancel) and at each
   // step of a wait; set once, from the program's thread.
   int cancel = 0;
@@ -212,6 +213,7 @@ void submit(Submission& s) {
   {
     std::lock_guard lock(s.mutex);
     s.outcome = outcome;
+    s.printer = queue;
     s.done = true;
   }
   s.ended.notify_all();
@@ -219,8 +221,11 @@ void submit(Submission& s) {
 
 }  // namespace
 
-CupsSink::CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait)
-    : PdfJobSink("cups:" + queue, paper), queue_(std::move(queue)), answerWait_(answerWait) {}
+CupsSink::CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait,
+                   PageLayout layout)
+    : PdfJobSink("cups:" + queue, paper, layout),
+      queue_(std::move(queue)),
+      answerWait_(answerWait) {}
 
 CupsSink::~CupsSink() {
   if (!submission_) return;
@@ -274,6 +279,8 @@ std::optional<std::string> CupsSink::jobUnderWay() {
   const std::shared_ptr<Submission> s = std::exchange(submission_, nullptr);
   if (!s->givenUp && s->outcome == Outcome::Failed) reportPrintFailure(destination(), s->cause);
   if (!s->givenUp && s->outcome == Outcome::Held) reportPrintHeld(destination(), s->cause);
+  if (!s->givenUp && s->outcome == Outcome::Printed)
+    reportPrintDelivery("Отправлено на принтер: " + s->printer);
   return std::nullopt;
 }
 

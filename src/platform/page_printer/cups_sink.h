@@ -27,7 +27,8 @@ class CupsSink : public PdfJobSink {
   static constexpr std::chrono::milliseconds kEndWait{3000};
 
   // An empty queue is the default destination.
-  CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait = kAnswerWait);
+  CupsSink(std::string queue, Paper paper, std::chrono::milliseconds answerWait = kAnswerWait,
+           PageLayout layout = PageLayout::Report);
   // A submission still running is given up and waited for up to kEndWait.
   ~CupsSink() override;
 
@@ -42,6 +43,8 @@ class CupsSink : public PdfJobSink {
   // Starts the job's submission on its thread, after the last one's has
   // ended; false only when no thread can be had.
   bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
+  // Said when the submission has ended, with the printer that took it.
+  std::string deliveredTo() const override { return ""; }
 
  private:
   // Joins the last submission's thread, which has ended or is ending.

@@ -3,14 +3,20 @@
 #include <type_traits>
 
 #include "platform/modules/module_entries.h"
+#include "platform/page_printer/cups_else_pdf_sink.h"
 #include "platform/page_printer/cups_sink.h"
 #include "platform/page_printer/pdf_folder_sink.h"
 
-extern "C" PrinterSink* vectorium_open_page_sink(const char* destination, int paper) {
+extern "C" PrinterSink* vectorium_open_page_sink(const char* destination, int paper, int layout) {
   std::string_view dest = destination;
   Paper sheets = static_cast<Paper>(paper);
-  if (dest.starts_with("pdf:")) return new PdfFolderSink(std::string(dest.substr(4)), sheets);
-  if (dest.starts_with("cups:")) return new CupsSink(std::string(dest.substr(5)), sheets);
+  PageLayout kind = static_cast<PageLayout>(layout);
+  if (dest.starts_with("pdf:")) return new PdfFolderSink(std::string(dest.substr(4)), sheets, kind);
+  if (dest.starts_with(kCupsElsePdfDestination))
+    return new CupsElsePdfSink(
+        std::string(dest.substr(std::string_view(kCupsElsePdfDestination).size())), sheets, kind);
+  if (dest.starts_with("cups:"))
+    return new CupsSink(std::string(dest.substr(5)), sheets, CupsSink::kAnswerWait, kind);
   return nullptr;
 }
 

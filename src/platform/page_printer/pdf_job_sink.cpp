@@ -2,6 +2,7 @@
 
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_writer.h"
+#include "platform/page_printer/report_document.h"
 #include "platform/text/cp866.h"
 
 namespace {
@@ -33,7 +34,29 @@ void PdfJobSink::closeJob() {
   abandonJob();
   if (pages.pages.empty()) return;  // nothing on paper: no sheet comes out
   std::string pdf, cause, title = printJobTitleUtf8();
-  if (!writePdf(pages.pages, paper_, title, pdf, cause) || !deliver(pdf, title, cause))
+  if (!writePdf(pages.pages, paper_, title, pdf, cause))
+    reportPrintFailure(destination_, cause);
+  else
+    handOn(pdf, title);
+}
+
+void PdfJobSink::printReport(const PrintedReport& report) {
+  std::string pdf, cause, title = printJobTitleUtf8();
+  if (!writeReportPdf(report, paper_, title, pdf, cause)) {
+    reportPrintFailure(destination_, cause);
+    return;
+  }
+  report_ = &report;
+  handOn(pdf, title);
+  report_ = nullptr;
+}
+
+void PdfJobSink::handOn(const std::string& pdf, const std::string& title) {
+  std::string cause;
+  if (deliver(pdf, title, cause)) {
+    // A destination that hands the job on beside the program says it later.
+    if (std::string where = deliveredTo(); !where.empty()) reportPrintDelivery(where);
+  } else
     reportPrintFailure(destination_, cause);
 }
 

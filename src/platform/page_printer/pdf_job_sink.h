@@ -1,13 +1,18 @@
 #pragma once
-// A printer that takes each job as a PDF: the job's bytes are kept until it
-// ends, laid out as an 8-pin ESC/P printer would print them, and the PDF is
-// handed on whole. A job that cannot be handed on is said as failed.
+// A printer that takes each job as a PDF. In the report layout a result
+// comes as a report and is laid out as its page; anything else, and every
+// job in the dot-matrix layout, is the job's bytes, kept until it ends and
+// laid out as an 8-pin ESC/P printer would print them. The PDF is handed on
+// whole; where it went is said, and a job that cannot be handed on is said
+// as failed.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/page_printer/page_layout.h"
 #include "platform/page_printer/paper.h"
+#include "platform/printer/printed_report.h"
 #include "platform/printer/printer.h"
 
 class PdfJobSink : public PrinterSink {
@@ -16,8 +21,8 @@ class PdfJobSink : public PrinterSink {
   // bound on what a runaway job can take.
   static constexpr size_t kMaxJobBytes = 16 * 1024 * 1024;
 
-  PdfJobSink(std::string destination, Paper paper)
-      : destination_(std::move(destination)), paper_(paper) {}
+  PdfJobSink(std::string destination, Paper paper, PageLayout layout = PageLayout::Report)
+      : destination_(std::move(destination)), paper_(paper), layout_(layout) {}
   ~PdfJobSink() override = default;
 
   // Always ready: the job is only handed on when it ends, and what keeps it
@@ -26,15 +31,26 @@ class PdfJobSink : public PrinterSink {
   bool write(uint8_t byte) override;
   void closeJob() override;
   void abandonJob() override;
+  bool takesReports() override { return layout_ == PageLayout::Report; }
+  void printReport(const PrintedReport& report) override;
 
  protected:
   // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
   virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
   // The --printer destination, for what is said of a job.
   const std::string& destination() const { return destination_; }
+  // Where the job deliver handed on went, for the user ("Напечатано: FILE");
+  // empty when the destination says it once the job has ended.
+  virtual std::string deliveredTo() const = 0;
+  // The report being delivered, nullptr for a job of bytes.
+  const PrintedReport* report() const { return report_; }
 
  private:
   std::string destination_;
+  void handOn(const std::string& pdf, const std::string& title);
+
   Paper paper_;
+  PageLayout layout_;
+  const PrintedReport* report_ = nullptr;
   std::vector<uint8_t> job_;
 };

@@ -16,6 +16,7 @@ bool jobOpen = false;    // bytes were sent since the last key wait
 bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
 bool jobHeld = false;
 std::optional<PrintFailure> failure;
+std::optional<std::string> delivery;
 std::string jobTitle;
 
 // Before every key wait.
@@ -66,6 +67,7 @@ void installPrinterSink(std::unique_ptr<PrinterSink> sink) {
   theSink = std::move(sink);
   jobOpen = jobFailed = jobHeld = false;
   failure.reset();
+  delivery.reset();
 }
 
 void closePrintJob() {
@@ -108,6 +110,23 @@ void giveUpPrintJobUnderWay() {
 
 std::optional<PrintFailure> takePrintFailure() {
   return std::exchange(failure, std::nullopt);
+}
+
+void reportPrintDelivery(const std::string& where) {
+  delivery = utf8ToCp866Lossy(where);
+}
+
+std::optional<std::string> takePrintDelivery() {
+  return std::exchange(delivery, std::nullopt);
+}
+
+bool printerTakesReports() {
+  return sink().takesReports();
+}
+
+void printReport(const PrintedReport& report) {
+  closePrintJob();
+  sink().printReport(report);
 }
 
 void setPrintJobTitle(std::string title) {

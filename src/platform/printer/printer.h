@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/printer/printed_report.h"
+
 // Status bits as the BIOS reports them.
 inline constexpr int kPrinterNotBusy = 0x80;
 inline constexpr int kPrinterAcknowledge = 0x40;
@@ -44,6 +46,12 @@ class PrinterSink {
   // Gives the job under way up: stopped, and taken back where the
   // destination has it already. Nothing is said of it afterwards.
   virtual void giveUpJobUnderWay() {}
+  // A printer that lays out pages of its own takes a result as a report,
+  // one job; every other one takes the ESC/P bytes of a dot-matrix printer.
+  virtual bool takesReports() { return false; }
+  // Prints the report as one job: where it went, or why it did not, is said
+  // through reportPrintDelivery or reportPrintFailure.
+  virtual void printReport(const PrintedReport&) {}
 };
 
 // A job that did not reach its destination, in CP866: where it was going
@@ -61,6 +69,12 @@ void reportPrintFailure(const std::string& destination, const std::string& cause
 void reportPrintHeld(const std::string& destination, const std::string& cause);
 // The failure said since the last call, if any; it is said once.
 std::optional<PrintFailure> takePrintFailure();
+
+// Sinks say where a job went, in UTF-8 ("Напечатано: FILE"); the last one is
+// kept until taken.
+void reportPrintDelivery(const std::string& where);
+// Where the last job went since the last call, in CP866, if a sink said it.
+std::optional<std::string> takePrintDelivery();
 
 // What the next jobs are about, in CP866 ("Vectorium: the person's name"),
 // for destinations that give a job a title.
@@ -83,6 +97,12 @@ std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest);
 
 // nullptr goes back to the default file sink.
 void installPrinterSink(std::unique_ptr<PrinterSink> sink);
+
+// Whether the printer takes reports (see PrinterSink::takesReports).
+bool printerTakesReports();
+// Ends any job of bytes, then hands the report to the printer as a job of
+// its own. Only for a printer that takes reports.
+void printReport(const PrintedReport& report);
 
 // The keyboard calls this before every key wait: a job with bytes in it ends.
 void closePrintJob();

@@ -90,14 +90,33 @@ TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
                                   "n:8", "n:0", "n:2", "n:2", "s:Природа, Техника"},
                                  {"n:4", "s:31.02.95", "s:-Петров; \"Пётр\"", "s:м", "n:0", "n:0",
                                   "n:8", "n:8", "n:4", "s:Человек, Знаковая система"}}) +
-                          // Means over the four; a person with tied scales leads on each.
+                          // Means over the four; a person with tied scales leads on each,
+                          // and the sheet says so under the table.
                           "# Сводка None 1\n" +
                           lines({{"s:Шкала", "s:Средний балл", "s:Ведущая, чел."},
                                  {"s:Природа", "n:3.75", "n:2"},
                                  {"s:Техника", "n:4.25", "n:2"},
                                  {"s:Человек", "n:5", "n:3"},
                                  {"s:Знаковая система", "n:4", "n:2"},
-                                 {"s:Художест. образ", "n:2.50", "n:1"}}));
+                                 {"s:Художест. образ", "n:2.50", "n:1"},
+                                 {"-:", "-:", "-:"},
+                                 {"s:Человек с равными наивысшими баллами по нескольким шкалам "
+                                  "учтён как ведущий на каждой из них: таких 3 чел., поэтому в "
+                                  "столбце «Ведущая, чел.» всего 10 при 4 чел.",
+                                  "-:", "-:"}}));
+}
+
+TEST(ExportTest, TheXlsxSummaryPrintsOnOneLandscapePageWithItsChartWhole) {
+  TempDir dir;
+  writeFile("kvtfio.dat", kFile);
+  ASSERT_EQ(runTool(dir.path(), {"export", "--xlsx", "out.xlsx"}).exitCode, 0);
+  ToolRun read =
+      runProgram(SYSTEM_PYTHON3, {READ_BACK_SCRIPTS "/read_xlsx.py", "out.xlsx", "pages"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  // The chart from E2 (row 1, column 4) inside the print area A1:M18.
+  EXPECT_NE(read.out.find("# Сводка landscape True 1 1 ['$A$1:$M$18']\nchart 1 4\n"),
+            std::string::npos)
+      << read.out;
 }
 
 TEST(ExportTest, AnExistingFileIsKeptUnlessForcedAndNoTemporaryFileStays) {

@@ -1,6 +1,8 @@
 """Reads an exported workbook back. Prints, per sheet, a line "# NAME FREEZE
 CHARTS", then each row's cells joined by US (0x1f), each cell as its type and
-value: s:TEXT, n:NUMBER, d:YYYY-MM-DD (a date cell), -: (empty)."""
+value: s:TEXT, n:NUMBER, d:YYYY-MM-DD (a date cell), -: (empty). With "pages"
+after the file, only a line per sheet of how it prints: "# NAME ORIENTATION
+FIT-TO-PAGE WIDE TALL PRINT-AREA", then each chart's anchor cell."""
 import datetime
 import sys
 
@@ -18,6 +20,19 @@ def cell(value):
 
 
 book = openpyxl.load_workbook(sys.argv[1])
+if len(sys.argv) > 2 and sys.argv[2] == "pages":
+    for sheet in book.worksheets:
+        setup = sheet.page_setup
+        print("# %s %s %s %s %s %s" % (sheet.title, setup.orientation,
+                                       sheet.sheet_properties.pageSetUpPr.fitToPage
+                                       if sheet.sheet_properties.pageSetUpPr else None,
+                                       # absent, each is 1
+                                       setup.fitToWidth or 1, setup.fitToHeight or 1,
+                                       sheet.print_area))
+        for chart in sheet._charts:
+            marker = chart.anchor._from
+            print("chart %d %d" % (marker.row, marker.col))
+    sys.exit(0)
 for sheet in book.worksheets:
     print("# %s %s %d" % (sheet.title, sheet.freeze_panes, len(sheet._charts)))
     for row in sheet.iter_rows(values_only=True):

@@ -50,6 +50,35 @@ TEST(UserDataFolder, FollowsXdgDataHomeElseHome) {
   EXPECT_EQ(userDataFolder("", ""), "");
 }
 
+TEST(DocumentsPrintFolder, FollowsXdgDocumentsDirElseTheUserDirsFileElseDocuments) {
+  struct Case {
+    const char* xdg;
+    const char* userDirs;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/home/u/Docs", "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n", "/home/u/Docs/Vectorium"},
+      {"", "# made by xdg-user-dirs\nXDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n",
+       "/home/u/Документы/Vectorium"},
+      {"", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs/Vectorium"},
+      {"", "#XDG_DOCUMENTS_DIR=\"$HOME/old\"\n", "/home/u/Documents/Vectorium"},
+      {"rel", "", "/home/u/Documents/Vectorium"},
+      {"", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/home/u/Documents/Vectorium"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(documentsPrintFolder(c.xdg, c.userDirs, "/home/u"), c.folder) << c.userDirs;
+  EXPECT_EQ(documentsPrintFolder("/docs", "", ""), "") << "no home, no folder";
+}
+
+TEST(UserDirsText, IsTheConfigFoldersFile) {
+  TempDir dir;
+  std::filesystem::create_directories("home/.config");
+  writeFile("home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/D\"\n");
+  const std::string home = (dir.path() / "home").string();
+  EXPECT_EQ(userDirsText("", home), "XDG_DOCUMENTS_DIR=\"$HOME/D\"\n");
+  EXPECT_EQ(userDirsText((dir.path() / "none").string(), home), "");
+}
+
 class EnterUserDataFolder : public ::testing::Test {
  protected:
   void SetUp() override {

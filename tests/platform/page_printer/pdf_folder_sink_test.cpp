@@ -43,8 +43,8 @@ class PdfFolderSinkTest : public PrintFixture {
   }
 };
 
-TEST_F(PdfFolderSinkTest, EachJobIsAFileOfItsOwnInAFolderMadeForIt) {
-  installPrinterSink(std::make_unique<PdfFolderSink>("out/pdf", Paper::A4));
+TEST_F(PdfFolderSinkTest, InTheDotMatrixLayoutEachJobIsAFileOfItsOwnInAFolderMadeForIt) {
+  installPrinterSink(std::make_unique<PdfFolderSink>("out/pdf", Paper::A4, PageLayout::DotMatrix));
   printEverything();
   std::map<string, string> made = files("out/pdf");
   ASSERT_EQ(made.size(), 2u);
@@ -78,7 +78,7 @@ TEST_F(PdfFolderSinkTest, NamesAlreadyTakenAreLeftAlone) {
           "someone else's");
   }
   const std::map<string, string> before = files("pdf");
-  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4));
+  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4, PageLayout::DotMatrix));
   printEverything();
   std::map<string, string> after = files("pdf");
   EXPECT_EQ(after.size(), before.size() + 2);
@@ -93,7 +93,7 @@ TEST_F(PdfFolderSinkTest, EachFileArrivesWholeUnderItsName) {
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, "pdf", IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
             0);
-  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4));
+  installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4, PageLayout::DotMatrix));
   printEverything();
 
   std::vector<string> seen;  // the events on names that are not hidden
@@ -109,6 +109,85 @@ TEST_F(PdfFolderSinkTest, EachFileArrivesWholeUnderItsName) {
   close(watch);
   EXPECT_EQ(seen, (std::vector<string>{"arrived", "arrived"}));
   EXPECT_EQ(files("pdf").size(), 2u) << "nothing hidden is left";
+}
+
+class PdfReportTest : public PdfFolderSinkTest {
+ protected:
+  // Печать with an item of the print menu (1 the chart, 2 the text, 3 all),
+  // to the end of the hint that says where it went.
+  void printItem(int item) {
+    std::vector<KeyEvent> keys(static_cast<size_t>(item - 1), keys::Down);
+    keys.push_back(keys::Enter);
+    restart(keys);
+    printResults();
+  }
+
+  void SetUp() override {
+    PdfFolderSinkTest::SetUp();
+    if (IsSkipped()) return;
+    CurrentTest.testDate = {26, 25, 12};
+    installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4));
+  }
+};
+
+TEST_F(PdfReportTest, PrintEverythingIsOneFileNamedForThePersonWithNoSheetTurn) {
+  printItem(3);  // a sheet turn would wait for a key the script lacks
+  std::map<string, string> made = files("pdf");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.begin()->first, "Петрова_Анна_2026-12-25.pdf");
+  EXPECT_NE(text(24).find("Напечатано: pdf/Петрова_Анна_2026-12-25.pdf"), string::npos) << text(24);
+  string pdf = "pdf/Петрова_Анна_2026-12-25.pdf";
+  EXPECT_EQ(pdfTitle(pdf), "Vectorium: Петрова Анна");
+  string words = pdfText(pdf);
+  for (const char* want : {"Петрова Анна", "25.12.2026", "График направленности личности", "Ч0"})
+    EXPECT_NE(words.find(want), string::npos) << want;
+}
+
+TEST_F(PdfReportTest, AgainTheNameTakesTheNextNumberAndNothingIsWrittenOver) {
+  fs::create_directory("pdf");
+  writeFile("pdf/Петрова_Анна_2026-12-25.pdf", "someone else's");
+  printItem(3);
+  printItem(3);
+  std::map<string, string> made = files("pdf");
+  EXPECT_EQ(made["Петрова_Анна_2026-12-25.pdf"], "someone else's");
+  EXPECT_TRUE(made["Петрова_Анна_2026-12-25-2.pdf"].starts_with("%PDF-"));
+  EXPECT_TRUE(made["Петрова_Анна_2026-12-25-3.pdf"].starts_with("%PDF-"));
+  EXPECT_NE(text(24).find("Петрова_Анна_2026-12-25-3.pdf"), string::npos) << text(24);
+}
+
+TEST_F(PdfReportTest, TheChartAndTheTextItemsPrintThatPartOfTheReport) {
+  printItem(1);
+  printItem(2);
+  string chart = pdfText("pdf/Петрова_Анна_2026-12-25.pdf");
+  string text = pdfText("pdf/Петрова_Анна_2026-12-25-2.pdf");
+  EXPECT_NE(chart.find("График направленности личности"), string::npos);
+  EXPECT_EQ(chart.find("Ч0 человек"), string::npos);
+  EXPECT_EQ(text.find("График направленности личности"), string::npos);
+  EXPECT_NE(text.find("Ч0 человек"), string::npos);
+}
+
+TEST(ReportFileStem, IsTheNameMadeSafeAndTheDate) {
+  struct Case {
+    const char* name;
+    const char* date;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"Иванов И.", "25.12.2026", "Иванов_И_2026-12-25"},
+      {"Иванов  И.И.", "05.06.1995", "Иванов_И_И_1995-06-05"},
+      {"Салтыков-Щедрин М.", "01.09.2026", "Салтыков-Щедрин_М_2026-09-01"},
+      {"../../etc/passwd", "01.01.2000", "etc_passwd_2000-01-01"},
+      {"-rf *", "01.01.2000", "rf_2000-01-01"},
+      {"a:b|c\"d<e>\x01", "01.01.2000", "a_b_c_d_e_2000-01-01"},
+      {"", "01.01.2000", "без_имени_2000-01-01"},
+      {"Ян", "31.02.95", "Ян_31-02-95"},  // a day the calendar lacks, as stored
+  };
+  for (const Case& c : cases) {
+    PrintedReport report;
+    report.personName = c.name;
+    report.testDate = c.date;
+    EXPECT_EQ(reportFileStem(report), c.stem) << c.name;
+  }
 }
 
 // Each cause in words, never an error's number (a read-only disk is in the

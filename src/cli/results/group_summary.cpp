@@ -1,0 +1,46 @@
+#include "cli/results/group_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "results/result_chart.h"
+#include "version.h"
+
+GroupSummary groupSummary(const std::vector<const ResultRow*>& rows, const std::string& selection) {
+  GroupSummary summary;
+  summary.programTitle = "Векториум опросник";
+  summary.programVersion = "Vectorium " VECTORIUM_VERSION;
+  summary.selection = selection;
+  summary.persons = static_cast<int>(rows.size());
+  std::array<double, kScaleCount> sums{}, squares{}, means{};
+  std::array<int, kScaleCount> leaders{}, lowest, highest;
+  lowest.fill(8);
+  highest.fill(0);
+  for (const ResultRow* row : rows) {
+    if (row->sex == 1)
+      ++summary.men;
+    else if (row->sex == 2)
+      ++summary.women;
+    else
+      ++summary.sexNotGiven;
+    std::vector<int> leading = leadingScales(*row);
+    for (int s : leading) ++leaders[s];
+    if (leading.size() > 1) ++summary.tiedPersons;
+    for (int s = 0; s < kScaleCount; ++s) {
+      sums[s] += row->scores[s];
+      squares[s] += row->scores[s] * row->scores[s];
+      lowest[s] = std::min<int>(lowest[s], row->scores[s]);
+      highest[s] = std::max<int>(highest[s], row->scores[s]);
+    }
+  }
+  const double n = std::max<size_t>(rows.size(), 1);
+  for (int s = 0; s < kScaleCount; ++s) {
+    means[s] = sums[s] / n;
+    const double variance = std::max(0.0, squares[s] / n - means[s] * means[s]);
+    summary.scales.push_back({scaleNameUtf8(s), means[s], std::sqrt(variance),
+                              rows.empty() ? 0 : lowest[s], highest[s], leaders[s]});
+  }
+  summary.chart = describeGroupChart(means);
+  return summary;
+}

@@ -1,0 +1,159 @@
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "cli/results/command_options.h"
+#include "cli/results/commands.h"
+#include "cli/results/file_place.h"
+#include "cli/results/group_summary.h"
+#include "cli/results/name_match.h"
+#include "cli/results/output_file.h"
+#include "cli/results/record_choice.h"
+#include "cli/results/results_input.h"
+#include "cli/results/russian_plural.h"
+#include "cli/results/text_codec.h"
+#include "cli/results/tool_messages.h"
+#include "cli/results/usage_texts.h"
+#include "model/results_file_format.h"
+#include "platform/desktop/desktop_start.h"
+#include "platform/files/posix_file.h"
+#include "platform/page_printer/report_document.h"
+#include "print/result_report.h"
+#include "results/interpretation_text.h"
+
+namespace {
+
+// The interpretation file: the one named, else the one beside the results
+// file, else the one installed with the program. Nothing, and why in
+// error, when none can be read.
+std::optional<std::vector<char>> interpretationFor(const std::string& resultsPath,
+                                                   const std::optional<std::string>& named,
+                                                   std::string& error) {
+  std::vector<std::string> places;
+  if (named) {
+    places.push_back(*named);
+  } else {
+    places.push_back(
+        (std::filesystem::path(placeOf(resultsPath).folder) / kInterpretationFileName).string());
+    if (std::string shipped = shippedDataFolder(); !shipped.empty())
+      places.push_back(shipped + "/" + kInterpretationFileName);
+  }
+  for (const std::string& path : places) {
+    Fd fd = openRegularFile(AT_FDCWD, path.c_str());
+    std::vector<uint8_t> bytes;
+    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes))
+      return std::vector<char>(bytes.begin(), bytes.end());
+    if (named) error = unreadableText(path, errno);
+  }
+  if (!named) error = "нет файла толкований " + places.front();
+  return std::nullopt;
+}
+
+// The report's pages written into the file at path as they are made.
+bool writeReport(const std::string& path, Paper paper, const std::vector<const ResultRow*>& chosen,
+                 const std::optional<std::vector<char>>& text, const std::string& selection,
+                 std::string& error) {
+  Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  int writeError = out.ok() ? 0 : errno;
+  ReportDocument document(paper,
+                          "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
+                          "Векториум опросник", [&](const unsigned char* data, size_t size) {
+                            if (writeError == 0 && !writeWhole(out.get(), {data, size}))
+                              writeError = errno;
+                            return writeError == 0;
+                          });
+  for (const ResultRow* row : chosen)
+    document.addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
+  document.addSummary(groupSummary(chosen, selection));
+  bool made = document.finish(error);
+  if (made && writeError == 0 && !out.close()) writeError = errno;
+  if (writeError != 0) error = "не записать PDF" + because(writeError);
+  return made && writeError == 0;
+}
+
+}  // namespace
+
+int runReport(const ToolContext& tool, int argc, char** argv) {
+  bool help, force = false;
+  std::optional<std::string> grep, textPath;
+  Paper paper = Paper::A4;
+  DateSpan span;
+  std::string wrong;
+  const option options[] = {{"grep", required_argument, nullptr, 'g'},
+                            {"since", required_argument, nullptr, 's'},
+                            {"until", required_argument, nullptr, 'u'},
+                            {"paper", required_argument, nullptr, 'p'},
+                            {"text", required_argument, nullptr, 't'},
+                            {"force", no_argument, nullptr, 'f'},
+                            {nullptr, 0, nullptr, 0}};
+  auto take = [&](int code, const char* value) {
+    if (code == 'g') grep = value;
+    if (code == 't') textPath = value;
+    if (code == 'f') force = true;
+    if (code == 'p') {
+      if (auto p = parsePaper(value))
+        paper = *p;
+      else if (wrong.empty())
+        wrong = std::string("--paper: нужно a4 или letter, а не ") + value;
+    }
+    if (wrong.empty()) takeDateOption(code, value, span, wrong);
+  };
+  if (int rc = parseCommandOptions("report", argc, argv, options, take, help)) return rc;
+  if (help) return printHelp(kReportHelp);
+  if (!wrong.empty()) return usageError("report", wrong);
+  if (optind >= argc) return usageError("report", "нужно имя файла PDF: report OUT.pdf");
+  const std::string out = argv[optind];
+  if (out.empty()) return usageError("report", "пустое имя файла");
+  std::vector<unsigned> numbers;
+  for (int i = optind + 1; i < argc; ++i) {
+    std::optional<unsigned> n = recordNumber(argv[i]);
+    if (!n) return usageError("report", std::string("не номер записи: ") + argv[i]);
+    numbers.push_back(*n);
+  }
+  if (backwards(span)) return usageError("report", "--since позже, чем --until");
+  std::optional<std::string> folded;
+  if (grep) {
+    if (!isValidUtf8(*grep)) return usageError("report", "текст --grep не в UTF-8");
+    folded = foldName(utf8ToCp866(*grep).value_or(std::string(1, '\0')));
+  }
+  if (sameFile(out, tool.resultsPath))
+    return failure(out + " — это сам файл результатов; отчёт пишется в другой файл");
+
+  std::vector<uint8_t> bytes;
+  std::vector<ResultRow> rows;
+  if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
+  for (unsigned n : numbers)
+    if (n > rows.size())
+      return failure("нет записи " + std::to_string(n) + ": в файле " + recordsCount(rows.size()));
+  std::vector<const ResultRow*> chosen;
+  for (const ResultRow& row : rows) {
+    bool named =
+        numbers.empty() || std::find(numbers.begin(), numbers.end(), row.number) != numbers.end();
+    if (named && inSpan(row, span) && (!folded || nameContains(row.name, *folded)))
+      chosen.push_back(&row);
+  }
+  if (chosen.empty()) return failure("ни одна запись не подходит; отчёт не записан");
+
+  std::string error;
+  std::optional<std::vector<char>> text = interpretationFor(tool.resultsPath, textPath, error);
+  if (!text) {
+    if (textPath) return failure(error);
+    std::fprintf(stderr, "%s: %s; отчёт без толкований\n", kToolName, error.c_str());
+  }
+  std::string selection = spanText(span);
+  if (grep) selection += (selection.empty() ? "" : ", ") + std::string("с «") + *grep + "» в имени";
+  if (!numbers.empty()) selection += (selection.empty() ? "" : ", ") + std::string("по номерам");
+  const OutputSource source = outputSource(tool.resultsPath);
+  if (!writeOutputFile(
+          out, force, {&source.identity, 1}, source.mode,
+          [&](const std::string& temp, std::string& e) {
+            return writeReport(temp, paper, chosen, text, selection, e);
+          },
+          error))
+    return failure(error);
+  return kExitOk;
+}

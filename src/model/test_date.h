@@ -1,0 +1,20 @@
+#pragma once
+// The date of a test as records keep it: day, month and the year's last two
+// digits, read with a century.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CalendarDate {
+  int year, month, day;
+};
+
+// 69..99 are 1969..1999 and 0..68 are 2000..2068, as POSIX reads two-digit
+// years; nullopt for a day the calendar does not have (only a foreign file
+// holds one).
+std::optional<CalendarDate> calendarTestDate(uint8_t day, uint8_t month, uint8_t year);
+
+// "05.06.1995"; a date the calendar does not have is shown as stored,
+// "31.02.95".
+std::string testDateText(uint8_t day, uint8_t month, uint8_t year);

@@ -1,0 +1,54 @@
+#include "platform/page_printer/page_cursor.h"
+
+#include "platform/page_printer/page_text.h"
+
+namespace {
+constexpr double kSideMarginPt = 56;  // about 2 cm
+constexpr double kTopMarginPt = 48;
+constexpr double kBottomMarginPt = 62;  // the footer stands in it
+constexpr double kFooterSize = 9.5;
+}  // namespace
+
+PageCursor::PageCursor(cairo_t* cr, Paper paper) : cr_(cr) {
+  PaperGeometry sheet = paperGeometry(paper);
+  pageHeight_ = sheet.heightPt;
+  left_ = kSideMarginPt;
+  width_ = sheet.widthPt - 2 * kSideMarginPt;
+  top_ = kTopMarginPt;
+  bottom_ = sheet.heightPt - kBottomMarginPt;
+}
+
+void PageCursor::rule(double x, double width, double level) const {
+  cairo_set_source_rgb(cr_, level, level, level);
+  cairo_set_line_width(cr_, 0.6);
+  cairo_move_to(cr_, x, y_);
+  cairo_line_to(cr_, x + width, y_);
+  cairo_stroke(cr_);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+}
+
+void PageCursor::startPage(const std::string& version) {
+  finishPage();
+  open_ = true;
+  version_ = version;
+  y_ = top_;
+}
+
+void PageCursor::finishPage() {
+  if (!open_) return;
+  const double footerY = pageHeight_ - kBottomMarginPt + 22;
+  cairo_set_source_rgb(cr_, 0.35, 0.35, 0.35);
+  cairo_set_line_width(cr_, 0.5);
+  cairo_move_to(cr_, left_, footerY - 5);
+  cairo_line_to(cr_, left_ + width_, footerY - 5);
+  cairo_stroke(cr_);
+  TextLayout name = layoutText(cr_, version_, {.face = Face::Sans, .size = kFooterSize}, 0);
+  showLayout(cr_, name.get(), left_, footerY);
+  TextLayout number = layoutText(cr_, "Страница " + std::to_string(pages_ + 1),
+                                 {.face = Face::Sans, .size = kFooterSize}, 0);
+  showLayout(cr_, number.get(), left_ + width_ - layoutWidth(number.get()), footerY);
+  cairo_show_page(cr_);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  ++pages_;
+  open_ = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Where the next thing goes on a report's page, and the turn to a new sheet
+// with its footer: the program's name and version and the page's number.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/page_printer/paper.h"
+
+class PageCursor {
+ public:
+  PageCursor(cairo_t* cr, Paper paper);
+
+  cairo_t* cr() const { return cr_; }
+  double left() const { return left_; }
+  double width() const { return width_; }
+  double y() const { return y_; }
+  void advance(double pt) { y_ += pt; }
+  // Room left above the footer, in points.
+  double room() const { return bottom_ - y_; }
+  // Pages finished so far.
+  int pages() const { return pages_; }
+
+  // A thin rule at the cursor from x, width long, in a grey of level (0
+  // black, 1 white).
+  void rule(double x, double width, double level) const;
+
+  // Starts a page whose footer names version; a page already started is
+  // finished first.
+  void startPage(const std::string& version);
+  // The footer, and the sheet out; nothing when no page is started.
+  void finishPage();
+
+ private:
+  cairo_t* cr_;
+  double pageHeight_;
+  double left_, width_, top_, bottom_;
+  double y_ = 0;
+  int pages_ = 0;
+  bool open_ = false;
+  std::string version_;
+};

@@ -1,0 +1,80 @@
+#include "platform/page_printer/page_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* familyOf(Face face) {
+  return face == Face::Serif ? "PT Serif, DejaVu Serif" : "PT Sans, DejaVu Sans";
+}
+
+// Glyphs placed by their outlines, not snapped to a screen's pixels: the
+// page is printed at any resolution, and justified lines stay even.
+void unhinted(PangoContext* context) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+}
+
+}  // namespace
+
+TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& style, double widthPt,
+                      bool markup) {
+  TextLayout layout(pango_cairo_create_layout(cr));
+  unhinted(pango_layout_get_context(layout.get()));
+  // Sizes in points on a page whose unit is the point.
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
+  pango_layout_context_changed(layout.get());
+  PangoFontDescription* font = pango_font_description_from_string(familyOf(style.face));
+  pango_font_description_set_size(font, static_cast<int>(style.size * PANGO_SCALE));
+  if (style.face == Face::SansBold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  pango_layout_set_font_description(layout.get(), font);
+  pango_font_description_free(font);
+  if (widthPt > 0) {
+    pango_layout_set_width(layout.get(), static_cast<int>(widthPt * PANGO_SCALE));
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(layout.get(), style.align);
+  pango_layout_set_justify(layout.get(), style.justify);
+  pango_layout_set_indent(layout.get(), static_cast<int>(style.firstLineIndent * PANGO_SCALE));
+  if (markup)
+    pango_layout_set_markup(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  else
+    pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+double layoutHeight(PangoLayout* layout) {
+  int w, h;
+  pango_layout_get_size(layout, &w, &h);
+  return static_cast<double>(h) / PANGO_SCALE;
+}
+
+double layoutWidth(PangoLayout* layout) {
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+}
+
+std::string decimalText(double value, const char* format) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  std::string s = text;
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
+}
+
+std::string escapedMarkup(const std::string& text) {
+  gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out(escaped);
+  g_free(escaped);
+  return out;
+}

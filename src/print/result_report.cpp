@@ -1,0 +1,80 @@
+#include "print/result_report.h"
+
+#include <algorithm>
+
+#include "model/questionnaire.h"
+#include "model/test_date.h"
+#include "platform/text/cp866.h"
+#include "results/interpretation_text.h"
+#include "results/result_chart.h"
+#include "version.h"
+
+namespace {
+
+// A heading line is centred in the file's 65 columns: it starts this far in.
+constexpr size_t kHeadingIndent = 8;
+
+std::string trimmed(const std::string& s) {
+  size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+size_t indentOf(const std::string& line) {
+  return std::min(line.find_first_not_of(' '), line.size());
+}
+
+std::string sexName(uint8_t sex) {
+  if (sex == 1) return "мужской";
+  if (sex == 2) return "женский";
+  return "";
+}
+
+}  // namespace
+
+ReportSection reportSection(int scale, const std::vector<std::string>& lines) {
+  ReportSection section{.scale = scale};
+  size_t i = 0;
+  while (i < lines.size() && trimmed(lines[i]).empty()) ++i;  // the rest of the mark's line
+  for (; i < lines.size() && indentOf(lines[i]) >= kHeadingIndent && !trimmed(lines[i]).empty();
+       ++i)
+    section.heading.push_back(cp866ToUtf8(trimmed(lines[i])));
+  if (section.heading.empty())
+    section.heading.push_back("Шкала «" + cp866ToUtf8(scaleNames[scale]) + "»");
+  bool newParagraph = true;
+  for (; i < lines.size(); ++i) {
+    std::string text = cp866ToUtf8(trimmed(lines[i]));
+    if (text.empty()) {
+      newParagraph = true;
+      continue;
+    }
+    if (newParagraph || indentOf(lines[i]) > 0)
+      section.paragraphs.push_back(text);
+    else
+      section.paragraphs.back() += " " + text;
+    newParagraph = false;
+  }
+  return section;
+}
+
+PrintedReport resultReport(const TestRecord& test, const std::optional<std::vector<char>>& text,
+                           ReportPart part) {
+  PrintedReport report;
+  report.programTitle = "Векториум опросник";
+  report.programVersion = "Vectorium " VECTORIUM_VERSION;
+  report.personName = cp866ToUtf8(test.personName.value_or(""));
+  report.testDate = testDateText(test.testDate.day, test.testDate.month,
+                                 static_cast<uint8_t>(test.testDate.year));
+  report.sex = sexName(test.sex);
+  const uint8_t highest = *std::max_element(test.scores.begin(), test.scores.end());
+  for (int s = 0; s < kScaleCount; ++s) {
+    report.scales.push_back(
+        {cp866ToUtf8(scaleNames[s]), test.scores[s], test.scores[s] == highest});
+    if (text && test.scores[s] == highest)
+      report.sections.push_back(reportSection(s, interpretationSectionLines(*text, s)));
+  }
+  report.chartTitle = kResultChartTitle;
+  report.chart = describeResultChart(test.scores);
+  report.part = part;
+  return report;
+}
