@@ -20,55 +20,11 @@
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/window_host.h"  // its options only: the host is in its module
+#include "program_help.h"
 #include "results/interpretation_text.h"
 #include "version.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: vectorium [OPTION]...\n"
-    "A vocational-orientation questionnaire, in Russian, on an 80x25 text\n"
-    "screen: a person answers its questions, the answers are scored on five\n"
-    "scales, and the results are shown, printed and kept.\n"
-    "\n"
-    "Options:\n"
-    "  --capture DIR  also write every screen shown to DIR, numbered in order:\n"
-    "                 NNNN.txt (characters) and NNNN.attr (attributes, hex),\n"
-    "                 NNNN.png for the chart\n"
-    "  --printer DEST where printing goes: a file the jobs are appended to\n"
-    "                 (lpt1.prn in the current directory unless told), a printer\n"
-    "                 device such as /dev/usb/lp0 or /dev/lp0, or |COMMAND to\n"
-    "                 pipe each job to a command, e.g. '|lp -d NAME -o raw';\n"
-    "                 pdf:DIR to write a report page of the result as a PDF file\n"
-    "                 in DIR, named for the person and the date, cups:QUEUE\n"
-    "                 (cups: for the default printer) to print it on any printer\n"
-    "                 CUPS drives; from the desktop, CUPS's default printer, else\n"
-    "                 PDF files in the Vectorium folder of the user's documents\n"
-    "  --paper SIZE   the sheet of a PDF job: a4 (unless told) or letter\n"
-    "  --layout KIND  how pdf: and cups: lay out a result: report (unless told),\n"
-    "                 one page per person set in type with the chart drawn, or\n"
-    "                 dot-matrix, the dot-matrix printout as it would print\n"
-    "  --graphics MODE how the chart is drawn: symbols (Unicode blocks with its\n"
-    "                 words as text, any terminal), sixel or kitty (images); by\n"
-    "                 default what the terminal is known to show, and always\n"
-    "                 symbols inside tmux\n"
-    "  --window       show the screen in a window of its own, in the PC's font\n"
-    "                 and colours (the chart pixel for pixel); F11 or Alt+Enter\n"
-    "                 switch full screen, closing the window is Esc\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "Keys: the arrows move in menus and lists, Enter chooses, Esc leaves the\n"
-    "screen (on the main menu, the program), F1 leaves a menu.\n"
-    "\n"
-    "Files, in the current directory: kvttolk.dat (the interpretation text)\n"
-    "and kvtfio.dat (the results of tested persons, made on the first save).\n"
-    "Started from the desktop (no terminal, a display), the program opens its\n"
-    "window and keeps its files in $XDG_DATA_HOME/vectorium.\n"
-    "\n"
-    "The terminal must use UTF-8 and be at least 80 columns by 25 rows.\n"
-    "\n"
-    "Запуск: vectorium в окне терминала 80x25 (UTF-8), в папке с kvttolk.dat.\n";
 
 // A wrong command line: what is wrong in Russian, then in English, and a
 // pointer to the help.
@@ -150,7 +106,7 @@ Settings parseOptions(int argc, char** argv) {
     switch (opt) {
       case 'h':
       case kHelp:
-        std::fputs(kUsage, stdout);
+        printHelpText(kProgramHelp);
         return stop(0);
       case 'V':
       case kVersion:

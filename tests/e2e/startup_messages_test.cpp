@@ -73,7 +73,7 @@ TEST(LayoutOption, TakesReportOrDotMatrixAndSaysWhatElseIsWrong) {
     EXPECT_NE(r.err.find("--layout: нужно report или dot-matrix"), std::string::npos) << r.err;
   }
   CommandResult help = runCommand({VECTORIUM_PROGRAM, "--help"}, env, true);
-  EXPECT_NE(help.out.find("--layout KIND"), std::string::npos);
+  EXPECT_NE(help.out.find("--layout ВИД"), std::string::npos) << help.out;
 }
 
 }  // namespace

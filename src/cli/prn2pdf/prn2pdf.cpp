@@ -17,23 +17,48 @@
 #include "platform/page_printer/escp_renderer.h"
 #include "platform/page_printer/pdf_file.h"
 #include "platform/page_printer/pdf_writer.h"
+#include "platform/text/message_language.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* kUsage =
+const HelpText kUsage = {
     "Использование: vectorium-prn2pdf [--paper a4|letter] [--force] ВХОД ВЫХОД.pdf\n"
     "Переводит поток принтера (например, lpt1.prn) в PDF: страницы выглядят так,\n"
     "как их напечатал бы 8-игольчатый матричный принтер ESC/P, и каждое задание\n"
     "печати программы начинается с нового листа. ВХОД \"-\" - стандартный ввод.\n"
     "\n"
+    "Параметры:\n"
     "  --paper a4|letter  формат листа (по умолчанию a4)\n"
-    "  --force            записать поверх существующего файла ВЫХОД.pdf\n"
-    "  --help             эта справка\n"
-    "  --version          версия\n";
+    "  -f, --force        записать поверх существующего файла ВЫХОД.pdf\n"
+    "  -h, --help         эта справка\n"
+    "  -V, --version      версия\n"
+    "\n"
+    "ВЫХОД.pdf - обычный файл или новое имя, но не сам ВХОД.\n"
+    "Код выхода: 0 - PDF записан; 1 - вход не читается, PDF не записан или вход\n"
+    "обрезан на пределе; 2 - неверный вызов.\n"
+    "Подробнее: man vectorium-prn2pdf\n",
+
+    "Usage: vectorium-prn2pdf [--paper a4|letter] [--force] INPUT OUTPUT.pdf\n"
+    "Lays out a printer stream (such as lpt1.prn) as a PDF: the pages look as an\n"
+    "8-pin ESC/P dot-matrix printer would print them, and each of the program's\n"
+    "print jobs starts on a new sheet. An INPUT of \"-\" is the standard input.\n"
+    "\n"
+    "Options:\n"
+    "  --paper a4|letter  the sheet (a4 unless told)\n"
+    "  -f, --force        write over an existing OUTPUT.pdf\n"
+    "  -h, --help         show this help and exit\n"
+    "  -V, --version      show the version and exit\n"
+    "\n"
+    "OUTPUT.pdf is a regular file or a new name, never the INPUT itself.\n"
+    "Exit status: 0 the PDF is written; 1 the input cannot be read, the PDF cannot\n"
+    "be written or the input was cut at a limit; 2 a wrong call.\n"
+    "More: man vectorium-prn2pdf\n",
+};
 
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "vectorium-prn2pdf: %s\n\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "vectorium-prn2pdf: %s\n\n%s", message.c_str(),
+               englishWanted() ? kUsage.english : kUsage.russian);
   return 2;
 }
 
@@ -79,10 +104,10 @@ int main(int argc, char** argv) {
   const option options[] = {{"paper", required_argument, nullptr, 'p'},
                             {"force", no_argument, nullptr, 'f'},
                             {"help", no_argument, nullptr, 'h'},
-                            {"version", no_argument, nullptr, 'v'},
+                            {"version", no_argument, nullptr, 'V'},
                             {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "fhV", options, nullptr)) != -1;) {
     switch (c) {
       case 'p': {
         auto p = parsePaper(optarg);
@@ -94,9 +119,9 @@ int main(int argc, char** argv) {
         force = true;
         break;
       case 'h':
-        std::fputs(kUsage, stdout);
+        printHelpText(kUsage);
         return 0;
-      case 'v':
+      case 'V':
         std::puts("vectorium-prn2pdf " VECTORIUM_VERSION);
         return 0;
       default:

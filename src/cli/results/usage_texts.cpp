@@ -4,7 +4,7 @@
 
 #include "cli/results/tool_messages.h"
 
-const char* const kToolHelp =
+const HelpText kToolHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] КОМАНДА [КЛЮЧИ]\n"
     "Файл результатов тестирования (kvtfio.dat): проверка, список, выгрузка в таблицу,\n"
     "удаление записей, восстановление повреждённого файла. Можно запускать, пока\n"
@@ -18,23 +18,55 @@ const char* const kToolHelp =
     "  erase              удалить записи по номеру или по имени\n"
     "  repair OUT         записать в OUT все записи повреждённого файла, что читаются целиком\n"
     "\n"
-    "Ключи:\n"
+    "Параметры:\n"
     "  -f, --file ФАЙЛ    файл результатов (по умолчанию ./kvtfio.dat)\n"
     "  -h, --help         эта справка; КОМАНДА --help — справка по команде\n"
     "\n"
     "Код выхода: 0 — успех; 1 — файл повреждён, запись не найдена или ничего\n"
-    "не записано; 2 — неверный вызов.\n";
+    "не записано; 2 — неверный вызов.\n"
+    "Подробнее: man vectorium-results\n",
 
-const char* const kCheckHelp =
+    "Usage: vectorium-results [--file FILE] COMMAND [OPTIONS]\n"
+    "The results file of tested persons (kvtfio.dat): check, list, export to a\n"
+    "spreadsheet, report, erase records, repair a damaged file. Safe to run while\n"
+    "the program is open.\n"
+    "\n"
+    "Commands:\n"
+    "  check              check the whole file\n"
+    "  list               the records (--json, --grep TEXT)\n"
+    "  export             the records as CSV or XLSX (--csv OUT, --xlsx OUT)\n"
+    "  report OUT.pdf     a report to print: a page per person and a group summary\n"
+    "  erase              erase records by number or by name\n"
+    "  repair OUT         write to OUT every record of a damaged file that reads whole\n"
+    "\n"
+    "Options:\n"
+    "  -f, --file FILE    the results file (./kvtfio.dat unless told)\n"
+    "  -h, --help         this help; COMMAND --help for the command's\n"
+    "\n"
+    "Exit status: 0 done; 1 the file is damaged, a record was not found or nothing\n"
+    "was written; 2 a wrong call.\n"
+    "More: man vectorium-results\n",
+};
+
+const HelpText kCheckHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] check\n"
     "Читает файл целиком и одной строкой говорит, что в нём не так: размер\n"
     "заголовка, счётчик записей против самих записей, запись, что выходит за\n"
     "конец, имя без конца, лишние байты после счётчика, первая запись, какой\n"
     "программа не пишет (пустое имя, день или месяц 0, пол не м и не ж).\n"
     "Исправный файл: \"OK: N записей\".\n"
-    "Код выхода: 0 — файл исправен, 1 — повреждён или не читается.\n";
+    "Код выхода: 0 — файл исправен, 1 — повреждён или не читается.\n",
 
-const char* const kListHelp =
+    "Usage: vectorium-results [--file FILE] check\n"
+    "Reads the whole file and says in one line what is wrong with it: the header's\n"
+    "size, the record count against the records, a record running past the end, a\n"
+    "name without its end, bytes after the count, the first record the program\n"
+    "does not write (an empty name, a day or month of 0, a sex other than m or f).\n"
+    "A sound file: \"OK: N записей\".\n"
+    "Exit status: 0 the file is sound, 1 damaged or unreadable.\n",
+};
+
+const HelpText kListHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] list [--json] [--grep ТЕКСТ]\n"
     "               [--since ДАТА] [--until ДАТА]\n"
     "По строке на запись: номер, дата, фамилия и имя, пол (м/ж), пять баллов\n"
@@ -48,9 +80,25 @@ const char* const kListHelp =
     "  -s, --since ДАТА   только записи с этого дня (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД)\n"
     "  -u, --until ДАТА   только записи по этот день включительно\n"
     "\n"
-    "Годы в файле двузначные: 69..99 — это 1969..1999, 00..68 — 2000..2068.\n";
+    "Годы в файле двузначные: 69..99 — это 1969..1999, 00..68 — 2000..2068.\n",
 
-const char* const kExportHelp =
+    "Usage: vectorium-results [--file FILE] list [--json] [--grep TEXT]\n"
+    "               [--since DATE] [--until DATE]\n"
+    "A line per record: number, date, name, sex (м/ж), the five scores\n"
+    "(Природа, Техника, Человек, Знаковая система, Художест. образ), the leading\n"
+    "scale (or several when tied).\n"
+    "\n"
+    "  -j, --json         the same records as JSON, an object per line\n"
+    "  -g, --grep TEXT    only records whose name holds TEXT; letter case does not\n"
+    "                     matter, ё is е, and Latin letters that look like Russian\n"
+    "                     ones (o, c, H...) are those, as in the program\n"
+    "  -s, --since DATE   only records from that day on (DD.MM.YYYY or YYYY-MM-DD)\n"
+    "  -u, --until DATE   only records up to and including that day\n"
+    "\n"
+    "The file keeps two-digit years: 69..99 are 1969..1999, 00..68 2000..2068.\n",
+};
+
+const HelpText kExportHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] export (--csv OUT | --xlsx OUT) [--force]\n"
     "               [--since ДАТА] [--until ДАТА]\n"
     "Выгружает записи таблицей: номер, дата, фамилия и имя, пол, пять баллов,\n"
@@ -66,9 +114,29 @@ const char* const kExportHelp =
     "OUT пишется во временный файл рядом и потом переименовывается: прерванная\n"
     "выгрузка не оставляет полузаписанного файла. OUT — обычный файл или новое\n"
     "имя: устройство, канал, папку и сам файл результатов не заменяет и --force.\n"
-    "Новый файл получает права файла результатов, заменённый — свои, если строже.\n";
+    "Новый файл получает права файла результатов, заменённый — свои, если строже.\n",
 
-const char* const kReportHelp =
+    "Usage: vectorium-results [--file FILE] export (--csv OUT | --xlsx OUT) [--force]\n"
+    "               [--since DATE] [--until DATE]\n"
+    "Writes the records as a table: number, date, name, sex, the five scores, the\n"
+    "leading scale.\n"
+    "\n"
+    "  -c, --csv OUT      CSV for Russian spreadsheets: UTF-8 with a byte-order\n"
+    "                     mark, \";\" between fields, CRLF line ends\n"
+    "  -x, --xlsx OUT     an XLSX workbook: a sheet of the records and a summary\n"
+    "                     sheet of the scales with a chart\n"
+    "  -f, --force        write over an existing OUT\n"
+    "  -s, --since DATE   only records from that day on (DD.MM.YYYY or YYYY-MM-DD)\n"
+    "  -u, --until DATE   only records up to and including that day\n"
+    "\n"
+    "OUT is written to a temporary file beside it and then renamed: an export cut\n"
+    "short leaves nothing half written. OUT is a regular file or a new name: a\n"
+    "device, a pipe, a folder or the results file itself is never replaced, not\n"
+    "even with --force. A new file takes the results file's mode, a replaced one\n"
+    "keeps its own where that is stricter.\n",
+};
+
+const HelpText kReportHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] report OUT.pdf [НОМЕР...] [--grep ТЕКСТ]\n"
     "               [--since ДАТА] [--until ДАТА] [--paper a4|letter] [--text ФАЙЛ] [--force]\n"
     "Пишет один PDF для печати: по листу на каждого выбранного (имя, дата, пол,\n"
@@ -89,9 +157,32 @@ const char* const kReportHelp =
     "\n"
     "OUT.pdf пишется во временный файл рядом и потом переименовывается.\n"
     "Код выхода: 0 — записан; 1 — ни одна запись не подходит, записи с таким\n"
-    "номером нет, файл повреждён или PDF не записан; 2 — неверный вызов.\n";
+    "номером нет, файл повреждён или PDF не записан; 2 — неверный вызов.\n",
 
-const char* const kEraseHelp =
+    "Usage: vectorium-results [--file FILE] report OUT.pdf [NUMBER...] [--grep TEXT]\n"
+    "               [--since DATE] [--until DATE] [--paper a4|letter] [--text FILE] [--force]\n"
+    "Writes one PDF to print: a page for each chosen person (name, date, sex, the\n"
+    "scores on the five scales, the chart, the interpretation of the leading scale,\n"
+    "of every leading one when tied), in file order, and a summary page of the\n"
+    "group: how many persons, how many men and women, the mean and spread of each\n"
+    "scale, how many lead on each scale (a tied person counts for each, and the\n"
+    "page says so), a chart of the means.\n"
+    "\n"
+    "  NUMBER...          only the records with these numbers (as in list)\n"
+    "  -g, --grep TEXT    only records whose name holds TEXT\n"
+    "  -s, --since DATE   only records from that day on (DD.MM.YYYY or YYYY-MM-DD)\n"
+    "  -u, --until DATE   only records up to and including that day\n"
+    "  -p, --paper SIZE   the sheet: a4 (unless told) or letter\n"
+    "  -t, --text FILE    the interpretation file (kvttolk.dat beside the results\n"
+    "                     file unless told, else the one installed with the program)\n"
+    "  -f, --force        write over an existing OUT.pdf\n"
+    "\n"
+    "OUT.pdf is written to a temporary file beside it and then renamed.\n"
+    "Exit status: 0 written; 1 no record fits, no record has that number, the file\n"
+    "is damaged or the PDF could not be written; 2 a wrong call.\n",
+};
+
+const HelpText kEraseHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] erase НОМЕР...\n"
     "               vectorium-results [--file ФАЙЛ] erase --name ИМЯ [--yes]\n"
     "Удаляет записи (например, при отзыве согласия на обработку персональных данных).\n"
@@ -108,9 +199,30 @@ const char* const kEraseHelp =
     "копий с удалёнными данными не остаётся. Если удалены все записи, файл удаляется.\n"
     "Если программа как раз сохраняет результат, erase дожидается её.\n"
     "Код выхода: 0 — удалено; 1 — записи не найдены, удаление не подтверждено или\n"
-    "файл повреждён.\n";
+    "файл повреждён.\n",
 
-const char* const kRepairHelp =
+    "Usage: vectorium-results [--file FILE] erase NUMBER...\n"
+    "       vectorium-results [--file FILE] erase --name NAME [--yes]\n"
+    "Erases records (for instance when a person withdraws consent to the\n"
+    "processing of their personal data).\n"
+    "\n"
+    "  NUMBER...          the records with these numbers (as in list)\n"
+    "  -n, --name NAME    every record of exactly this name; they are shown and\n"
+    "                     asked about first. A name that matches only when letters\n"
+    "                     are folded (as in list --grep) is shown as the file spells\n"
+    "                     it and erased only with --yes\n"
+    "  -y, --yes          do not ask (without it, only the answer \"да\" or \"y\" erases)\n"
+    "\n"
+    "The file is rewritten whole under the program's own lock, through a temporary\n"
+    "file; the other records stay byte for byte and in order, and no copy holding\n"
+    "the erased ones is left. Erasing every record removes the file. While the\n"
+    "program is saving, erase waits for it. A result of the person that a running\n"
+    "program holds unsaved must be dropped in that program: erase says so.\n"
+    "Exit status: 0 erased; 1 no such records, the erasing not confirmed, or the\n"
+    "file is damaged.\n",
+};
+
+const HelpText kRepairHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] repair OUT [--force]\n"
     "Пишет в OUT исправный файл со всеми записями повреждённого, что читаются\n"
     "целиком, по порядку и с верным счётчиком, и говорит, сколько записей\n"
@@ -118,9 +230,19 @@ const char* const kRepairHelp =
     "пишет, чтение останавливается. Повреждённый файл не меняется. OUT — обычный\n"
     "файл или новое имя (как у export) и получает права повреждённого файла.\n"
     "\n"
-    "  -f, --force        записать поверх существующего OUT\n";
+    "  -f, --force        записать поверх существующего OUT\n",
 
-int printHelp(const char* text) {
-  std::fputs(text, stdout);
+    "Usage: vectorium-results [--file FILE] repair OUT [--force]\n"
+    "Writes to OUT a sound file of every record of the damaged one that reads\n"
+    "whole, in order and with the right count, and says how many were kept and\n"
+    "where reading stopped; it stops at the first record the program does not\n"
+    "write. The damaged file is not changed. OUT is a regular file or a new name\n"
+    "(as for export) and takes the damaged file's mode.\n"
+    "\n"
+    "  -f, --force        write over an existing OUT\n",
+};
+
+int printHelp(const HelpText& help) {
+  printHelpText(help);
   return kExitOk;
 }

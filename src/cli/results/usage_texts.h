@@ -1,13 +1,15 @@
 #pragma once
-// --help of the tool and of each command.
+// --help of the tool and of each command, in Russian and in English.
 
-extern const char* const kToolHelp;
-extern const char* const kCheckHelp;
-extern const char* const kListHelp;
-extern const char* const kExportHelp;
-extern const char* const kReportHelp;
-extern const char* const kEraseHelp;
-extern const char* const kRepairHelp;
+#include "platform/text/message_language.h"
 
-// Prints text to stdout; returns kExitOk.
-int printHelp(const char* text);
+extern const HelpText kToolHelp;
+extern const HelpText kCheckHelp;
+extern const HelpText kListHelp;
+extern const HelpText kExportHelp;
+extern const HelpText kReportHelp;
+extern const HelpText kEraseHelp;
+extern const HelpText kRepairHelp;
+
+// Prints the help to stdout in the locale's language; returns kExitOk.
+int printHelp(const HelpText& help);

@@ -1,5 +1,6 @@
 #include "platform/text/message_language.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,4 +12,8 @@ bool englishWanted(const char* lcAll, const char* lcMessages, const char* lang) 
 
 bool englishWanted() {
   return englishWanted(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+void printHelpText(const HelpText& help) {
+  std::fputs(englishWanted() ? help.english : help.russian, stdout);
 }

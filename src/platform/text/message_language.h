@@ -10,3 +10,12 @@ bool englishWanted(const char* lcAll, const char* lcMessages, const char* lang);
 
 // The same for this process's environment.
 bool englishWanted();
+
+// A command's help in both languages, printed in the one the locale wants.
+struct HelpText {
+  const char* russian;
+  const char* english;
+};
+
+// Prints the help to standard output in the language the locale wants.
+void printHelpText(const HelpText& help);
