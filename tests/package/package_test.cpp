@@ -2,6 +2,7 @@
 // and the program run from its files unpacked into a temporary root, from
 // the command line and from the desktop, in a window.
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -234,3 +236,94 @@ TEST_F(UnpackedPackage, TheIconIsTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fonts a page's PDF embeds, by their PostScript names (the subset tag
+// taken off), as pdffonts lists them.
+std::set<std::string> embeddedFonts(const std::filesystem::path& pdf) {
+  CommandResult r = runCommand({"/usr/bin/pdffonts", pdf.string()}, {"LC_ALL=C"});
+  std::set<std::string> names;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  std::getline(lines, line);  // its rule
+  while (std::getline(lines, line)) {
+    std::string name = words(line).empty() ? "" : words(line)[0];
+    if (size_t plus = name.find('+'); plus != std::string::npos) name = name.substr(plus + 1);
+    if (!name.empty()) names.insert(name);
+  }
+  return names;
+}
+
+// The file fontconfig holds for a PostScript name, as the PDF writer found it.
+std::string fontFile(const std::string& postscriptName) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                     reinterpret_cast<const FcChar8*>(postscriptName.c_str()));
+  FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+  std::string file;
+  FcChar8* path = nullptr;
+  if (fonts && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == 0)
+    file = reinterpret_cast<const char*>(path);
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(fields);
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+// The Debian package that installed a file ("fonts-dejavu-core: /usr/...").
+std::string owningPackage(const std::string& file) {
+  CommandResult r =
+      runCommand({"/usr/bin/dpkg", "-S", std::filesystem::canonical(file).string()}, {"LC_ALL=C"});
+  return r.status == 0 ? r.out.substr(0, r.out.find(':')) : "";
+}
+
+}  // namespace
+
+// Every font the pages use comes from a package the package depends on: the
+// report's faces and the dot-matrix printout's, as the PDFs embed them.
+TEST_F(UnpackedPackage, DependsOnThePackagesOfTheFontsItsPagesUse) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::vector<uint8_t> results = resultsFileHeader();
+  appendRecord(results, ResultRecord{"Ivanov I.", 1, 5, 6, 95, {3, 5, 8, 2, 2}});
+  appendRecordCount(results, 1);
+  std::ofstream(here / "kvtfio.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(results.data()), results.size());
+  std::ofstream(here / "job.prn", std::ios::binary) << "text \x1b"
+                                                       "E"
+                                                       "bold\x1b"
+                                                       "F\n";
+  const std::string bin = (root / "usr/bin").string();
+  CommandResult report =
+      runCommand({bin + "/vectorium-results", "--file", (here / "kvtfio.dat").string(), "report",
+                  (here / "report.pdf").string()},
+                 {"LANG=C.UTF-8"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  CommandResult printout = runCommand(
+      {bin + "/vectorium-prn2pdf", (here / "job.prn").string(), (here / "printout.pdf").string()},
+      {"LANG=C.UTF-8"});
+  ASSERT_EQ(printout.status, 0) << printout.err;
+
+  CommandResult depends =
+      runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
+  std::set<std::string> declared;
+  for (std::string item : words(depends.out)) {
+    while (!item.empty() && (item.back() == ',' || item.back() == '|')) item.pop_back();
+    declared.insert(item);
+  }
+  std::set<std::string> fonts = embeddedFonts(here / "report.pdf");
+  for (const std::string& name : embeddedFonts(here / "printout.pdf")) fonts.insert(name);
+  ASSERT_GE(fonts.size(), 3u) << "the report's serif and sans and the printout's mono";
+  ASSERT_TRUE(FcInit());
+  for (const std::string& name : fonts) {
+    SCOPED_TRACE(name);
+    std::string file = fontFile(name);
+    ASSERT_FALSE(file.empty()) << "fontconfig has no file for it";
+    std::string package = owningPackage(file);
+    ASSERT_FALSE(package.empty()) << file << " comes from no package";
+    EXPECT_TRUE(declared.count(package))
+        << file << " is " << package << "'s, not in " << depends.out;
+  }
+}
