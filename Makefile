@@ -22,7 +22,7 @@ PACKAGES = cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev \
            cups cups-client
 PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # printer streams as PDF through cairo (its font) to files or CUPS; the PDF checks of the tests
 
-PACKAGES += libpango1.0-dev fonts-paratype   libfontconfig-dev # the report pages: Pango over cairo, in PT Serif and PT Sans
+PACKAGES += libpango1.0-dev fonts-paratype libfontconfig-dev   # the report pages: Pango over cairo, in PT Serif and PT Sans; the fonts' files for the package check
 
 PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
 
