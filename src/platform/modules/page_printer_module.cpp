@@ -2,10 +2,11 @@
 
 #include "platform/modules/module_entries.h"
 #include "platform/modules/module_loader.h"
+#include "platform/printer/forwarding_sink.h"
 
 namespace {
 
-class PagePrinterSink : public PrinterSink {
+class PagePrinterSink : public ForwardingSink {
  public:
   PagePrinterSink(std::string destination, int paper, int layout)
       : destination_(std::move(destination)), paper_(paper), layout_(layout) {}
@@ -16,29 +17,14 @@ class PagePrinterSink : public PrinterSink {
     return sink_ ? sink_->status() : uint8_t(kPrinterNotBusy | kPrinterSelected);
   }
   bool write(uint8_t byte) override { return load() && sink_->write(byte); }
-  void closeJob() override {
-    if (sink_) sink_->closeJob();
-  }
-  void abandonJob() override {
-    if (sink_) sink_->abandonJob();
-  }
-  void poll() override {
-    if (sink_) sink_->poll();
-  }
-  std::optional<std::string> jobUnderWay() override {
-    return sink_ ? sink_->jobUnderWay() : std::nullopt;
-  }
-  void waitForJobUnderWay(unsigned ms) override {
-    if (sink_) sink_->waitForJobUnderWay(ms);
-  }
-  void giveUpJobUnderWay() override {
-    if (sink_) sink_->giveUpJobUnderWay();
-  }
   // Asked as printing starts: the module is loaded then.
   bool takesReports() override { return load() && sink_->takesReports(); }
   void printReport(const PrintedReport& report) override {
     if (load()) sink_->printReport(report);
   }
+
+ protected:
+  PrinterSink* behind() override { return sink_.get(); }
 
  private:
   // Tried again at each job: a module installed meanwhile is taken.

@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/page_printer/page_layout.h"
 #include "platform/page_printer/paper.h"
-#include "platform/printer/printer.h"
+#include "platform/printer/forwarding_sink.h"
 
-class CupsElsePdfSink : public PrinterSink {
+class CupsElsePdfSink : public ForwardingSink {
  public:
   // How long the scheduler may take to say whether it has a default.
   static constexpr std::chrono::milliseconds kAskWait{2000};
@@ -23,26 +22,11 @@ class CupsElsePdfSink : public PrinterSink {
 
   uint8_t status() override { return chosen().status(); }
   bool write(uint8_t byte) override { return chosen().write(byte); }
-  void closeJob() override {
-    if (sink_) sink_->closeJob();
-  }
-  void abandonJob() override {
-    if (sink_) sink_->abandonJob();
-  }
-  void poll() override {
-    if (sink_) sink_->poll();
-  }
-  std::optional<std::string> jobUnderWay() override {
-    return sink_ ? sink_->jobUnderWay() : std::nullopt;
-  }
-  void waitForJobUnderWay(unsigned ms) override {
-    if (sink_) sink_->waitForJobUnderWay(ms);
-  }
-  void giveUpJobUnderWay() override {
-    if (sink_) sink_->giveUpJobUnderWay();
-  }
   bool takesReports() override { return chosen().takesReports(); }
   void printReport(const PrintedReport& report) override { chosen().printReport(report); }
+
+ protected:
+  PrinterSink* behind() override { return sink_.get(); }
 
  private:
   PrinterSink& chosen();
