@@ -30,9 +30,11 @@ PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev desktop-file-ut
 
 PACKAGES += python3-markdown groff-base man-db   # the user's guide as HTML; the manual pages' check
 
+PACKAGES += emscripten chromium   # the program for a browser page (make web) and its tests in headless chromium
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench clean install package
+.PHONY: all deps build run test bench clean install package web
 
 PREFIX ?= /usr/local
 
@@ -54,10 +56,19 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The browser page, build/web/: the program compiled with Emscripten, which
+# takes the PC fonts the native build generates. Debian's emscripten runs its
+# JavaScript tools with Debian's node modules.
+WEB_BUILD ?= $(BUILD)/web-cmake
+web: build
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -G Ninja \
+	  -DPC_FONTS_SOURCE=$(abspath $(BUILD))/generated/pc_fonts.cpp -DWEB_OUTPUT=$(abspath $(BUILD))/web
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
 run: build
 	cd data && ../$(BUILD)/vectorium
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 install: build

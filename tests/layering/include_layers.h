@@ -24,7 +24,7 @@ inline const std::vector<Layer> kLayers = {
     {8, {"store", "results"}},
     {7, {"model"}},
     {6, {"tui"}},
-    {kHostRank, {"platform/terminal", "platform/window", "platform/page_printer"}},
+    {kHostRank, {"platform/terminal", "platform/window", "platform/page_printer", "platform/web"}},
     {4, {"platform", "platform/modules"}},           // the PC as a whole, the hosts' loaders
     {3, {"platform/capture", "platform/desktop"}},   // screens written to files, desktop starts
     {2, {"platform/graphics", "platform/printer"}},  // the chart's screen, the printer port

@@ -119,7 +119,7 @@ bool writeTemp(int dir, const char* name, std::span<const uint8_t> data, mode_t 
 Fd createReplaceTemp(int dir, std::string_view name, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint8_t random[kRandomLength];
-    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return Fd();
+    if (getentropy(random, sizeof random) != 0) return Fd();  // also in a browser
     tempName = tempPrefix(name);
     for (uint8_t r : random) tempName += kRandomAlphabet[r % kRandomAlphabet.size()];
     tempName += kTempSuffix;
@@ -142,8 +142,10 @@ Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, m
 }
 
 bool renameNoReplace(int dir, const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE  // not in a browser's file system, where one program runs alone
   if (renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   struct stat st;
   if (fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;

@@ -1,7 +1,9 @@
 #include "platform/printer/printer_device_sink.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/lp.h>)  // not in a browser, which has no printer devices
 #include <linux/lp.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -36,7 +38,7 @@ bool DeviceSink::openDevice() {
   fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd_ < 0) return false;
   struct stat st {};
-  unsigned major = fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode) ? ::major(st.st_rdev) : 0;
+  unsigned major = fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode) ? major(st.st_rdev) : 0;
   port_ = devicePort(path_, major);
   lastWriteWentThrough_ = true;
   return true;
@@ -61,8 +63,12 @@ uint8_t DeviceSink::status() {
   }
   auto now = std::chrono::steady_clock::now();
   if (!inJob_ || now - driverStatusRead_ >= kDriverStatusAge) {
+#ifdef LPGETSTATUS
     int raw = 0;
     driverStatus_ = ioctl(fd_, LPGETSTATUS, &raw) == 0 ? (raw & 0xFF) : -1;
+#else
+    driverStatus_ = -1;
+#endif
     driverStatusRead_ = now;
   }
   uint8_t s;

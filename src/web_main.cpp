@@ -1,0 +1,53 @@
+// Starts the program in a browser page, built with Emscripten (make web). The
+// page's script has the results folder mounted from the browser's storage and
+// made the current directory before this runs, and asks the program's own
+// checks about what the page takes in.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "app/main_program.h"
+#include "model/results_file_format.h"
+#include "platform/host/host.h"
+#include "platform/keyboard/keys.h"
+#include "platform/printer/printer.h"
+#include "platform/text/cp866.h"
+#include "platform/virtual_pc.h"
+#include "platform/web/web_host.h"
+
+extern "C" {
+
+// The BIOS key (scan << 8 | character) that types a Unicode character; -1
+// for one CP866 lacks and for control characters, which come as named keys.
+EMSCRIPTEN_KEEPALIVE int vectorium_key_for_character(int unicode) {
+  if (unicode <= ' ' || unicode == 0x7F) return -1;
+  int code = unicodeToCp866(static_cast<char32_t>(unicode));
+  if (code < 0) return -1;
+  return keys::biosCode(keys::character(static_cast<uint8_t>(code)));
+}
+
+// Whether bytes are a results file the program reads, as the list of saved
+// results checks it.
+EMSCRIPTEN_KEEPALIVE int vectorium_results_file_is_sound(const uint8_t* bytes, size_t size) {
+  if (size > kMaxResultsFileSize) return 0;
+  return checkResultsFile(std::span<const uint8_t>(bytes, size)).has_value();
+}
+}
+
+int main() {
+  // Emscripten starts with a mask of 0777, which would make every file the
+  // program writes unreadable, to itself and to the page.
+  umask(022);
+  WebHost host;
+  installHost(&host);
+  resetVirtualPc();
+  installPrinterSink(openPrinterSink(kDefaultPrinterFile));
+  mainProgram();
+  installPrinterSink(nullptr);
+  installHost(nullptr);
+  return 0;
+}

@@ -1,0 +1,188 @@
+// The program in a browser page, in Debian's headless chromium: served by the
+// test on the loopback and opened from file://, held against the native
+// program playing the same keys.
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import * as b from './browser.mjs';
+import {NativeRun} from './native_run.mjs';
+
+const PROGRAM = process.env.VECTORIUM_PROGRAM;
+const REFERENCE = process.env.VECTORIUM_REFERENCE_PICTURE;
+const INTERPRETATION = process.env.VECTORIUM_INTERPRETATION;
+const NAME = 'Иванов Иван';
+
+let server, chromium;
+before(async () => {
+  server = await b.serve(b.PAGE_DIR);
+  chromium = await b.launch();
+});
+after(async () => {
+  await chromium.browser.close();
+  await server.close();
+});
+
+// The picture of a native capture as the window host draws it.
+function nativePicture(capture, scratch) {
+  const out = path.join(scratch, 'reference.rgb');
+  execFileSync(REFERENCE, [capture, out]);
+  const bytes = fs.readFileSync(out);
+  const header = bytes.indexOf(10);
+  return {size: bytes.subarray(0, header).toString(), rgb: bytes.subarray(header + 1)};
+}
+
+function differences(want, seen) {
+  if (want.size !== seen.size) return `the picture is ${seen.size}, not ${want.size}`;
+  let count = 0, first = -1;
+  for (let i = 0; i < want.rgb.length; i += 3)
+    if (want.rgb[i] !== seen.rgb[i] || want.rgb[i + 1] !== seen.rgb[i + 1] || want.rgb[i + 2] !== seen.rgb[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++count;
+    }
+  return count ? `${count} pixels differ, the first at pixel ${first}` : '';
+}
+
+async function pagePicture(page) {
+  const [w, h, data] = (await page.evaluate(() => Vectorium.picture())).split(' ');
+  return {size: `${w} ${h}`, rgb: Buffer.from(data, 'base64')};
+}
+
+// Until the page shows, pixel for pixel, the native program's newest screen.
+async function sameAsNative(page, native, scratch, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let problem = 'the native program captured nothing';
+  for (;;) {
+    const capture = native.newest();
+    if (capture) {
+      try {
+        problem = differences(nativePicture(capture, scratch), await pagePicture(page));
+      } catch (e) {
+        problem = String(e);  // a capture still being written
+      }
+      if (!problem) return capture;
+    }
+    if (Date.now() > deadline) assert.fail(`the page differs from ${capture}: ${problem}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// A key as a Russian layout sends it: the letter, whatever the key's code.
+async function typeRussian(page, text) {
+  const cdp = await page.createCDPSession();
+  for (const ch of text) {
+    await b.waitFor(page, () => Vectorium.waitingForKey());
+    const event = {key: ch, text: ch, unmodifiedText: ch, code: ch === ' ' ? 'Space' : 'KeyQ'};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+  }
+  await cdp.detach();
+  await b.waitFor(page, () => Vectorium.waitingForKey());
+}
+
+// The steps of a result made on the answer sheet: the first answer B, the
+// rest A, then Запись. Each step is a key list for the page and for tmux.
+const RESULT_STEPS = [
+  {page: ['Enter'], tmux: ['Enter']},                   // Тестирование
+  {page: ['ArrowDown', 'Enter'], tmux: ['Down', 'Enter']},  // Бланк
+  {page: ['Enter'], tmux: ['Enter']},                   // today's date
+  {text: NAME},
+  {page: ['Enter'], tmux: ['Enter']},                   // the sex bar
+  {page: ['Enter'], tmux: ['Enter']},                   // Мужской: the answer sheet
+  {page: ['Space'], tmux: ['Space']},                   // question 1 on B
+  {page: ['Escape'], tmux: ['Escape']},                 // back to the main menu
+];
+
+describe('the page beside the native program', () => {
+  test('main screen, the chart, Запись and Чтение\'s list match the native capture; the ' +
+       'downloaded results file is the native one; a reload keeps the person', async () => {
+    const scratch = b.tempDir('vectorium-web-');
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads);
+    const nativeFolder = path.join(scratch, 'native');
+    fs.mkdirSync(nativeFolder);
+    const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
+    const page = await b.open(chromium.browser, server.url, downloads);
+    try {
+      await sameAsNative(page, native, scratch);  // the main screen
+
+      for (const step of RESULT_STEPS) {
+        if (step.text) {
+          await typeRussian(page, step.text);
+          native.text(step.text);
+        } else {
+          await b.press(page, ...step.page);
+          native.keys(...step.tmux);
+        }
+        await sameAsNative(page, native, scratch);
+      }
+      // График, drawn in graphics mode, then a key back.
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+      native.keys('Right', 'Right', 'Right', 'Enter');
+      assert.match(await sameAsNative(page, native, scratch), /\.png$/);
+      await b.press(page, 'Escape');
+      native.keys('Escape');
+      await sameAsNative(page, native, scratch);
+      // Запись, on Да.
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+      native.keys('Right', 'Right', 'Enter');
+      await sameAsNative(page, native, scratch);
+      await b.press(page, 'Enter');
+      native.keys('Enter');
+      await sameAsNative(page, native, scratch);
+
+      await page.click('#save-file');
+      const saved = await b.downloaded(downloads, 'kvtfio.dat').catch(async (e) => {
+        throw new Error(e.message + '; the page says: ' + await page.$eval('#error', (x) => x.textContent) +
+                        '; folder: ' + await page.evaluate(() => FS.readdir('/data').join(' ')));
+      });
+      assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
+
+      // Чтение after a reload: the person is there.
+      await page.reload();
+      await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
+      // The page starts again on the menu's first item; the native program
+      // has its bar on Запись.
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+      native.keys('Left', 'Left', 'Left', 'Enter');
+      await b.waitForText(page, NAME);
+      await sameAsNative(page, native, scratch);
+      assert.deepEqual(page.errors.filter((e) => !e.startsWith('console:')), []);
+    } finally {
+      native.close();
+      await page.close();
+    }
+  });
+});
+
+describe('the page from file://', () => {
+  test('shows the main screen, takes keys, and refuses a damaged results file with the ' +
+       'program\'s message, keeping its own', async () => {
+    const scratch = b.tempDir('vectorium-web-');
+    const page = await b.open(chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
+    try {
+      await b.waitForText(page, 'Тестирование');
+      await b.press(page, 'ArrowRight');
+      await b.press(page, 'ArrowLeft');
+      const damaged = path.join(scratch, 'kvtfio.dat');
+      fs.writeFileSync(damaged, Buffer.from([5, 1, 2, 3]));
+      const input = await page.$('#file-input');
+      await input.uploadFile(damaged);
+      await b.waitFor(page, () => !document.getElementById('error').hidden);
+      const message = await page.$eval('#error', (e) => e.textContent);
+      assert.match(message, /Файл kvtfio\.dat повреждён !/);
+      const kept = await page.evaluate(() => {
+        try { return FS.readFile('/data/kvtfio.dat').length; } catch (e) { return 0; }
+      });
+      assert.equal(kept, 0);
+      // The program goes on: Чтение with no file returns to the menu.
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+      await b.waitForText(page, 'Тестирование');
+    } finally {
+      await page.close();
+    }
+  });
+});

@@ -1,0 +1,527 @@
+// The browser host's page side: draws the screens the program hands over,
+// turns the page's keys into the BIOS keys it reads, and keeps its folder
+// in the browser's storage. The program's side is src/platform/web/.
+'use strict';
+
+const FOLDER = '/data';
+const RESULTS = 'kvtfio.dat';
+const PRINTER = 'lpt1.prn';
+const TEXT_W = 720, TEXT_H = 400, GRAPHICS_W = 640, GRAPHICS_H = 480;
+const LOCK = 'vectorium-results';
+
+const $ = (id) => document.getElementById(id);
+
+function showError(text) {
+  const box = $('error');
+  box.textContent = text;
+  box.hidden = false;
+}
+
+function setStorageLine(text) {
+  $('storage').textContent = text;
+}
+
+// ---- Drawing -------------------------------------------------------------
+
+// The adapter's blink: 70 frames a second, the cursor toggling every 8,
+// blinking characters every 16, both shown in the first half.
+function blinkPhase(ms) {
+  const frame = Math.floor(ms * 70 / 1000);
+  return {characters: Math.floor(frame / 16) % 2 === 0, cursor: Math.floor(frame / 8) % 2 === 0};
+}
+
+function msUntilBlinkChange(ms, characters, cursor) {
+  if (!characters && !cursor) return -1;
+  const frame = Math.floor(ms * 70 / 1000);
+  const period = cursor ? 8 : 16;
+  const next = (Math.floor(frame / period) + 1) * period;
+  return Math.ceil(next * 1000 / 70) - ms;
+}
+
+const Picture = {
+  font: null,     // 256 glyphs of 16 rows
+  colours: null,  // 16 pixels as the canvas stores them
+  source: document.createElement('canvas'),  // the PC's own pixels
+  text: null,     // the cells shown: {memory, col, row, start, end}
+  graphics: false,
+  phase: {characters: true, cursor: true},
+  blinkStart: performance.now(),
+  blinkTimer: 0,
+  frames: 0,  // pictures drawn, for the tests and the benchmark
+
+  takeFont(font, palette) {
+    this.font = font;
+    this.colours = new Uint32Array(16);
+    const bytes = new Uint8Array(this.colours.buffer);
+    for (let c = 0; c < 16; ++c) bytes.set([palette[c * 3], palette[c * 3 + 1], palette[c * 3 + 2], 255], c * 4);
+  },
+
+  visiblePhase() {
+    const t = this.text;
+    let blinking = false;
+    for (let i = 1; i < 4000 && !blinking; i += 2) blinking = (t.memory[i] & 0x80) !== 0;
+    const cursorShown = t.start <= t.end;
+    const phase = blinkPhase(performance.now() - this.blinkStart);
+    return {characters: blinking ? phase.characters : true, cursor: cursorShown ? phase.cursor : false,
+            blinking, cursorShown};
+  },
+
+  showText(memory, col, row, start, end) {
+    const t = this.text;
+    const same = !this.graphics && t && t.col === col && t.row === row && t.start === start &&
+                 t.end === end && t.memory.every((b, i) => b === memory[i]);
+    if (same) return;
+    this.graphics = false;
+    this.text = {memory: memory.slice(), col, row, start, end};
+    this.drawText();
+  },
+
+  // A glyph row's nine pixels, the leftmost in bit 8: the line-drawing codes
+  // carry their eighth column on into the ninth.
+  glyphRow(ch, line) {
+    let bits = this.font[ch * 16 + line] << 1;
+    if (ch >= 0xC0 && ch <= 0xDF && (bits & 2)) bits |= 1;
+    return bits;
+  },
+
+  // The text screen's pixels with the blinks as phase says.
+  textImage(phase) {
+    const t = this.text;
+    const image = new ImageData(TEXT_W, TEXT_H);
+    const out = new Uint32Array(image.data.buffer);
+    for (let row = 0; row < 25; ++row) {
+      for (let col = 0; col < 80; ++col) {
+        const ch = t.memory[(row * 80 + col) * 2], attr = t.memory[(row * 80 + col) * 2 + 1];
+        const fg = this.colours[attr & 15], bg = this.colours[(attr >> 4) & 7];
+        const glyphShown = !(attr & 0x80) || phase.characters;
+        const cursorHere = phase.cursor && t.col === col + 1 && t.row === row + 1;
+        for (let line = 0; line < 16; ++line) {
+          const cursorLine = cursorHere && line >= t.start && line <= t.end;
+          const bits = cursorLine ? 0x1FF : glyphShown ? this.glyphRow(ch, line) : 0;
+          let p = (row * 16 + line) * TEXT_W + col * 9;
+          for (let x = 0; x < 9; ++x) out[p++] = bits & (0x100 >> x) ? fg : bg;
+        }
+      }
+    }
+    return image;
+  },
+
+  drawText() {
+    this.phase = this.visiblePhase();
+    this.put(this.textImage(this.phase));
+    this.scheduleBlink(this.phase);
+  },
+
+  // A frame only when a blink that shows flips.
+  scheduleBlink(phase) {
+    clearTimeout(this.blinkTimer);
+    const ms = msUntilBlinkChange(performance.now() - this.blinkStart, phase.blinking, phase.cursorShown);
+    if (ms < 0 || this.graphics) return;
+    this.blinkTimer = setTimeout(() => {
+      const now = this.visiblePhase();
+      if (now.characters !== this.phase.characters || now.cursor !== this.phase.cursor) this.drawText();
+      else this.scheduleBlink(now);
+    }, Math.max(1, ms));
+  },
+
+  showGraphics(pixels, background) {
+    clearTimeout(this.blinkTimer);
+    this.graphics = true;
+    this.text = null;
+    const image = new ImageData(GRAPHICS_W, GRAPHICS_H);
+    const out = new Uint32Array(image.data.buffer);
+    const back = this.colours[background & 15];
+    for (let i = 0; i < pixels.length; ++i) out[i] = pixels[i] ? this.colours[pixels[i] & 15] : back;
+    this.put(image);
+  },
+
+  put(image) {
+    const s = this.source;
+    if (s.width !== image.width || s.height !== image.height) {
+      s.width = image.width;
+      s.height = image.height;
+    }
+    s.getContext('2d').putImageData(image, 0, 0);
+    ++this.frames;
+    this.fit();
+  },
+
+  // The picture at the monitor's 4:3, as large as the screen area allows:
+  // a whole-number nearest-neighbour step, then the browser's linear
+  // scaling for the rest, so every PC pixel stays a sharp block.
+  fit() {
+    const area = $('screen'), canvas = $('picture'), s = this.source;
+    if (!s.width) return;
+    const dpr = window.devicePixelRatio || 1;
+    const areaW = area.clientWidth * dpr, areaH = area.clientHeight * dpr;
+    const w = Math.max(1, Math.floor(Math.min(areaW, areaH * 4 / 3)));
+    const h = Math.max(1, Math.floor(w * 3 / 4));
+    const kx = Math.max(1, Math.floor(w / s.width)), ky = Math.max(1, Math.floor(h / s.height));
+    if (canvas.width !== s.width * kx || canvas.height !== s.height * ky) {
+      canvas.width = s.width * kx;
+      canvas.height = s.height * ky;
+    }
+    const ctx = canvas.getContext('2d');
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(s, 0, 0, canvas.width, canvas.height);
+    canvas.style.width = (w / dpr) + 'px';
+    canvas.style.height = (h / dpr) + 'px';
+  },
+};
+
+// ---- Keys ----------------------------------------------------------------
+
+// The keys that type no text, by KeyboardEvent.key whatever the layout, as
+// BIOS scan << 8 | character.
+const NAMED_KEYS = {
+  ArrowUp: 72 << 8, ArrowDown: 80 << 8, ArrowLeft: 75 << 8, ArrowRight: 77 << 8,
+  PageUp: 73 << 8, PageDown: 81 << 8, Home: 71 << 8, End: 79 << 8, Delete: 83 << 8,
+  Enter: 0x1C << 8 | 13, Escape: 0x01 << 8 | 27, Backspace: 0x0E << 8 | 8,
+  Tab: 0x0F << 8 | 9, ' ': 0x39 << 8 | 32,
+};
+for (let n = 1; n <= 10; ++n) NAMED_KEYS['F' + n] = (58 + n) << 8;
+
+const Keys = {
+  waiting: [],
+  wake: null,  // the program's key wait, while it waits
+
+  push(code) {
+    this.waiting.push(code);
+    if (this.wake) {
+      const wake = this.wake;
+      this.wake = null;
+      wake();
+    }
+  },
+
+  // The BIOS key of a KeyboardEvent, undefined for one that is the
+  // browser's: with Ctrl, Alt or Meta, or a character CP866 lacks.
+  codeOf(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return undefined;
+    if (event.key in NAMED_KEYS) return NAMED_KEYS[event.key];
+    const chars = [...event.key];
+    if (chars.length !== 1) return undefined;
+    const code = Module._vectorium_key_for_character(chars[0].codePointAt(0));
+    return code < 0 ? undefined : code;
+  },
+};
+
+document.addEventListener('keydown', (event) => {
+  if (!Vectorium.running || event.isComposing) return;
+  if (document.activeElement && document.activeElement.closest &&
+      document.activeElement.closest('#question')) return;
+  const code = Keys.codeOf(event);
+  if (code === undefined) return;
+  event.preventDefault();
+  Keys.push(code);
+});
+
+for (const button of document.querySelectorAll('button[data-key]')) {
+  button.addEventListener('click', () => {
+    if (Vectorium.running) Keys.push(NAMED_KEYS[button.dataset.key]);
+    $('screen').focus();
+  });
+}
+
+$('full-screen').addEventListener('click', () => {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if ($('screen').requestFullscreen) $('screen').requestFullscreen();
+  $('screen').focus();
+});
+window.addEventListener('resize', () => Picture.fit());
+document.addEventListener('fullscreenchange', () => Picture.fit());
+
+// A turn for the browser's own work (its key events) between two polls.
+function browserTurn() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+}
+
+// ---- Storage -------------------------------------------------------------
+
+const Storage = {
+  persistent: false,  // the folder is in IndexedDB
+  kept: '',           // what the folder held at the last sync
+  disk: null,         // a file on disk every save writes through to
+  diskKept: null,     // the results file's bytes as last written there
+  failed: false,
+
+  path(name) { return FOLDER + '/' + name; },
+
+  read(name) {
+    try { return FS.readFile(this.path(name)); } catch (e) { return null; }
+  },
+
+  // What the folder holds now: names, sizes and times of change.
+  state() {
+    const parts = [];
+    for (const name of FS.readdir(FOLDER)) {
+      if (name === '.' || name === '..') continue;
+      const st = FS.stat(this.path(name));
+      parts.push(name + ':' + st.size + ':' + st.mtime.getTime());
+    }
+    return parts.sort().join('|');
+  },
+
+  sync(populate) {
+    return new Promise((resolve, reject) => FS.syncfs(populate, (err) => err ? reject(err) : resolve()));
+  },
+
+  // Everything written since the last time goes to IndexedDB (and the
+  // results file to the file on disk) before the program goes on.
+  async keep() {
+    const now = this.state();
+    if (now === this.kept) return;
+    if (this.persistent) {
+      try {
+        await this.sync(false);
+        if (this.failed) this.describe();
+        this.failed = false;
+      } catch (e) {
+        this.failed = true;
+        showError('Не удалось записать в хранилище браузера: ' + e +
+                  '. Сохраните файл результатов на диск кнопкой «Сохранить файл результатов…».');
+      }
+    }
+    this.kept = now;
+    if (this.disk) await this.writeThrough();
+  },
+
+  async writeThrough() {
+    const bytes = this.read(RESULTS);
+    if (!bytes || (this.diskKept && equalBytes(bytes, this.diskKept))) return;
+    try {
+      const stream = await this.disk.createWritable();  // replaces the file only on close
+      await stream.write(bytes);
+      await stream.close();
+      this.diskKept = bytes;
+    } catch (e) {
+      showError('Файл на диске «' + this.disk.name + '» не записан: ' + e +
+                '. Результаты сохранены в браузере.');
+    }
+  },
+
+  describe() {
+    if (this.disk)
+      setStorageLine('Результаты записываются в файл на диске «' + this.disk.name +
+                     '» и в хранилище этого браузера.');
+    else if (this.persistent)
+      setStorageLine('Результаты хранятся в этом браузере (на этом компьютере). Очистка данных ' +
+                     'браузера удалит их: сохраняйте копию кнопкой «Сохранить файл результатов…».');
+    else
+      setStorageLine('Хранилище браузера недоступно: результаты живут только до закрытия ' +
+                     'страницы. Сохраните их кнопкой «Сохранить файл результатов…».');
+  },
+};
+
+function equalBytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+function download(bytes, name) {
+  const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// The page's question, answered with one of its two buttons.
+function ask(text, yes) {
+  return new Promise((resolve) => {
+    $('question-text').textContent = text;
+    $('question-yes').textContent = yes;
+    $('question').hidden = false;
+    $('question-yes').focus();
+    const done = (answer) => {
+      $('question').hidden = true;
+      $('question-yes').onclick = $('question-no').onclick = null;
+      $('screen').focus();
+      resolve(answer);
+    };
+    $('question-yes').onclick = () => done(true);
+    $('question-no').onclick = () => done(false);
+  });
+}
+
+// A results file from disk, checked as the program checks it, replaces the
+// browser's copy only when the user says so.
+async function takeResultsFile(bytes, name) {
+  if (!resultsFileIsSound(bytes)) {
+    showError('Файл «' + name + '» не принят: Файл kvtfio.dat повреждён ! ' +
+              'Копия в браузере не изменена.');
+    return false;
+  }
+  const had = Storage.read(RESULTS);
+  if (had && !equalBytes(had, bytes)) {
+    const replace = await ask('Заменить файл результатов в браузере файлом «' + name +
+                              '»? Записи, которых нет в «' + name + '», пропадут.', 'Заменить');
+    if (!replace) return false;
+  }
+  const temp = Storage.path('.' + RESULTS + '.opening');
+  FS.writeFile(temp, bytes);
+  FS.rename(temp, Storage.path(RESULTS));
+  await Storage.keep();
+  $('error').hidden = true;
+  return true;
+}
+
+function resultsFileIsSound(bytes) {
+  const ptr = Module._malloc(Math.max(1, bytes.length));
+  HEAPU8.set(bytes, ptr);
+  const sound = Module._vectorium_results_file_is_sound(ptr, bytes.length);
+  Module._free(ptr);
+  return sound !== 0;
+}
+
+$('open-file').addEventListener('click', () => $('file-input').click());
+$('file-input').addEventListener('change', async () => {
+  const file = $('file-input').files[0];
+  $('file-input').value = '';
+  if (!file || !Vectorium.running) return;
+  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name);
+});
+
+$('save-file').addEventListener('click', () => {
+  const bytes = Vectorium.running && Storage.read(RESULTS);
+  if (bytes) download(bytes, RESULTS);
+  else showError('Файла результатов ещё нет: он появится после первой записи.');
+});
+
+$('save-printer').addEventListener('click', () => {
+  const bytes = Vectorium.running && Storage.read(PRINTER);
+  if (bytes) download(bytes, PRINTER);
+  else showError('Программа ещё ничего не печатала.');
+});
+
+if (window.showSaveFilePicker) {
+  $('disk-file').hidden = false;
+  $('disk-file').addEventListener('click', async () => {
+    if (!Vectorium.running) return;
+    let handle;
+    try {
+      [handle] = await window.showOpenFilePicker({multiple: false});
+    } catch (e) {
+      try {
+        handle = await window.showSaveFilePicker({suggestedName: RESULTS});
+      } catch (e2) {
+        return;  // the user closed the picker
+      }
+    }
+    const file = await handle.getFile();
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes.length > 0 && !(await takeResultsFile(bytes, file.name))) return;
+    Storage.disk = handle;
+    Storage.diskKept = bytes.length > 0 ? bytes : null;
+    await Storage.writeThrough();
+    Storage.describe();
+  });
+}
+
+// ---- The program ---------------------------------------------------------
+
+const Vectorium = {
+  running: false,
+  takeFont: (font, palette) => Picture.takeFont(font, palette),
+  showText: (...args) => Picture.showText(...args),
+  showGraphics: (...args) => Picture.showGraphics(...args),
+
+  async nextKey(ms) {
+    await Storage.keep();
+    if (ms === 0 && !Keys.waiting.length) await browserTurn();
+    if (!Keys.waiting.length && ms !== 0) await new Promise((resolve) => { Keys.wake = resolve; });
+    return Keys.waiting.length ? Keys.waiting.shift() : -1;
+  },
+
+  // For the tests: the cells or pixels shown, and how many pictures so far.
+  cells() { return Picture.text ? Array.from(Picture.text.memory) : null; },
+  // The picture as "W H" and RGB bytes in base64; a text screen with its
+  // blinking characters shown and no cursor.
+  picture() {
+    const image = Picture.graphics
+        ? Picture.source.getContext('2d').getImageData(0, 0, GRAPHICS_W, GRAPHICS_H)
+        : Picture.textImage({characters: true, cursor: false});
+    const rgb = new Uint8Array(image.width * image.height * 3);
+    for (let i = 0, j = 0; i < image.data.length; i += 4) {
+      rgb[j++] = image.data[i];
+      rgb[j++] = image.data[i + 1];
+      rgb[j++] = image.data[i + 2];
+    }
+    let binary = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) binary += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return image.width + ' ' + image.height + ' ' + btoa(binary);
+  },
+  frames() { return Picture.frames; },
+  waitingForKey() { return Keys.wake !== null; },
+};
+
+async function mountFolder() {
+  FS.mkdir(FOLDER);
+  if (typeof indexedDB !== 'undefined') {
+    try {
+      FS.mount(IDBFS, {}, FOLDER);
+      await Storage.sync(true);
+      Storage.persistent = true;
+    } catch (e) {
+      showError('Хранилище браузера недоступно (' + e + '): результаты не сохранятся после ' +
+                'закрытия страницы.');
+    }
+  }
+  FS.writeFile(Storage.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
+  FS.chdir(FOLDER);
+  Storage.kept = '';
+  Storage.describe();
+}
+
+async function startProgram() {
+  await mountFolder();
+  Vectorium.running = true;
+  $('screen').focus();
+  Module.callMain([]);
+}
+
+// One tab at a time writes the folder: another waits until it closes.
+function startWhenFolderIsFree() {
+  if (!navigator.locks) return startProgram();
+  navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
+    if (lock) return new Promise(() => startProgram());  // held while the page lives
+    showError('Векториум уже открыт в другой вкладке или окне этого браузера. Здесь он ' +
+              'ничего не запишет; закройте ту вкладку, и программа начнёт работу здесь.');
+    navigator.locks.request(LOCK, () => {
+      $('error').hidden = true;
+      return new Promise(() => startProgram());
+    });
+    return undefined;
+  });
+}
+
+var Module = {
+  noInitialRun: true,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onRuntimeInitialized: startWhenFolderIsFree,
+  onExit: () => {
+    Vectorium.running = false;
+    Storage.keep();
+    showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
+  },
+  onAbort: (what) => {
+    Vectorium.running = false;
+    showError('Программа остановилась из-за ошибки: ' + what + '. Результаты, записанные до ' +
+              'этого, сохранены; обновите страницу.');
+  },
+};
+
+window.addEventListener('pagehide', () => { if (Vectorium.running) Storage.keep(); });
+
+if (typeof WebAssembly !== 'object')
+  showError('Этот браузер не умеет WebAssembly: программа в нём не работает. Откройте страницу ' +
+            'в свежей версии Chrome, Edge, Firefox или Safari.');
