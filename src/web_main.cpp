@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "app/main_program.h"
@@ -18,6 +19,7 @@
 #include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "platform/web/web_host.h"
+#include "web_report_sink.h"
 
 extern "C" {
 
@@ -45,7 +47,7 @@ int main() {
   WebHost host;
   installHost(&host);
   resetVirtualPc();
-  installPrinterSink(openPrinterSink(kDefaultPrinterFile));
+  installPrinterSink(std::make_unique<WebReportSink>());
   mainProgram();
   installPrinterSink(nullptr);
   installHost(nullptr);

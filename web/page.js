@@ -426,6 +426,79 @@ if (window.showSaveFilePicker) {
   });
 }
 
+// ---- Printing ------------------------------------------------------------
+
+// The person's report for the browser's print dialog: what the program
+// printed (its text, its chart dot for dot) under the person, the date and
+// the scores. The text and the chart of "Печатать все" come as two jobs, one
+// either side of the sheet turn; the second one's view holds both.
+const Report = {
+  last: null,
+
+  chartImage(bytes, columns) {
+    const bands = Math.floor(bytes.length / columns);
+    const canvas = document.createElement('canvas');
+    canvas.width = columns;
+    canvas.height = bands * 8;
+    const ctx = canvas.getContext('2d');
+    const image = ctx.createImageData(canvas.width, canvas.height);
+    const out = new Uint32Array(image.data.buffer);
+    out.fill(0xFFFFFFFF);
+    for (let band = 0; band < bands; ++band)
+      for (let x = 0; x < columns; ++x)
+        for (let k = 0; k < 8; ++k)
+          if (bytes[band * columns + x] & (0x80 >> k)) out[(band * 8 + k) * columns + x] = 0xFF000000;
+    ctx.putImageData(image, 0, 0);
+    return canvas.toDataURL('image/png');
+  },
+
+  show(job) {
+    const same = this.last && this.last.name === job.name;
+    const report = {name: job.name, date: job.date, scales: job.scales,
+                    text: job.text.trim() ? job.text : same ? this.last.text : '',
+                                    chart: job.image.length ? {url: this.chartImage(job.image, job.columns),
+                                               columns: job.columns,
+                                               rows: Math.floor(job.image.length / job.columns) * 8}
+                                            : same ? this.last.chart : null};
+    this.last = report;
+    const two = (n) => String(n).padStart(2, '0');
+    const view = $('print-view');
+    view.replaceChildren();
+    const sheet = document.createElement('article');
+    sheet.className = 'report';
+    const add = (tag, text, parent = sheet) => {
+      const e = document.createElement(tag);
+      if (text !== undefined) e.textContent = text;
+      parent.appendChild(e);
+      return e;
+    };
+    add('h1', report.name || 'Без имени');
+    if (report.date.day)  // a result read back from the file comes without its date
+      add('p', 'Дата тестирования: ' + two(report.date.day) + '.' + two(report.date.month) + '.' +
+               two(report.date.year % 100)).className = 'when';
+    const table = add('table');
+    const head = add('tr', undefined, table);
+    add('th', 'Шкала', head);
+    add('th', 'Баллы', head);
+    for (const scale of report.scales) {
+      const row = add('tr', undefined, table);
+      add('td', scale.name, row);
+      add('td', String(scale.score), row).className = 'score';
+    }
+    if (report.chart) {
+      // As the printer's dots: 120 a inch across, 72 down.
+      const img = add('img');
+      img.src = report.chart.url;
+      img.alt = 'График';
+      img.style.width = report.chart.columns / 120 + 'in';
+      img.style.height = report.chart.rows / 72 + 'in';
+    }
+    if (report.text) add('pre', report.text.replace(/^\n+/, ''));
+    view.appendChild(sheet);
+    setTimeout(() => window.print(), 0);  // after the program's key wait has begun
+  },
+};
+
 // ---- The program ---------------------------------------------------------
 
 const Vectorium = {
@@ -433,6 +506,7 @@ const Vectorium = {
   takeFont: (font, palette) => Picture.takeFont(font, palette),
   showText: (...args) => Picture.showText(...args),
   showGraphics: (...args) => Picture.showGraphics(...args),
+  printReport: (job) => Report.show(job),
 
   async nextKey(ms) {
     await Storage.keep();

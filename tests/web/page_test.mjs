@@ -18,6 +18,7 @@ const NAME = 'Иванов Иван';
 
 let server, chromium;
 before(async () => {
+  assert.ok(fs.existsSync(path.join(b.PAGE_DIR, 'vectorium.js')), `no page in ${b.PAGE_DIR}: make web`);
   server = await b.serve(b.PAGE_DIR);
   chromium = await b.launch();
 });
@@ -150,6 +151,31 @@ describe('the page beside the native program', () => {
       native.keys('Left', 'Left', 'Left', 'Enter');
       await b.waitForText(page, NAME);
       await sameAsNative(page, native, scratch);
+      native.close();
+
+      // Печать, Печатать все, for the person read back: the print view holds
+      // the name and the five scores; the printer stream is downloaded.
+      // The dialog is counted, not opened: the PDF below is the test's print.
+      await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+      await b.press(page, 'Enter');
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+      await b.waitForText(page, 'Печатать все');
+      await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
+      await b.waitForText(page, 'Переверните лист');
+      await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
+      await b.press(page, 'Enter');  // printed
+      await b.waitFor(page, () => document.querySelector('#print-view img') !== null);
+      assert.ok(await page.evaluate(() => window.printed) >= 1, 'no print dialog');
+      const pdf = path.join(scratch, 'report.pdf');
+      await page.pdf({path: pdf, format: 'A4'});
+      const printed = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
+      assert.match(printed, new RegExp(NAME));
+      for (const [scale, score] of [['Природа', 5], ['Техника', 5], ['Человек', 4],
+                                    ['Знаковая система', 2], ['Художест. образ', 4]])
+        assert.match(printed, new RegExp(scale.replace('.', '\\.') + '\\s+' + score + '\\b'));
+      await page.click('#save-printer');
+      const stream = await b.downloaded(downloads, 'lpt1.prn');
+      assert.ok(stream.includes(Buffer.from('\x1bL\x80\x02', 'latin1')), 'no chart in the printer stream');
       assert.deepEqual(page.errors.filter((e) => !e.startsWith('console:')), []);
     } finally {
       native.close();
