@@ -212,3 +212,22 @@ describe('the page from file://', () => {
     }
   });
 });
+
+describe('two tabs on the same storage', () => {
+  test('the second is told so and runs nothing until the first is closed', async () => {
+    const first = await b.open(chromium.browser, server.url);
+    const second = await chromium.browser.newPage();
+    try {
+      await second.goto(server.url);
+      await b.waitFor(second, () => !document.getElementById('error').hidden);
+      assert.match(await second.$eval('#error', (e) => e.textContent), /другой вкладке/);
+      assert.equal(await second.evaluate(() => Vectorium.running), false);
+      await first.close();
+      await b.waitFor(second, () => Vectorium.running && Vectorium.waitingForKey());
+      await b.waitForText(second, 'Тестирование');
+    } finally {
+      if (!first.isClosed()) await first.close();
+      await second.close();
+    }
+  });
+});
