@@ -231,3 +231,23 @@ describe('two tabs on the same storage', () => {
     }
   });
 });
+
+describe('a result not yet written', () => {
+  test('is offered back after a reload, as in a folder', async () => {
+    const page = await b.open(chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
+    try {
+      for (const step of RESULT_STEPS) {
+        if (step.text) await typeRussian(page, 'Петрова Анна');
+        else await b.press(page, ...step.page);
+      }
+      await page.reload();
+      await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
+      await b.waitForText(page, 'Найден несохранённый результат:');
+      await b.waitForText(page, 'Петрова Анна');
+      await b.press(page, 'Enter');  // Восстановить
+      await b.waitForText(page, 'Тестирование');
+    } finally {
+      await page.close();
+    }
+  });
+});
