@@ -90,6 +90,11 @@ bench: build
 	$(BUILD)/bench/report_pdf_bench
 	$(BUILD)/bench/window_bench
 	$(BUILD)/bench/key_decoder_bench
+	$(MAKE) web
+	cmake -DSOURCE=tests/web/package.json -DDEST=$(BUILD)/web-test -DNPM=npm -P tests/web/install_modules.cmake
+	VECTORIUM_PROGRAM=$(abspath $(BUILD))/vectorium VECTORIUM_INTERPRETATION=$(CURDIR)/data/kvttolk.dat \
+	  VECTORIUM_WEB_MODULES=$(abspath $(BUILD))/web-test/node_modules VECTORIUM_WEB_DIR=$(abspath $(BUILD))/web \
+	  node bench/web_bench.mjs
 
 # A build of its own with clang: libFuzzer and AddressSanitizer on every
 # target. New inputs it finds stay in $(FUZZ_BUILD)/corpus.

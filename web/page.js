@@ -142,6 +142,7 @@ const Picture = {
       s.height = image.height;
     }
     s.getContext('2d').putImageData(image, 0, 0);
+    if (!this.frames) this.firstFrameAt = performance.now();  // since the page began loading
     ++this.frames;
     this.fit();
   },
@@ -534,6 +535,7 @@ const Vectorium = {
     return image.width + ' ' + image.height + ' ' + btoa(binary);
   },
   frames() { return Picture.frames; },
+  firstFrameMs() { return Picture.firstFrameAt; },
   waitingForKey() { return Keys.wake !== null; },
 };
 
