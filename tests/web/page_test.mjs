@@ -97,6 +97,20 @@ const RESULT_STEPS = [
   {page: ['Escape'], tmux: ['Escape']},                 // back to the main menu
 ];
 
+// One step on the page and on the native program, then the same screen on both.
+async function bothTake(page, native, step, scratch) {
+  if (step.text) {
+    await typeRussian(page, step.text);
+    native.text(step.text);
+  } else {
+    await b.press(page, ...step.page);
+    native.keys(...step.tmux);
+  }
+  return sameAsNative(page, native, scratch);
+}
+
+const key = (pageKey, tmuxKey = pageKey) => ({page: [pageKey], tmux: [tmuxKey]});
+
 describe('the page beside the native program', () => {
   test('main screen, the chart, Запись and Чтение\'s list match the native capture; the ' +
        'downloaded results file is the native one; a reload keeps the person', async () => {
@@ -110,16 +124,7 @@ describe('the page beside the native program', () => {
     try {
       await sameAsNative(page, native, scratch);  // the main screen
 
-      for (const step of RESULT_STEPS) {
-        if (step.text) {
-          await typeRussian(page, step.text);
-          native.text(step.text);
-        } else {
-          await b.press(page, ...step.page);
-          native.keys(...step.tmux);
-        }
-        await sameAsNative(page, native, scratch);
-      }
+      for (const step of RESULT_STEPS) await bothTake(page, native, step, scratch);
       // График, drawn in graphics mode, then a key back.
       await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
       native.keys('Right', 'Right', 'Right', 'Enter');
@@ -180,6 +185,39 @@ describe('the page beside the native program', () => {
     } finally {
       native.close();
       await page.close();
+    }
+  });
+
+  test('a whole survey typed in a Russian layout, screen for screen as the native program, ' +
+       'saves the native program\'s record', async () => {
+    const scratch = b.tempDir('vectorium-web-');
+    const downloads = path.join(scratch, 'downloads');
+    fs.mkdirSync(downloads);
+    const nativeFolder = path.join(scratch, 'native');
+    fs.mkdirSync(nativeFolder);
+    const own = await b.launch();  // storage of its own: the results file starts empty
+    const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
+    const page = await b.open(own.browser, server.url, downloads);
+    try {
+      await sameAsNative(page, native, scratch);
+      const steps = [key('Enter'), key('Enter'), key('Enter'),  // Тестирование, Опрос, the date
+                     {text: 'Петрова Анна'}, key('Enter'), key('ArrowRight', 'Right'), key('Enter')];
+      for (const answer of 'ABABABABABABABABABAB') {
+        if (answer === 'B') steps.push(key('ArrowDown', 'Down'));
+        steps.push(key('Enter'));
+      }
+      for (const step of steps) await bothTake(page, native, step, scratch);  // the last: the chart
+      await bothTake(page, native, key('Escape'), scratch);
+      await bothTake(page, native, {page: ['ArrowLeft', 'ArrowLeft'], tmux: ['Left', 'Left']}, scratch);
+      await bothTake(page, native, key('Enter'), scratch);  // Запись
+      await bothTake(page, native, key('Enter'), scratch);  // Да
+      await page.click('#save-file');
+      const saved = await b.downloaded(downloads, 'kvtfio.dat');
+      assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
+    } finally {
+      native.close();
+      await page.close();
+      await own.browser.close();
     }
   });
 });
