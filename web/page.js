@@ -155,8 +155,7 @@ const Picture = {
     if (!s.width) return;
     const dpr = window.devicePixelRatio || 1;
     const areaW = area.clientWidth * dpr, areaH = area.clientHeight * dpr;
-    const w = Math.max(1, Math.floor(Math.min(areaW, areaH * 4 / 3)));
-    const h = Math.max(1, Math.floor(w * 3 / 4));
+    const w = Math.max(1, Math.min(areaW, areaH * 4 / 3)), h = w * 3 / 4;
     const kx = Math.max(1, Math.floor(w / s.width)), ky = Math.max(1, Math.floor(h / s.height));
     if (canvas.width !== s.width * kx || canvas.height !== s.height * ky) {
       canvas.width = s.width * kx;
@@ -591,6 +590,7 @@ var Module = {
   },
   onAbort: (what) => {
     Vectorium.running = false;
+    if (typeof WebAssembly !== 'object') return;  // said below, in the user's words
     showError('Программа остановилась из-за ошибки: ' + what + '. Результаты, записанные до ' +
               'этого, сохранены; обновите страницу.');
   },

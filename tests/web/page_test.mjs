@@ -289,3 +289,74 @@ describe('a result not yet written', () => {
     }
   });
 });
+
+describe('the page itself', () => {
+  test('says in Russian that a browser without WebAssembly cannot run it', async () => {
+    const page = await chromium.browser.newPage();
+    try {
+      await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.goto(server.url);
+      await b.waitFor(page, () => !document.getElementById('error').hidden);
+      assert.match(await page.$eval('#error', (e) => e.textContent), /не умеет WebAssembly/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
+       'the results are kept', async () => {
+    const page = await b.open(chromium.browser, server.url);
+    try {
+      for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200]]) {
+        await page.setViewport({width, height});
+        await b.waitFor(page, (w) => window.innerWidth === w, width);
+        const fit = await page.evaluate(() => {
+          Picture.fit();
+          const c = document.getElementById('picture'), r = c.getBoundingClientRect();
+          const area = document.getElementById('screen').getBoundingClientRect();
+          return {w: r.width, h: r.height, bw: c.width, bh: c.height, aw: area.width, ah: area.height};
+        });
+        assert.ok(Math.abs(fit.w * 3 - fit.h * 4) <= 4, `${width}x${height}: ${JSON.stringify(fit)}`);
+        assert.ok(Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1,
+                  `${width}x${height}: the picture does not fill the screen area: ${JSON.stringify(fit)}`);
+        assert.equal(fit.bw % 720, 0);
+        assert.equal(fit.bh % 400, 0);
+        assert.ok(fit.bw <= fit.w + 1 && fit.bh <= fit.h + 1, 'the whole-number step overshoots');
+      }
+      assert.match(await page.$eval('#storage', (e) => e.textContent),
+                   /хранятся в этом браузере.*Очистка данных браузера удалит их/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('writes every save through to the file on disk it works with', async () => {
+    const own = await b.launch();
+    const page = await b.open(own.browser, server.url);
+    try {
+      // A file of the origin's own file system stands for the one the picker gives.
+      await page.evaluate(async () => {
+        const root = await navigator.storage.getDirectory();
+        Storage.disk = await root.getFileHandle('kvtfio.dat', {create: true});
+        Storage.describe();
+      });
+      assert.match(await page.$eval('#storage', (e) => e.textContent), /в файл на диске «kvtfio\.dat»/);
+      for (const step of RESULT_STEPS) {
+        if (step.text) await typeRussian(page, step.text);
+        else await b.press(page, ...step.page);
+      }
+      await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
+      await b.press(page, 'Enter');
+      const [disk, own_] = await page.evaluate(async () => {
+        const root = await navigator.storage.getDirectory();
+        const file = await (await root.getFileHandle('kvtfio.dat')).getFile();
+        return [Array.from(new Uint8Array(await file.arrayBuffer())), Array.from(FS.readFile('/data/kvtfio.dat'))];
+      });
+      assert.ok(disk.length > 0);
+      assert.deepEqual(disk, own_);
+    } finally {
+      await page.close();
+      await own.browser.close();
+    }
+  });
+});
