@@ -43,7 +43,8 @@ async function pageFigures() {
 
 async function nativePerKey() {
   const folder = b.tempDir('vectorium-bench-');
-  const native = new NativeRun(process.env.VECTORIUM_PROGRAM, folder, process.env.VECTORIUM_INTERPRETATION);
+  const native =
+      new NativeRun(process.env.VECTORIUM_PROGRAM, folder, process.env.VECTORIUM_INTERPRETATION);
   try {
     while (!native.newest()) await new Promise((r) => setTimeout(r, 20));  // the main screen
     const start = performance.now();
@@ -62,6 +63,9 @@ const size = bundle();
 const page = await pageFigures();
 const native = await nativePerKey();
 console.log(`web_bench: bundle ${size.raw} bytes, ${size.gzip} gzip-compressed`);
-console.log(`web_bench: first full frame ${page.firstFrame.toFixed(0)} ms after the page began loading`);
-console.log(`web_bench: per key: page ${page.perKey.toFixed(2)} ms, native in tmux ${native.toFixed(2)} ms, ` +
-            `ratio ${(page.perKey / native).toFixed(2)}`);
+console.log(
+    `web_bench: first full frame ${page.firstFrame.toFixed(0)} ms after the page began loading`);
+console.log(
+    `web_bench: per key: page ${page.perKey.toFixed(2)} ms, native in tmux ${
+        native.toFixed(2)} ms, ` +
+    `ratio ${(page.perKey / native).toFixed(2)}`);

@@ -17,9 +17,7 @@ function showError(text) {
   box.hidden = false;
 }
 
-function setStorageLine(text) {
-  $('storage').textContent = text;
-}
+function setStorageLine(text) { $('storage').textContent = text; }
 
 // ---- Drawing -------------------------------------------------------------
 
@@ -39,10 +37,10 @@ function msUntilBlinkChange(ms, characters, cursor) {
 }
 
 const Picture = {
-  font: null,     // 256 glyphs of 16 rows
-  colours: null,  // 16 pixels as the canvas stores them
+  font: null,                                // 256 glyphs of 16 rows
+  colours: null,                             // 16 pixels as the canvas stores them
   source: document.createElement('canvas'),  // the PC's own pixels
-  text: null,     // the cells shown: {memory, col, row, start, end}
+  text: null,                                // the cells shown: {memory, col, row, start, end}
   graphics: false,
   phase: {characters: true, cursor: true},
   blinkStart: performance.now(),
@@ -53,7 +51,8 @@ const Picture = {
     this.font = font;
     this.colours = new Uint32Array(16);
     const bytes = new Uint8Array(this.colours.buffer);
-    for (let c = 0; c < 16; ++c) bytes.set([palette[c * 3], palette[c * 3 + 1], palette[c * 3 + 2], 255], c * 4);
+    for (let c = 0; c < 16; ++c)
+      bytes.set([palette[c * 3], palette[c * 3 + 1], palette[c * 3 + 2], 255], c * 4);
   },
 
   visiblePhase() {
@@ -62,14 +61,18 @@ const Picture = {
     for (let i = 1; i < 4000 && !blinking; i += 2) blinking = (t.memory[i] & 0x80) !== 0;
     const cursorShown = t.start <= t.end;
     const phase = blinkPhase(performance.now() - this.blinkStart);
-    return {characters: blinking ? phase.characters : true, cursor: cursorShown ? phase.cursor : false,
-            blinking, cursorShown};
+    return {
+      characters: blinking ? phase.characters : true,
+      cursor: cursorShown ? phase.cursor : false,
+      blinking,
+      cursorShown
+    };
   },
 
   showText(memory, col, row, start, end) {
     const t = this.text;
     const same = !this.graphics && t && t.col === col && t.row === row && t.start === start &&
-                 t.end === end && t.memory.every((b, i) => b === memory[i]);
+        t.end === end && t.memory.every((b, i) => b === memory[i]);
     if (same) return;
     this.graphics = false;
     this.text = {memory: memory.slice(), col, row, start, end};
@@ -115,12 +118,15 @@ const Picture = {
   // A frame only when a blink that shows flips.
   scheduleBlink(phase) {
     clearTimeout(this.blinkTimer);
-    const ms = msUntilBlinkChange(performance.now() - this.blinkStart, phase.blinking, phase.cursorShown);
+    const ms =
+        msUntilBlinkChange(performance.now() - this.blinkStart, phase.blinking, phase.cursorShown);
     if (ms < 0 || this.graphics) return;
     this.blinkTimer = setTimeout(() => {
       const now = this.visiblePhase();
-      if (now.characters !== this.phase.characters || now.cursor !== this.phase.cursor) this.drawText();
-      else this.scheduleBlink(now);
+      if (now.characters !== this.phase.characters || now.cursor !== this.phase.cursor)
+        this.drawText();
+      else
+        this.scheduleBlink(now);
     }, Math.max(1, ms));
   },
 
@@ -131,7 +137,8 @@ const Picture = {
     const image = new ImageData(GRAPHICS_W, GRAPHICS_H);
     const out = new Uint32Array(image.data.buffer);
     const back = this.colours[background & 15];
-    for (let i = 0; i < pixels.length; ++i) out[i] = pixels[i] ? this.colours[pixels[i] & 15] : back;
+    for (let i = 0; i < pixels.length; ++i)
+      out[i] = pixels[i] ? this.colours[pixels[i] & 15] : back;
     this.put(image);
   },
 
@@ -174,10 +181,20 @@ const Picture = {
 // The keys that type no text, by KeyboardEvent.key whatever the layout, as
 // BIOS scan << 8 | character.
 const NAMED_KEYS = {
-  ArrowUp: 72 << 8, ArrowDown: 80 << 8, ArrowLeft: 75 << 8, ArrowRight: 77 << 8,
-  PageUp: 73 << 8, PageDown: 81 << 8, Home: 71 << 8, End: 79 << 8, Delete: 83 << 8,
-  Enter: 0x1C << 8 | 13, Escape: 0x01 << 8 | 27, Backspace: 0x0E << 8 | 8,
-  Tab: 0x0F << 8 | 9, ' ': 0x39 << 8 | 32,
+  ArrowUp: 72 << 8,
+  ArrowDown: 80 << 8,
+  ArrowLeft: 75 << 8,
+  ArrowRight: 77 << 8,
+  PageUp: 73 << 8,
+  PageDown: 81 << 8,
+  Home: 71 << 8,
+  End: 79 << 8,
+  Delete: 83 << 8,
+  Enter: 0x1C << 8 | 13,
+  Escape: 0x01 << 8 | 27,
+  Backspace: 0x0E << 8 | 8,
+  Tab: 0x0F << 8 | 9,
+  ' ': 0x39 << 8 | 32,
 };
 for (let n = 1; n <= 10; ++n) NAMED_KEYS['F' + n] = (58 + n) << 8;
 
@@ -209,7 +226,8 @@ const Keys = {
 document.addEventListener('keydown', (event) => {
   if (!Vectorium.running || event.isComposing) return;
   if (document.activeElement && document.activeElement.closest &&
-      document.activeElement.closest('#question')) return;
+      document.activeElement.closest('#question'))
+    return;
   const code = Keys.codeOf(event);
   if (code === undefined) return;
   event.preventDefault();
@@ -224,8 +242,10 @@ for (const button of document.querySelectorAll('button[data-key]')) {
 }
 
 $('full-screen').addEventListener('click', () => {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if ($('screen').requestFullscreen) $('screen').requestFullscreen();
+  if (document.fullscreenElement)
+    document.exitFullscreen();
+  else if ($('screen').requestFullscreen)
+    $('screen').requestFullscreen();
   $('screen').focus();
 });
 window.addEventListener('resize', () => Picture.fit());
@@ -252,7 +272,11 @@ const Storage = {
   path(name) { return FOLDER + '/' + name; },
 
   read(name) {
-    try { return FS.readFile(this.path(name)); } catch (e) { return null; }
+    try {
+      return FS.readFile(this.path(name));
+    } catch (e) {
+      return null;
+    }
   },
 
   // What the folder holds now: names, sizes and times of change.
@@ -267,7 +291,8 @@ const Storage = {
   },
 
   sync(populate) {
-    return new Promise((resolve, reject) => FS.syncfs(populate, (err) => err ? reject(err) : resolve()));
+    return new Promise(
+        (resolve, reject) => FS.syncfs(populate, (err) => err ? reject(err) : resolve()));
   },
 
   // Everything written since the last time goes to IndexedDB (and the
@@ -282,8 +307,9 @@ const Storage = {
         this.failed = false;
       } catch (e) {
         this.failed = true;
-        showError('Не удалось записать в хранилище браузера: ' + e +
-                  '. Сохраните файл результатов на диск кнопкой «Сохранить файл результатов…».');
+        showError(
+            'Не удалось записать в хранилище браузера: ' + e +
+            '. Сохраните файл результатов на диск кнопкой «Сохранить файл результатов…».');
       }
     }
     this.kept = now;
@@ -299,27 +325,32 @@ const Storage = {
       await stream.close();
       this.diskKept = bytes;
     } catch (e) {
-      showError('Файл на диске «' + this.disk.name + '» не записан: ' + e +
-                '. Результаты сохранены в браузере.');
+      showError(
+          'Файл на диске «' + this.disk.name + '» не записан: ' + e +
+          '. Результаты сохранены в браузере.');
     }
   },
 
   describe() {
     if (this.disk)
-      setStorageLine('Результаты записываются в файл на диске «' + this.disk.name +
-                     '» и в хранилище этого браузера.');
+      setStorageLine(
+          'Результаты записываются в файл на диске «' + this.disk.name +
+          '» и в хранилище этого браузера.');
     else if (this.persistent)
-      setStorageLine('Результаты хранятся в этом браузере (на этом компьютере). Очистка данных ' +
-                     'браузера удалит их: сохраняйте копию кнопкой «Сохранить файл результатов…».');
+      setStorageLine(
+          'Результаты хранятся в этом браузере (на этом компьютере). Очистка данных ' +
+          'браузера удалит их: сохраняйте копию кнопкой «Сохранить файл результатов…».');
     else
-      setStorageLine('Хранилище браузера недоступно: результаты живут только до закрытия ' +
-                     'страницы. Сохраните их кнопкой «Сохранить файл результатов…».');
+      setStorageLine(
+          'Хранилище браузера недоступно: результаты живут только до закрытия ' +
+          'страницы. Сохраните их кнопкой «Сохранить файл результатов…».');
   },
 };
 
 function equalBytes(a, b) {
   if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  for (let i = 0; i < a.length; ++i)
+    if (a[i] !== b[i]) return false;
   return true;
 }
 
@@ -356,14 +387,17 @@ function ask(text, yes) {
 // browser's copy only when the user says so.
 async function takeResultsFile(bytes, name) {
   if (!resultsFileIsSound(bytes)) {
-    showError('Файл «' + name + '» не принят: Файл kvtfio.dat повреждён ! ' +
-              'Копия в браузере не изменена.');
+    showError(
+        'Файл «' + name + '» не принят: Файл kvtfio.dat повреждён ! ' +
+        'Копия в браузере не изменена.');
     return false;
   }
   const had = Storage.read(RESULTS);
   if (had && !equalBytes(had, bytes)) {
-    const replace = await ask('Заменить файл результатов в браузере файлом «' + name +
-                              '»? Записи, которых нет в «' + name + '», пропадут.', 'Заменить');
+    const replace = await ask(
+        'Заменить файл результатов в браузере файлом «' + name + '»? Записи, которых нет в «' +
+            name + '», пропадут.',
+        'Заменить');
     if (!replace) return false;
   }
   const temp = Storage.path('.' + RESULTS + '.opening');
@@ -392,14 +426,18 @@ $('file-input').addEventListener('change', async () => {
 
 $('save-file').addEventListener('click', () => {
   const bytes = Vectorium.running && Storage.read(RESULTS);
-  if (bytes) download(bytes, RESULTS);
-  else showError('Файла результатов ещё нет: он появится после первой записи.');
+  if (bytes)
+    download(bytes, RESULTS);
+  else
+    showError('Файла результатов ещё нет: он появится после первой записи.');
 });
 
 $('save-printer').addEventListener('click', () => {
   const bytes = Vectorium.running && Storage.read(PRINTER);
-  if (bytes) download(bytes, PRINTER);
-  else showError('Программа ещё ничего не печатала.');
+  if (bytes)
+    download(bytes, PRINTER);
+  else
+    showError('Программа ещё ничего не печатала.');
 });
 
 if (window.showSaveFilePicker) {
@@ -447,19 +485,29 @@ const Report = {
     for (let band = 0; band < bands; ++band)
       for (let x = 0; x < columns; ++x)
         for (let k = 0; k < 8; ++k)
-          if (bytes[band * columns + x] & (0x80 >> k)) out[(band * 8 + k) * columns + x] = 0xFF000000;
+          if (bytes[band * columns + x] & (0x80 >> k))
+            out[(band * 8 + k) * columns + x] = 0xFF000000;
     ctx.putImageData(image, 0, 0);
     return canvas.toDataURL('image/png');
   },
 
   show(job) {
     const same = this.last && this.last.name === job.name;
-    const report = {name: job.name, date: job.date, scales: job.scales,
-                    text: job.text.trim() ? job.text : same ? this.last.text : '',
-                                    chart: job.image.length ? {url: this.chartImage(job.image, job.columns),
-                                               columns: job.columns,
-                                               rows: Math.floor(job.image.length / job.columns) * 8}
-                                            : same ? this.last.chart : null};
+    const report = {
+      name: job.name,
+      date: job.date,
+      scales: job.scales,
+      text: job.text.trim() ? job.text :
+          same              ? this.last.text :
+                              '',
+      chart: job.image.length ? {
+        url: this.chartImage(job.image, job.columns),
+        columns: job.columns,
+        rows: Math.floor(job.image.length / job.columns) * 8
+      } :
+          same ? this.last.chart :
+                 null
+    };
     this.last = report;
     const two = (n) => String(n).padStart(2, '0');
     const view = $('print-view');
@@ -474,8 +522,10 @@ const Report = {
     };
     add('h1', report.name || 'Без имени');
     if (report.date.day)  // a result read back from the file comes without its date
-      add('p', 'Дата тестирования: ' + two(report.date.day) + '.' + two(report.date.month) + '.' +
-               two(report.date.year % 100)).className = 'when';
+      add('p',
+          'Дата тестирования: ' + two(report.date.day) + '.' + two(report.date.month) + '.' +
+              two(report.date.year % 100))
+          .className = 'when';
     const table = add('table');
     const head = add('tr', undefined, table);
     add('th', 'Шкала', head);
@@ -511,7 +561,10 @@ const Vectorium = {
   async nextKey(ms) {
     await Storage.keep();
     if (ms === 0 && !Keys.waiting.length) await browserTurn();
-    if (!Keys.waiting.length && ms !== 0) await new Promise((resolve) => { Keys.wake = resolve; });
+    if (!Keys.waiting.length && ms !== 0)
+      await new Promise((resolve) => {
+        Keys.wake = resolve;
+      });
     return Keys.waiting.length ? Keys.waiting.shift() : -1;
   },
 
@@ -520,9 +573,9 @@ const Vectorium = {
   // The picture as "W H" and RGB bytes in base64; a text screen with its
   // blinking characters shown and no cursor.
   picture() {
-    const image = Picture.graphics
-        ? Picture.source.getContext('2d').getImageData(0, 0, GRAPHICS_W, GRAPHICS_H)
-        : Picture.textImage({characters: true, cursor: false});
+    const image = Picture.graphics ?
+        Picture.source.getContext('2d').getImageData(0, 0, GRAPHICS_W, GRAPHICS_H) :
+        Picture.textImage({characters: true, cursor: false});
     const rgb = new Uint8Array(image.width * image.height * 3);
     for (let i = 0, j = 0; i < image.data.length; i += 4) {
       rgb[j++] = image.data[i];
@@ -530,7 +583,8 @@ const Vectorium = {
       rgb[j++] = image.data[i + 2];
     }
     let binary = '';
-    for (let i = 0; i < rgb.length; i += 0x8000) binary += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    for (let i = 0; i < rgb.length; i += 0x8000)
+      binary += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
     return image.width + ' ' + image.height + ' ' + btoa(binary);
   },
   frames() { return Picture.frames; },
@@ -546,8 +600,9 @@ async function mountFolder() {
       await Storage.sync(true);
       Storage.persistent = true;
     } catch (e) {
-      showError('Хранилище браузера недоступно (' + e + '): результаты не сохранятся после ' +
-                'закрытия страницы.');
+      showError(
+          'Хранилище браузера недоступно (' + e + '): результаты не сохранятся после ' +
+          'закрытия страницы.');
     }
   }
   FS.writeFile(Storage.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
@@ -568,8 +623,9 @@ function startWhenFolderIsFree() {
   if (!navigator.locks) return startProgram();
   navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
     if (lock) return new Promise(() => startProgram());  // held while the page lives
-    showError('Векториум уже открыт в другой вкладке или окне этого браузера. Здесь он ' +
-              'ничего не запишет; закройте ту вкладку, и программа начнёт работу здесь.');
+    showError(
+        'Векториум уже открыт в другой вкладке или окне этого браузера. Здесь он ' +
+        'ничего не запишет; закройте ту вкладку, и программа начнёт работу здесь.');
     navigator.locks.request(LOCK, () => {
       $('error').hidden = true;
       return new Promise(() => startProgram());
@@ -591,13 +647,17 @@ var Module = {
   onAbort: (what) => {
     Vectorium.running = false;
     if (typeof WebAssembly !== 'object') return;  // said below, in the user's words
-    showError('Программа остановилась из-за ошибки: ' + what + '. Результаты, записанные до ' +
-              'этого, сохранены; обновите страницу.');
+    showError(
+        'Программа остановилась из-за ошибки: ' + what + '. Результаты, записанные до ' +
+        'этого, сохранены; обновите страницу.');
   },
 };
 
-window.addEventListener('pagehide', () => { if (Vectorium.running) Storage.keep(); });
+window.addEventListener('pagehide', () => {
+  if (Vectorium.running) Storage.keep();
+});
 
 if (typeof WebAssembly !== 'object')
-  showError('Этот браузер не умеет WebAssembly: программа в нём не работает. Откройте страницу ' +
-            'в свежей версии Chrome, Edge, Firefox или Safari.');
+  showError(
+      'Этот браузер не умеет WebAssembly: программа в нём не работает. Откройте страницу ' +
+      'в свежей версии Chrome, Edge, Firefox или Safari.');

@@ -5,9 +5,9 @@
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
 
 const require = createRequire(process.env.VECTORIUM_WEB_MODULES + '/');
 const puppeteer = require('puppeteer-core');
@@ -15,7 +15,11 @@ const puppeteer = require('puppeteer-core');
 export const PAGE_DIR = process.env.VECTORIUM_WEB_DIR;
 export const CHROMIUM = process.env.VECTORIUM_CHROMIUM || '/usr/bin/chromium';
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css'};
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css'
+};
 
 // Serves dir on 127.0.0.1 at a free port; resolves to {url, close}.
 export function serve(dir) {
@@ -29,25 +33,27 @@ export function serve(dir) {
     res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
-  })));
+  return new Promise(
+      (resolve) =>
+          server.listen(0, '127.0.0.1', () => resolve({
+                                          url: `http://127.0.0.1:${server.address().port}/`,
+                                          close: () => new Promise((done) => server.close(done)),
+                                        })));
 }
 
-export function tempDir(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
-}
+export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
 
 // A chromium of the test's own: an empty profile, nothing fetched from the
 // network behind the test's back.
 export async function launch(profile = tempDir('vectorium-chromium-')) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                `--user-data-dir=${profile}`];
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`
+  ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
-                                          ignoreDefaultArgs: ['--enable-automation']});
+  const browser = await puppeteer.launch(
+      {executablePath: CHROMIUM, headless: true, args, ignoreDefaultArgs: ['--enable-automation']});
   return {browser, profile};
 }
 
@@ -64,7 +70,10 @@ export async function open(browser, url, downloads) {
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   }
   await page.goto(url);
-  await waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.cells() !== null && Vectorium.waitingForKey());
+  await waitFor(
+      page,
+      () => typeof Vectorium !== 'undefined' && Vectorium.cells() !== null &&
+          Vectorium.waitingForKey());
   return page;
 }
 
@@ -93,7 +102,8 @@ export async function waitForText(page, text, timeout = 30000) {
     const rows = await screenText(page);
     if (rows && rows.some((row) => row.includes(text))) return rows;
     if (Date.now() > deadline)
-      throw new Error(`the screen never showed "${text}"; it shows:\n${rows ? rows.join('\n') : '(graphics)'}`);
+      throw new Error(
+          `the screen never showed "${text}"; it shows:\n${rows ? rows.join('\n') : '(graphics)'}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }

@@ -16,8 +16,9 @@ export class NativeRun {
   }
 
   tmux(...args) {
-    return execFileSync('tmux', ['-S', this.socket, ...args], {
-      env: {...process.env, LANG: 'C.UTF-8', TERM: 'xterm-256color'}, encoding: 'utf8'});
+    return execFileSync(
+        'tmux', ['-S', this.socket, ...args],
+        {env: {...process.env, LANG: 'C.UTF-8', TERM: 'xterm-256color'}, encoding: 'utf8'});
   }
 
   // The newest capture: a text screen's base name (without .txt) or a
@@ -34,6 +35,9 @@ export class NativeRun {
   text(text) { this.tmux('send-keys', '-t', '0', '-l', text); }
 
   close() {
-    try { this.tmux('kill-server'); } catch (e) { /* already gone */ }
+    try {
+      this.tmux('kill-server');
+    } catch (e) { /* already gone */
+    }
   }
 }

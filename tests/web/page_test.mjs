@@ -18,7 +18,8 @@ const NAME = 'Иванов Иван';
 
 let server, chromium;
 before(async () => {
-  assert.ok(fs.existsSync(path.join(b.PAGE_DIR, 'vectorium.js')), `no page in ${b.PAGE_DIR}: make web`);
+  assert.ok(
+      fs.existsSync(path.join(b.PAGE_DIR, 'vectorium.js')), `no page in ${b.PAGE_DIR}: make web`);
   server = await b.serve(b.PAGE_DIR);
   chromium = await b.launch();
 });
@@ -40,7 +41,8 @@ function differences(want, seen) {
   if (want.size !== seen.size) return `the picture is ${seen.size}, not ${want.size}`;
   let count = 0, first = -1;
   for (let i = 0; i < want.rgb.length; i += 3)
-    if (want.rgb[i] !== seen.rgb[i] || want.rgb[i + 1] !== seen.rgb[i + 1] || want.rgb[i + 2] !== seen.rgb[i + 2]) {
+    if (want.rgb[i] !== seen.rgb[i] || want.rgb[i + 1] !== seen.rgb[i + 1] ||
+        want.rgb[i + 2] !== seen.rgb[i + 2]) {
       if (first < 0) first = i / 3;
       ++count;
     }
@@ -87,15 +89,40 @@ async function typeRussian(page, text) {
 // The steps of a result made on the answer sheet: the first answer B, the
 // rest A, then Запись. Each step is a key list for the page and for tmux.
 const RESULT_STEPS = [
-  {page: ['Enter'], tmux: ['Enter']},                   // Тестирование
+  {page: ['Enter'], tmux: ['Enter']},                       // Тестирование
   {page: ['ArrowDown', 'Enter'], tmux: ['Down', 'Enter']},  // Бланк
-  {page: ['Enter'], tmux: ['Enter']},                   // today's date
-  {text: NAME},
-  {page: ['Enter'], tmux: ['Enter']},                   // the sex bar
-  {page: ['Enter'], tmux: ['Enter']},                   // Мужской: the answer sheet
-  {page: ['Space'], tmux: ['Space']},                   // question 1 on B
-  {page: ['Escape'], tmux: ['Escape']},                 // back to the main menu
+  {page: ['Enter'], tmux: ['Enter']},                       // today's date
+  {text: NAME}, {page: ['Enter'], tmux: ['Enter']},         // the sex bar
+  {page: ['Enter'], tmux: ['Enter']},                       // Мужской: the answer sheet
+  {page: ['Space'], tmux: ['Space']},                       // question 1 on B
+  {page: ['Escape'], tmux: ['Escape']},                     // back to the main menu
 ];
+
+// A results file of these records, laid out as the program writes it.
+function resultsFile(records) {
+  const cp866 = (text) => {
+    const out = [];
+    for (const ch of text) {
+      const c = ch.codePointAt(0);
+      if (c < 0x80)
+        out.push(c);
+      else if (c >= 0x410 && c <= 0x43F)
+        out.push(c - 0x410 + 0x80);  // А-п
+      else if (c >= 0x440 && c <= 0x44F)
+        out.push(c - 0x440 + 0xE0);  // р-я
+      else
+        throw new Error('no CP866 code here for ' + ch);
+    }
+    return out;
+  };
+  const bytes = [5];
+  for (const scale of ['Природа', 'Техника', 'Человек', 'Знаковая система', 'Художест. образ'])
+    bytes.push(...cp866(scale), 0);
+  bytes.push(8);
+  for (const r of records) bytes.push(...cp866(r.name), 0, r.sex, ...r.date, ...r.scores);
+  bytes.push(records.length & 0xFF, records.length >> 8);
+  return Buffer.from(bytes);
+}
 
 // One step on the page and on the native program, then the same screen on both.
 async function bothTake(page, native, step, scratch) {
@@ -112,143 +139,167 @@ async function bothTake(page, native, step, scratch) {
 const key = (pageKey, tmuxKey = pageKey) => ({page: [pageKey], tmux: [tmuxKey]});
 
 describe('the page beside the native program', () => {
-  test('main screen, the chart, Запись and Чтение\'s list match the native capture; the ' +
-       'downloaded results file is the native one; a reload keeps the person', async () => {
-    const scratch = b.tempDir('vectorium-web-');
-    const downloads = path.join(scratch, 'downloads');
-    fs.mkdirSync(downloads);
-    const nativeFolder = path.join(scratch, 'native');
-    fs.mkdirSync(nativeFolder);
-    const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
-    const page = await b.open(chromium.browser, server.url, downloads);
-    try {
-      await sameAsNative(page, native, scratch);  // the main screen
+  test(
+      'main screen, the chart, Запись and Чтение\'s list match the native capture; the ' +
+          'downloaded results file is the native one; a reload keeps the person',
+      async () => {
+        const scratch = b.tempDir('vectorium-web-');
+        const downloads = path.join(scratch, 'downloads');
+        fs.mkdirSync(downloads);
+        const nativeFolder = path.join(scratch, 'native');
+        fs.mkdirSync(nativeFolder);
+        const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
+        const page = await b.open(chromium.browser, server.url, downloads);
+        try {
+          await sameAsNative(page, native, scratch);  // the main screen
 
-      for (const step of RESULT_STEPS) await bothTake(page, native, step, scratch);
-      // График, drawn in graphics mode, then a key back.
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
-      native.keys('Right', 'Right', 'Right', 'Enter');
-      assert.match(await sameAsNative(page, native, scratch), /\.png$/);
-      await b.press(page, 'Escape');
-      native.keys('Escape');
-      await sameAsNative(page, native, scratch);
-      // Запись, on Да.
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-      native.keys('Right', 'Right', 'Enter');
-      await sameAsNative(page, native, scratch);
-      await b.press(page, 'Enter');
-      native.keys('Enter');
-      await sameAsNative(page, native, scratch);
+          for (const step of RESULT_STEPS) await bothTake(page, native, step, scratch);
+          // График, drawn in graphics mode, then a key back.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+          native.keys('Right', 'Right', 'Right', 'Enter');
+          assert.match(await sameAsNative(page, native, scratch), /\.png$/);
+          await b.press(page, 'Escape');
+          native.keys('Escape');
+          await sameAsNative(page, native, scratch);
+          // Запись, on Да.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+          native.keys('Right', 'Right', 'Enter');
+          await sameAsNative(page, native, scratch);
+          await b.press(page, 'Enter');
+          native.keys('Enter');
+          await sameAsNative(page, native, scratch);
 
-      await page.click('#save-file');
-      const saved = await b.downloaded(downloads, 'kvtfio.dat').catch(async (e) => {
-        throw new Error(e.message + '; the page says: ' + await page.$eval('#error', (x) => x.textContent) +
-                        '; folder: ' + await page.evaluate(() => FS.readdir('/data').join(' ')));
+          await page.click('#save-file');
+          const saved = await b.downloaded(downloads, 'kvtfio.dat').catch(async (e) => {
+            throw new Error(
+                e.message + '; the page says: ' + await page.$eval('#error', (x) => x.textContent) +
+                '; folder: ' + await page.evaluate(() => FS.readdir('/data').join(' ')));
+          });
+          assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
+
+          // Чтение after a reload: the person is there.
+          await page.reload();
+          await b.waitFor(
+              page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
+          // The page starts again on the menu's first item; the native program
+          // has its bar on Запись.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+          native.keys('Left', 'Left', 'Left', 'Enter');
+          await b.waitForText(page, NAME);
+          await sameAsNative(page, native, scratch);
+          native.close();
+
+          // Печать, Печатать все, for the person read back: the print view holds
+          // the name and the five scores; the printer stream is downloaded.
+          // The dialog is counted, not opened: the PDF below is the test's print.
+          await page.evaluate(() => {
+            window.print = () => {
+              window.printed = (window.printed || 0) + 1;
+            };
+          });
+          await b.press(page, 'Enter');
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+          await b.waitForText(page, 'Печатать все');
+          await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
+          await b.waitForText(page, 'Переверните лист');
+          await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
+          await b.press(page, 'Enter');  // printed
+          await b.waitFor(page, () => document.querySelector('#print-view img') !== null);
+          assert.ok(await page.evaluate(() => window.printed) >= 1, 'no print dialog');
+          const pdf = path.join(scratch, 'report.pdf');
+          await page.pdf({path: pdf, format: 'A4'});
+          const printed = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
+          assert.match(printed, new RegExp(NAME));
+          for (const [scale, score] of [
+                   ['Природа', 5], ['Техника', 5], ['Человек', 4], ['Знаковая система', 2],
+                   ['Художест. образ', 4]])
+            assert.match(printed, new RegExp(scale.replace('.', '\\.') + '\\s+' + score + '\\b'));
+          await page.click('#save-printer');
+          const stream = await b.downloaded(downloads, 'lpt1.prn');
+          assert.ok(
+              stream.includes(Buffer.from('\x1bL\x80\x02', 'latin1')),
+              'no chart in the printer stream');
+          assert.deepEqual(page.errors.filter((e) => !e.startsWith('console:')), []);
+        } finally {
+          native.close();
+          await page.close();
+        }
       });
-      assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
 
-      // Чтение after a reload: the person is there.
-      await page.reload();
-      await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
-      // The page starts again on the menu's first item; the native program
-      // has its bar on Запись.
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-      native.keys('Left', 'Left', 'Left', 'Enter');
-      await b.waitForText(page, NAME);
-      await sameAsNative(page, native, scratch);
-      native.close();
-
-      // Печать, Печатать все, for the person read back: the print view holds
-      // the name and the five scores; the printer stream is downloaded.
-      // The dialog is counted, not opened: the PDF below is the test's print.
-      await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
-      await b.press(page, 'Enter');
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-      await b.waitForText(page, 'Печатать все');
-      await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
-      await b.waitForText(page, 'Переверните лист');
-      await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
-      await b.press(page, 'Enter');  // printed
-      await b.waitFor(page, () => document.querySelector('#print-view img') !== null);
-      assert.ok(await page.evaluate(() => window.printed) >= 1, 'no print dialog');
-      const pdf = path.join(scratch, 'report.pdf');
-      await page.pdf({path: pdf, format: 'A4'});
-      const printed = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
-      assert.match(printed, new RegExp(NAME));
-      for (const [scale, score] of [['Природа', 5], ['Техника', 5], ['Человек', 4],
-                                    ['Знаковая система', 2], ['Художест. образ', 4]])
-        assert.match(printed, new RegExp(scale.replace('.', '\\.') + '\\s+' + score + '\\b'));
-      await page.click('#save-printer');
-      const stream = await b.downloaded(downloads, 'lpt1.prn');
-      assert.ok(stream.includes(Buffer.from('\x1bL\x80\x02', 'latin1')), 'no chart in the printer stream');
-      assert.deepEqual(page.errors.filter((e) => !e.startsWith('console:')), []);
-    } finally {
-      native.close();
-      await page.close();
-    }
-  });
-
-  test('a whole survey typed in a Russian layout, screen for screen as the native program, ' +
-       'saves the native program\'s record', async () => {
-    const scratch = b.tempDir('vectorium-web-');
-    const downloads = path.join(scratch, 'downloads');
-    fs.mkdirSync(downloads);
-    const nativeFolder = path.join(scratch, 'native');
-    fs.mkdirSync(nativeFolder);
-    const own = await b.launch();  // storage of its own: the results file starts empty
-    const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
-    const page = await b.open(own.browser, server.url, downloads);
-    try {
-      await sameAsNative(page, native, scratch);
-      const steps = [key('Enter'), key('Enter'), key('Enter'),  // Тестирование, Опрос, the date
-                     {text: 'Петрова Анна'}, key('Enter'), key('ArrowRight', 'Right'), key('Enter')];
-      for (const answer of 'ABABABABABABABABABAB') {
-        if (answer === 'B') steps.push(key('ArrowDown', 'Down'));
-        steps.push(key('Enter'));
-      }
-      for (const step of steps) await bothTake(page, native, step, scratch);  // the last: the chart
-      await bothTake(page, native, key('Escape'), scratch);
-      await bothTake(page, native, {page: ['ArrowLeft', 'ArrowLeft'], tmux: ['Left', 'Left']}, scratch);
-      await bothTake(page, native, key('Enter'), scratch);  // Запись
-      await bothTake(page, native, key('Enter'), scratch);  // Да
-      await page.click('#save-file');
-      const saved = await b.downloaded(downloads, 'kvtfio.dat');
-      assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
-    } finally {
-      native.close();
-      await page.close();
-      await own.browser.close();
-    }
-  });
+  test(
+      'a whole survey typed in a Russian layout, screen for screen as the native program, ' +
+          'saves the native program\'s record',
+      async () => {
+        const scratch = b.tempDir('vectorium-web-');
+        const downloads = path.join(scratch, 'downloads');
+        fs.mkdirSync(downloads);
+        const nativeFolder = path.join(scratch, 'native');
+        fs.mkdirSync(nativeFolder);
+        const own = await b.launch();  // storage of its own: the results file starts empty
+        const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
+        const page = await b.open(own.browser, server.url, downloads);
+        try {
+          await sameAsNative(page, native, scratch);
+          const steps = [
+            key('Enter'), key('Enter'), key('Enter'),  // Тестирование, Опрос, the date
+            {text: 'Петрова Анна'}, key('Enter'), key('ArrowRight', 'Right'), key('Enter')
+          ];
+          for (const answer of 'ABABABABABABABABABAB') {
+            if (answer === 'B') steps.push(key('ArrowDown', 'Down'));
+            steps.push(key('Enter'));
+          }
+          for (const step of steps)
+            await bothTake(page, native, step, scratch);  // the last: the chart
+          await bothTake(page, native, key('Escape'), scratch);
+          await bothTake(
+              page, native, {page: ['ArrowLeft', 'ArrowLeft'], tmux: ['Left', 'Left']}, scratch);
+          await bothTake(page, native, key('Enter'), scratch);  // Запись
+          await bothTake(page, native, key('Enter'), scratch);  // Да
+          await page.click('#save-file');
+          const saved = await b.downloaded(downloads, 'kvtfio.dat');
+          assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
+        } finally {
+          native.close();
+          await page.close();
+          await own.browser.close();
+        }
+      });
 });
 
 describe('the page from file://', () => {
-  test('shows the main screen, takes keys, and refuses a damaged results file with the ' +
-       'program\'s message, keeping its own', async () => {
-    const scratch = b.tempDir('vectorium-web-');
-    const page = await b.open(chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
-    try {
-      await b.waitForText(page, 'Тестирование');
-      await b.press(page, 'ArrowRight');
-      await b.press(page, 'ArrowLeft');
-      const damaged = path.join(scratch, 'kvtfio.dat');
-      fs.writeFileSync(damaged, Buffer.from([5, 1, 2, 3]));
-      const input = await page.$('#file-input');
-      await input.uploadFile(damaged);
-      await b.waitFor(page, () => !document.getElementById('error').hidden);
-      const message = await page.$eval('#error', (e) => e.textContent);
-      assert.match(message, /Файл kvtfio\.dat повреждён !/);
-      const kept = await page.evaluate(() => {
-        try { return FS.readFile('/data/kvtfio.dat').length; } catch (e) { return 0; }
+  test(
+      'shows the main screen, takes keys, and refuses a damaged results file with the ' +
+          'program\'s message, keeping its own',
+      async () => {
+        const scratch = b.tempDir('vectorium-web-');
+        const page =
+            await b.open(chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
+        try {
+          await b.waitForText(page, 'Тестирование');
+          await b.press(page, 'ArrowRight');
+          await b.press(page, 'ArrowLeft');
+          const damaged = path.join(scratch, 'kvtfio.dat');
+          fs.writeFileSync(damaged, Buffer.from([5, 1, 2, 3]));
+          const input = await page.$('#file-input');
+          await input.uploadFile(damaged);
+          await b.waitFor(page, () => !document.getElementById('error').hidden);
+          const message = await page.$eval('#error', (e) => e.textContent);
+          assert.match(message, /Файл kvtfio\.dat повреждён !/);
+          const kept = await page.evaluate(() => {
+            try {
+              return FS.readFile('/data/kvtfio.dat').length;
+            } catch (e) {
+              return 0;
+            }
+          });
+          assert.equal(kept, 0);
+          // The program goes on: Чтение with no file returns to the menu.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+          await b.waitForText(page, 'Тестирование');
+        } finally {
+          await page.close();
+        }
       });
-      assert.equal(kept, 0);
-      // The program goes on: Чтение with no file returns to the menu.
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-      await b.waitForText(page, 'Тестирование');
-    } finally {
-      await page.close();
-    }
-  });
 });
 
 describe('two tabs on the same storage', () => {
@@ -258,7 +309,8 @@ describe('two tabs on the same storage', () => {
     try {
       await second.goto(server.url);
       await b.waitFor(second, () => !document.getElementById('error').hidden);
-      assert.match(await second.$eval('#error', (e) => e.textContent), /другой вкладке/);
+      assert.match(
+          await second.$eval('#error', (e) => e.textContent), /другой вкладке/);
       assert.equal(await second.evaluate(() => Vectorium.running), false);
       await first.close();
       await b.waitFor(second, () => Vectorium.running && Vectorium.waitingForKey());
@@ -275,8 +327,10 @@ describe('a result not yet written', () => {
     const page = await b.open(chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
     try {
       for (const step of RESULT_STEPS) {
-        if (step.text) await typeRussian(page, 'Петрова Анна');
-        else await b.press(page, ...step.page);
+        if (step.text)
+          await typeRussian(page, 'Петрова Анна');
+        else
+          await b.press(page, ...step.page);
       }
       await page.reload();
       await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
@@ -294,7 +348,9 @@ describe('the page itself', () => {
   test('says in Russian that a browser without WebAssembly cannot run it', async () => {
     const page = await chromium.browser.newPage();
     try {
-      await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.evaluateOnNewDocument(() => {
+        delete window.WebAssembly;
+      });
       await page.goto(server.url);
       await b.waitFor(page, () => !document.getElementById('error').hidden);
       assert.match(await page.$eval('#error', (e) => e.textContent), /не умеет WebAssembly/);
@@ -303,32 +359,46 @@ describe('the page itself', () => {
     }
   });
 
-  test('shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
-       'the results are kept', async () => {
-    const page = await b.open(chromium.browser, server.url);
-    try {
-      for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200]]) {
-        await page.setViewport({width, height});
-        await b.waitFor(page, (w) => window.innerWidth === w, width);
-        const fit = await page.evaluate(() => {
-          Picture.fit();
-          const c = document.getElementById('picture'), r = c.getBoundingClientRect();
-          const area = document.getElementById('screen').getBoundingClientRect();
-          return {w: r.width, h: r.height, bw: c.width, bh: c.height, aw: area.width, ah: area.height};
-        });
-        assert.ok(Math.abs(fit.w * 3 - fit.h * 4) <= 4, `${width}x${height}: ${JSON.stringify(fit)}`);
-        assert.ok(Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1,
-                  `${width}x${height}: the picture does not fill the screen area: ${JSON.stringify(fit)}`);
-        assert.equal(fit.bw % 720, 0);
-        assert.equal(fit.bh % 400, 0);
-        assert.ok(fit.bw <= fit.w + 1 && fit.bh <= fit.h + 1, 'the whole-number step overshoots');
-      }
-      assert.match(await page.$eval('#storage', (e) => e.textContent),
-                   /хранятся в этом браузере.*Очистка данных браузера удалит их/);
-    } finally {
-      await page.close();
-    }
-  });
+  test(
+      'shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
+          'the results are kept',
+      async () => {
+        const page = await b.open(chromium.browser, server.url);
+        try {
+          for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200]]) {
+            await page.setViewport({width, height});
+            await b.waitFor(page, (w) => window.innerWidth === w, width);
+            const fit = await page.evaluate(() => {
+              Picture.fit();
+              const c = document.getElementById('picture'), r = c.getBoundingClientRect();
+              const area = document.getElementById('screen').getBoundingClientRect();
+              return {
+                w: r.width,
+                h: r.height,
+                bw: c.width,
+                bh: c.height,
+                aw: area.width,
+                ah: area.height
+              };
+            });
+            assert.ok(
+                Math.abs(fit.w * 3 - fit.h * 4) <= 4, `${width}x${height}: ${JSON.stringify(fit)}`);
+            assert.ok(
+                Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1,
+                `${width}x${height}: the picture does not fill the screen area: ${
+                    JSON.stringify(fit)}`);
+            assert.equal(fit.bw % 720, 0);
+            assert.equal(fit.bh % 400, 0);
+            assert.ok(
+                fit.bw <= fit.w + 1 && fit.bh <= fit.h + 1, 'the whole-number step overshoots');
+          }
+          assert.match(
+              await page.$eval('#storage', (e) => e.textContent),
+              /хранятся в этом браузере.*Очистка данных браузера удалит их/);
+        } finally {
+          await page.close();
+        }
+      });
 
   test('writes every save through to the file on disk it works with', async () => {
     const own = await b.launch();
@@ -340,20 +410,72 @@ describe('the page itself', () => {
         Storage.disk = await root.getFileHandle('kvtfio.dat', {create: true});
         Storage.describe();
       });
-      assert.match(await page.$eval('#storage', (e) => e.textContent), /в файл на диске «kvtfio\.dat»/);
+      assert.match(
+          await page.$eval('#storage', (e) => e.textContent),
+          /в файл на диске «kvtfio\.dat»/);
       for (const step of RESULT_STEPS) {
-        if (step.text) await typeRussian(page, step.text);
-        else await b.press(page, ...step.page);
+        if (step.text)
+          await typeRussian(page, step.text);
+        else
+          await b.press(page, ...step.page);
       }
       await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
       await b.press(page, 'Enter');
       const [disk, own_] = await page.evaluate(async () => {
         const root = await navigator.storage.getDirectory();
         const file = await (await root.getFileHandle('kvtfio.dat')).getFile();
-        return [Array.from(new Uint8Array(await file.arrayBuffer())), Array.from(FS.readFile('/data/kvtfio.dat'))];
+        return [
+          Array.from(new Uint8Array(await file.arrayBuffer())),
+          Array.from(FS.readFile('/data/kvtfio.dat'))
+        ];
       });
       assert.ok(disk.length > 0);
       assert.deepEqual(disk, own_);
+    } finally {
+      await page.close();
+      await own.browser.close();
+    }
+  });
+
+  test('takes a results file from disk in place of its own only after a question', async () => {
+    const own = await b.launch();
+    const scratch = b.tempDir('vectorium-web-');
+    const page = await b.open(own.browser, server.url);
+    const stored = () => page.evaluate(() => Array.from(FS.readFile('/data/kvtfio.dat')));
+    const open = async (name, bytes) => {
+      const file = path.join(scratch, name);
+      fs.writeFileSync(file, bytes);
+      await (await page.$('#file-input')).uploadFile(file);
+    };
+    try {
+      const first =
+          resultsFile([{name: 'Петрова Анна', sex: 2, date: [1, 9, 24], scores: [2, 3, 8, 1, 6]}]);
+      const second =
+          resultsFile([{name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]}]);
+      await open('first.dat', first);  // nothing to lose: taken at once
+      await b.waitFor(page, () => {
+        try {
+          return FS.readFile('/data/kvtfio.dat').length > 0;
+        } catch (e) {
+          return false;
+        }
+      });
+      assert.deepEqual(Buffer.from(await stored()), first);
+
+      await open('second.dat', second);
+      await b.waitFor(page, () => !document.getElementById('question').hidden);
+      assert.match(await page.$eval('#question-text', (e) => e.textContent), /second\.dat/);
+      await page.click('#question-no');
+      assert.deepEqual(Buffer.from(await stored()), first);
+
+      await open('second.dat', second);
+      await b.waitFor(page, () => !document.getElementById('question').hidden);
+      await page.click('#question-yes');
+      await b.waitFor(page, () => document.getElementById('question').hidden);
+      assert.deepEqual(Buffer.from(await stored()), second);
+      // The program reads it: Чтение lists the person.
+      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+      await b.waitForText(page, 'Сидоров Петр');
     } finally {
       await page.close();
       await own.browser.close();
