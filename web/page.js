@@ -424,21 +424,18 @@ $('file-input').addEventListener('change', async () => {
   await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name);
 });
 
-$('save-file').addEventListener('click', () => {
-  const bytes = Vectorium.running && Storage.read(RESULTS);
-  if (bytes)
-    download(bytes, RESULTS);
-  else
-    showError('Файла результатов ещё нет: он появится после первой записи.');
-});
-
-$('save-printer').addEventListener('click', () => {
-  const bytes = Vectorium.running && Storage.read(PRINTER);
-  if (bytes)
-    download(bytes, PRINTER);
-  else
-    showError('Программа ещё ничего не печатала.');
-});
+// A button that downloads a file of the folder as it stands.
+function downloadButton(id, name, none) {
+  $(id).addEventListener('click', () => {
+    const bytes = Vectorium.running && Storage.read(name);
+    if (bytes)
+      download(bytes, name);
+    else
+      showError(none);
+  });
+}
+downloadButton('save-file', RESULTS, 'Файла результатов ещё нет: он появится после первой записи.');
+downloadButton('save-printer', PRINTER, 'Программа ещё ничего не печатала.');
 
 if (window.showSaveFilePicker) {
   $('disk-file').hidden = false;

@@ -136,6 +136,19 @@ async function bothTake(page, native, step, scratch) {
   return sameAsNative(page, native, scratch);
 }
 
+// The native program in a folder of its own and the page, side by side,
+// the page's downloads in a folder of the test's.
+async function beside(browser) {
+  const scratch = b.tempDir('vectorium-web-');
+  const downloads = path.join(scratch, 'downloads');
+  const nativeFolder = path.join(scratch, 'native');
+  fs.mkdirSync(downloads);
+  fs.mkdirSync(nativeFolder);
+  const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
+  const page = await b.open(browser, server.url, downloads);
+  return {scratch, downloads, nativeFolder, native, page};
+}
+
 const key = (pageKey, tmuxKey = pageKey) => ({page: [pageKey], tmux: [tmuxKey]});
 
 describe('the page beside the native program', () => {
@@ -143,13 +156,7 @@ describe('the page beside the native program', () => {
       'main screen, the chart, Запись and Чтение\'s list match the native capture; the ' +
           'downloaded results file is the native one; a reload keeps the person',
       async () => {
-        const scratch = b.tempDir('vectorium-web-');
-        const downloads = path.join(scratch, 'downloads');
-        fs.mkdirSync(downloads);
-        const nativeFolder = path.join(scratch, 'native');
-        fs.mkdirSync(nativeFolder);
-        const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
-        const page = await b.open(chromium.browser, server.url, downloads);
+        const {scratch, downloads, nativeFolder, native, page} = await beside(chromium.browser);
         try {
           await sameAsNative(page, native, scratch);  // the main screen
 
@@ -230,14 +237,8 @@ describe('the page beside the native program', () => {
       'a whole survey typed in a Russian layout, screen for screen as the native program, ' +
           'saves the native program\'s record',
       async () => {
-        const scratch = b.tempDir('vectorium-web-');
-        const downloads = path.join(scratch, 'downloads');
-        fs.mkdirSync(downloads);
-        const nativeFolder = path.join(scratch, 'native');
-        fs.mkdirSync(nativeFolder);
         const own = await b.launch();  // storage of its own: the results file starts empty
-        const native = new NativeRun(PROGRAM, nativeFolder, INTERPRETATION);
-        const page = await b.open(own.browser, server.url, downloads);
+        const {scratch, downloads, nativeFolder, native, page} = await beside(own.browser);
         try {
           await sameAsNative(page, native, scratch);
           const steps = [
