@@ -162,7 +162,15 @@ const Picture = {
     if (!s.width) return;
     const dpr = window.devicePixelRatio || 1;
     const areaW = area.clientWidth * dpr, areaH = area.clientHeight * dpr;
-    const w = Math.max(1, Math.min(areaW, areaH * 4 / 3)), h = w * 3 / 4;
+    let w = Math.max(1, Math.min(areaW, areaH * 4 / 3)), h = w * 3 / 4;
+    // A whole-number size of the chart within 5% of that is taken instead,
+    // so the chart stays pixel for pixel, as in the window.
+    const k = Math.round(w / GRAPHICS_W);
+    if (k >= 1 && k * GRAPHICS_W <= areaW && k * GRAPHICS_H <= areaH &&
+        k * GRAPHICS_W >= w * 0.95) {
+      w = k * GRAPHICS_W;
+      h = k * GRAPHICS_H;
+    }
     const kx = Math.max(1, Math.floor(w / s.width)), ky = Math.max(1, Math.floor(h / s.height));
     if (canvas.width !== s.width * kx || canvas.height !== s.height * ky) {
       canvas.width = s.width * kx;

@@ -366,7 +366,7 @@ describe('the page itself', () => {
       async () => {
         const page = await b.open(chromium.browser, server.url);
         try {
-          for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200]]) {
+          for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200], [1300, 1100]]) {
             await page.setViewport({width, height});
             await b.waitFor(page, (w) => window.innerWidth === w, width);
             const fit = await page.evaluate(() => {
@@ -384,10 +384,13 @@ describe('the page itself', () => {
             });
             assert.ok(
                 Math.abs(fit.w * 3 - fit.h * 4) <= 4, `${width}x${height}: ${JSON.stringify(fit)}`);
-            assert.ok(
-                Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1,
-                `${width}x${height}: the picture does not fill the screen area: ${
-                    JSON.stringify(fit)}`);
+            // It fills the area's width or height, or is a whole-number size of
+            // the chart within 5% of doing so.
+            const fills = Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1;
+            const whole = fit.w % 640 === 0 && fit.w * 3 === fit.h * 4 &&
+                fit.w >= 0.95 * Math.min(fit.aw, fit.ah * 4 / 3);
+            assert.ok(fills || whole, `${width}x${height}: ${JSON.stringify(fit)}`);
+            if (width === 1300) assert.deepEqual([fit.w, fit.h], [1280, 960]);
             assert.equal(fit.bw % 720, 0);
             assert.equal(fit.bh % 400, 0);
             assert.ok(
