@@ -21,6 +21,11 @@
 #include "platform/web/web_host.h"
 #include "web_report_sink.h"
 
+// The page learns that the program has ended (it keeps what was written
+// since the last key wait, and says so); with Asyncify, main's return does
+// not reach Emscripten's own exit.
+EM_JS(void, vectorium_program_ended, (), { Vectorium.programEnded(); });
+
 extern "C" {
 
 // The BIOS key (scan << 8 | character) that types a Unicode character; -1
@@ -51,5 +56,6 @@ int main() {
   mainProgram();
   installPrinterSink(nullptr);
   installHost(nullptr);
+  vectorium_program_ended();
   return 0;
 }

@@ -562,6 +562,11 @@ const Vectorium = {
   showText: (...args) => Picture.showText(...args),
   showGraphics: (...args) => Picture.showGraphics(...args),
   printReport: (job) => Report.show(job),
+  programEnded() {
+    Vectorium.running = false;
+    Storage.keep();
+    showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
+  },
 
   async nextKey(ms) {
     await Storage.keep();
@@ -644,11 +649,6 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: startWhenFolderIsFree,
-  onExit: () => {
-    Vectorium.running = false;
-    Storage.keep();
-    showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
-  },
   onAbort: (what) => {
     Vectorium.running = false;
     if (typeof WebAssembly !== 'object') return;  // said below, in the user's words

@@ -297,6 +297,11 @@ describe('the page from file://', () => {
           // The program goes on: Чтение with no file returns to the menu.
           await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
           await b.waitForText(page, 'Тестирование');
+          // Esc on the main menu ends the program; the page says so.
+          await b.waitFor(page, () => Vectorium.waitingForKey());
+          await page.keyboard.press('Escape');
+          await b.waitFor(page, () => !Vectorium.running);
+          assert.match(await page.$eval('#error', (e) => e.textContent), /закончена/);
         } finally {
           await page.close();
         }
