@@ -222,7 +222,9 @@ const Keys = {
   // The BIOS key of a KeyboardEvent, undefined for one that is the
   // browser's: with Ctrl, Alt or Meta, or a character CP866 lacks.
   codeOf(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey) return undefined;
+    // AltGr, which some layouts type characters with, comes as Ctrl+Alt.
+    const altGr = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.ctrlKey || event.altKey || event.metaKey) && !altGr) return undefined;
     if (event.key in NAMED_KEYS) return NAMED_KEYS[event.key];
     const chars = [...event.key];
     if (chars.length !== 1) return undefined;
@@ -245,7 +247,6 @@ document.addEventListener('keydown', (event) => {
 for (const button of document.querySelectorAll('button[data-key]')) {
   button.addEventListener('click', () => {
     if (Vectorium.running) Keys.push(NAMED_KEYS[button.dataset.key]);
-    $('screen').focus();
   });
 }
 
@@ -254,8 +255,11 @@ $('full-screen').addEventListener('click', () => {
     document.exitFullscreen();
   else if ($('screen').requestFullscreen)
     $('screen').requestFullscreen();
-  $('screen').focus();
 });
+// The keys go on to the program after a click on any button, never to the
+// button again.
+for (const button of document.querySelectorAll('nav button'))
+  button.addEventListener('click', () => $('screen').focus());
 window.addEventListener('resize', () => Picture.fit());
 document.addEventListener('fullscreenchange', () => Picture.fit());
 

@@ -409,6 +409,41 @@ describe('the page itself', () => {
         }
       });
 
+  test('gives Esc and F1 from its buttons, for a touch screen', async () => {
+    const page = await b.open(chromium.browser, server.url);
+    try {
+      for (const button of ['Escape', 'F1']) {
+        await b.press(page, 'Enter');  // Тестирование's list over a cleared screen
+        await b.waitForText(page, 'Бланк');
+        await page.click(`button[data-key="${button}"]`);
+        await b.waitForText(page, 'ВЕКТОРИУМ ОПРОСНИК');
+      }
+    } finally {
+      await page.close();
+    }
+  });
+
+  test(
+      'blinks at the PC\'s rates: the cursor every 8 frames of 70 a second, characters every 16',
+      async () => {
+        const page = await b.open(chromium.browser, server.url);
+        try {
+          // [ms, characters shown, cursor shown, ms to the next change of the cursor]
+          const cases = [
+            [0, true, true, 115], [114, true, true, 1], [115, true, false, 114],
+            [228, true, false, 1], [229, false, true, 114], [458, true, true, 114]
+          ];
+          for (const [ms, characters, cursor, next] of cases) {
+            const seen =
+                await page.evaluate((t) => [blinkPhase(t), msUntilBlinkChange(t, true, true)], ms);
+            assert.deepEqual(seen, [{characters, cursor}, next], `at ${ms} ms`);
+          }
+          assert.equal(await page.evaluate(() => msUntilBlinkChange(100, false, false)), -1);
+        } finally {
+          await page.close();
+        }
+      });
+
   test('writes every save through to the file on disk it works with', async () => {
     const own = await b.launch();
     const page = await b.open(own.browser, server.url);
