@@ -606,18 +606,20 @@ const Vectorium = {
   waitingForKey() { return Keys.wake !== null; },
 };
 
+// The folder from IndexedDB; where the browser refuses its storage (a
+// private window, a policy, storage turned off), a folder in memory, and
+// the page says so.
 async function mountFolder() {
   FS.mkdir(FOLDER);
-  if (typeof indexedDB !== 'undefined') {
-    try {
-      FS.mount(IDBFS, {}, FOLDER);
-      await Storage.sync(true);
-      Storage.persistent = true;
-    } catch (e) {
-      showError(
-          'Хранилище браузера недоступно (' + e + '): результаты не сохранятся после ' +
-          'закрытия страницы.');
-    }
+  try {
+    if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('нет IndexedDB');
+    FS.mount(IDBFS, {}, FOLDER);
+    await Storage.sync(true);
+    Storage.persistent = true;
+  } catch (e) {
+    showError(
+        'Хранилище браузера недоступно (' + (e && e.message ? e.message : e) + '): результаты ' +
+        'не сохранятся после закрытия страницы. Сохраняйте их кнопкой «Сохранить файл результатов…».');
   }
   FS.writeFile(Storage.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
   FS.chdir(FOLDER);

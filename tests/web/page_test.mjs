@@ -110,6 +110,30 @@ describe('the page itself', () => {
   });
 
   test(
+      'runs with its folder in memory where the browser refuses its storage, and says so',
+      async () => {
+        const page = await shared.chromium.browser.newPage();
+        try {
+          await page.evaluateOnNewDocument(() => {
+            Object.defineProperty(window, 'indexedDB', {
+              get() { throw new DOMException('The user denied permission.', 'SecurityError'); }
+            });
+          });
+          await page.goto(shared.server.url);
+          await b.waitFor(page, () => Vectorium.running && Vectorium.waitingForKey());
+          assert.match(
+              await page.$eval('#error', (e) => e.textContent),
+              /Хранилище браузера недоступно/);
+          assert.match(
+              await page.$eval('#storage', (e) => e.textContent),
+              /только до закрытия/);
+          await b.waitForText(page, 'Тестирование');
+        } finally {
+          await page.close();
+        }
+      });
+
+  test(
       'shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
           'the results are kept',
       async () => {
