@@ -272,9 +272,9 @@ function browserTurn() {
   });
 }
 
-// ---- Storage -------------------------------------------------------------
+// ---- ResultsFolder -------------------------------------------------------------
 
-const Storage = {
+const ResultsFolder = {
   persistent: false,  // the folder is in IndexedDB
   kept: '',           // what the folder held at the last sync
   disk: null,         // a file on disk every save writes through to
@@ -404,7 +404,7 @@ async function takeResultsFile(bytes, name) {
         'Копия в браузере не изменена.');
     return false;
   }
-  const had = Storage.read(RESULTS);
+  const had = ResultsFolder.read(RESULTS);
   if (had && !equalBytes(had, bytes)) {
     const replace = await ask(
         'Заменить файл результатов в браузере файлом «' + name + '»? Записи, которых нет в «' +
@@ -412,10 +412,10 @@ async function takeResultsFile(bytes, name) {
         'Заменить');
     if (!replace) return false;
   }
-  const temp = Storage.path('.' + RESULTS + '.opening');
+  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, bytes);
-  FS.rename(temp, Storage.path(RESULTS));
-  await Storage.keep();
+  FS.rename(temp, ResultsFolder.path(RESULTS));
+  await ResultsFolder.keep();
   $('error').hidden = true;
   return true;
 }
@@ -439,7 +439,7 @@ $('file-input').addEventListener('change', async () => {
 // A button that downloads a file of the folder as it stands.
 function downloadButton(id, name, none) {
   $(id).addEventListener('click', () => {
-    const bytes = Vectorium.running && Storage.read(name);
+    const bytes = Vectorium.running && ResultsFolder.read(name);
     if (bytes)
       download(bytes, name);
     else
@@ -466,10 +466,10 @@ if (window.showSaveFilePicker) {
     const file = await handle.getFile();
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (bytes.length > 0 && !(await takeResultsFile(bytes, file.name))) return;
-    Storage.disk = handle;
-    Storage.diskKept = bytes.length > 0 ? bytes : null;
-    await Storage.writeThrough();
-    Storage.describe();
+    ResultsFolder.disk = handle;
+    ResultsFolder.diskKept = bytes.length > 0 ? bytes : null;
+    await ResultsFolder.writeThrough();
+    ResultsFolder.describe();
   });
 }
 
@@ -568,12 +568,12 @@ const Vectorium = {
   printReport: (job) => Report.show(job),
   programEnded() {
     Vectorium.running = false;
-    Storage.keep();
+    ResultsFolder.keep();
     showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
   },
 
   async nextKey(ms) {
-    await Storage.keep();
+    await ResultsFolder.keep();
     if (ms === 0 && !Keys.waiting.length) await browserTurn();
     if (!Keys.waiting.length && ms !== 0)
       await new Promise((resolve) => {
@@ -614,17 +614,17 @@ async function mountFolder() {
   try {
     if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('нет IndexedDB');
     FS.mount(IDBFS, {}, FOLDER);
-    await Storage.sync(true);
-    Storage.persistent = true;
+    await ResultsFolder.sync(true);
+    ResultsFolder.persistent = true;
   } catch (e) {
     showError(
         'Хранилище браузера недоступно (' + (e && e.message ? e.message : e) + '): результаты ' +
         'не сохранятся после закрытия страницы. Сохраняйте их кнопкой «Сохранить файл результатов…».');
   }
-  FS.writeFile(Storage.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
+  FS.writeFile(ResultsFolder.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
   FS.chdir(FOLDER);
-  Storage.kept = '';
-  Storage.describe();
+  ResultsFolder.kept = '';
+  ResultsFolder.describe();
 }
 
 async function startProgram() {
@@ -665,7 +665,7 @@ var Module = {
 };
 
 window.addEventListener('pagehide', () => {
-  if (Vectorium.running) Storage.keep();
+  if (Vectorium.running) ResultsFolder.keep();
 });
 
 if (typeof WebAssembly !== 'object')

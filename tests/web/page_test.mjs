@@ -219,8 +219,8 @@ describe('the page itself', () => {
       // A file of the origin's own file system stands for the one the picker gives.
       await page.evaluate(async () => {
         const root = await navigator.storage.getDirectory();
-        Storage.disk = await root.getFileHandle('kvtfio.dat', {create: true});
-        Storage.describe();
+        ResultsFolder.disk = await root.getFileHandle('kvtfio.dat', {create: true});
+        ResultsFolder.describe();
       });
       assert.match(
           await page.$eval('#storage', (e) => e.textContent),

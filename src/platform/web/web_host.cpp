@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cstring>
-
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/pc_fonts.h"
 #include "platform/graphics/vga_palette.h"
@@ -21,9 +19,10 @@ EM_JS(void, vectorium_show_text, (const uint8_t* memory, int col, int row, int s
 EM_JS(void, vectorium_show_graphics, (const uint8_t* pixels, int background), {
   Vectorium.showGraphics(HEAPU8.subarray(pixels, pixels + 640 * 480), background);
 });
-// The next key as scan << 8 | character, -1 when none came within ms (0: only
-// one already waiting; -1 ms: as long as it takes). The files are handed to
-// the browser's storage first, so nothing written is lost with the tab.
+// The next key as scan << 8 | character: with ms 0 one already waiting or -1
+// (the browser has its turn meanwhile), with ms -1 as long as it takes. The
+// files are handed to the browser's storage first, so nothing written is
+// lost with the tab.
 EM_ASYNC_JS(int, vectorium_next_key, (int ms), {
   return await Vectorium.nextKey(ms);
 });
