@@ -45,6 +45,10 @@ describe('the page beside the native program', () => {
                 '; folder: ' + await page.evaluate(() => FS.readdir('/data').join(' ')));
           });
           assert.deepEqual(saved, fs.readFileSync(path.join(nativeFolder, 'kvtfio.dat')));
+          // Saved, the result leaves no recovery file to be offered again.
+          assert.deepEqual(
+              await page.evaluate(() => FS.readdir('/data').filter((n) => n.includes('unsaved'))),
+              []);
 
           // Чтение after a reload: the person is there.
           await page.reload();
