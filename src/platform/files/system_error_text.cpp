@@ -93,7 +93,11 @@ std::string systemErrorText(int err) {
     default: {
       // Still words, not a bare number; the system's own name of the error
       // is for whoever is asked to help.
+#ifdef __GLIBC__
       const char* name = strerrorname_np(err);
+#else
+      const char* name = nullptr;  // the browser build's C library names none
+#endif
       return std::string("непредвиденный отказ системы (") +
              (name ? std::string(name) : std::to_string(err)) + ")";
     }
