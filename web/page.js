@@ -475,13 +475,11 @@ if (window.showSaveFilePicker) {
 
 // ---- Printing ------------------------------------------------------------
 
-// The person's report for the browser's print dialog: what the program
-// printed (its text, its chart dot for dot) under the person, the date and
-// the scores. The text and the chart of "Печатать все" come as two jobs, one
-// either side of the sheet turn; the second one's view holds both.
+// A job as a sheet for the browser's print dialog: what the program printed
+// (its text, its chart dot for dot) under the person, the date and the
+// scores. "Печатать все" prints two jobs, one either side of the sheet turn:
+// two sheets, each in a dialog of its own.
 const Report = {
-  last: null,
-
   chartImage(bytes, columns) {
     const bands = Math.floor(bytes.length / columns);
     const canvas = document.createElement('canvas');
@@ -501,23 +499,18 @@ const Report = {
   },
 
   show(job) {
-    const same = this.last && this.last.name === job.name;
     const report = {
       name: job.name,
       date: job.date,
       scales: job.scales,
-      text: job.text.trim() ? job.text :
-          same              ? this.last.text :
-                              '',
+      text: job.text.trim(),
       chart: job.image.length ? {
         url: this.chartImage(job.image, job.columns),
         columns: job.columns,
         rows: Math.floor(job.image.length / job.columns) * 8
       } :
-          same ? this.last.chart :
-                 null
+                                null
     };
-    this.last = report;
     const two = (n) => String(n).padStart(2, '0');
     const view = $('print-view');
     view.replaceChildren();
@@ -552,7 +545,7 @@ const Report = {
       img.style.width = report.chart.columns / 120 + 'in';
       img.style.height = report.chart.rows / 72 + 'in';
     }
-    if (report.text) add('pre', report.text.replace(/^\n+/, ''));
+    if (report.text) add('pre', report.text);
     view.appendChild(sheet);
     setTimeout(() => window.print(), 0);  // after the program's key wait has begun
   },

@@ -62,23 +62,30 @@ describe('the page beside the native program', () => {
           await sameAsNative(page, native, scratch);
           native.close();
 
-          // Печать, Печатать все, for the person read back: the print view holds
-          // the name and the five scores; the printer stream is downloaded.
-          // The dialog is counted, not opened: the PDF below is the test's print.
+          // Печать, Печатать все, for the person read back: a sheet for each side
+          // of the sheet turn, the text and then the chart, each under the
+          // person and the five scores; the printer stream is downloaded. The
+          // dialogs are counted with what they would print, not opened: the PDF
+          // below is the test's print.
           await page.evaluate(() => {
-            window.print = () => {
-              window.printed = (window.printed || 0) + 1;
-            };
+            window.sheets = [];
+            window.print = () =>
+                window.sheets.push(document.getElementById('print-view').textContent);
           });
           await b.press(page, 'Enter');
           await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
           await b.waitForText(page, 'Печатать все');
           await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
           await b.waitForText(page, 'Переверните лист');
+          await b.waitFor(page, () => window.sheets.length === 1);
+          assert.match(
+              await page.evaluate(() => window.sheets[0]),
+              /ФИО: Иванов Иван.*ЧЕЛОВЕК - ПРИРОДА/s);
           await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
           await b.press(page, 'Enter');  // printed
-          await b.waitFor(page, () => document.querySelector('#print-view img') !== null);
-          assert.ok(await page.evaluate(() => window.printed) >= 1, 'no print dialog');
+          await b.waitFor(page, () => window.sheets.length === 2);
+          assert.ok(await page.evaluate(() => document.querySelector('#print-view img') !== null));
+          assert.doesNotMatch(await page.evaluate(() => window.sheets[1]), /ФИО:/);
           const pdf = path.join(scratch, 'report.pdf');
           await page.pdf({path: pdf, format: 'A4'});
           const printed = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
