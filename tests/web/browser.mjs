@@ -62,6 +62,8 @@ export async function launch(profile = tempDir('vectorium-chromium-')) {
 export async function open(browser, url, downloads) {
   const page = await browser.newPage();
   page.errors = [];
+  page.requests = [];  // every address the page asks for
+  page.on('request', (r) => page.requests.push(r.url()));
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => page.errors.push('console: ' + m.text()));
   await page.setViewport({width: 1024, height: 900});

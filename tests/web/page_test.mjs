@@ -109,6 +109,21 @@ describe('the page itself', () => {
     }
   });
 
+  test('asks for nothing but its own files, over http and from file://', async () => {
+    for (const url of [shared.server.url, 'file://' + path.join(b.PAGE_DIR, 'index.html')]) {
+      const page = await b.open(shared.chromium.browser, url);
+      try {
+        const own = new URL('.', url).href;
+        const elsewhere = page.requests.filter(
+            (r) => !r.startsWith(own) && !r.startsWith('data:') && !r.startsWith('blob:'));
+        assert.deepEqual(elsewhere, []);
+        assert.ok(page.requests.some((r) => r.endsWith('vectorium.js')));
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
   test(
       'runs with its folder in memory where the browser refuses its storage, and says so',
       async () => {
