@@ -253,8 +253,8 @@ for (const button of document.querySelectorAll('button[data-key]')) {
 $('full-screen').addEventListener('click', () => {
   if (document.fullscreenElement)
     document.exitFullscreen();
-  else if ($('screen').requestFullscreen)
-    $('screen').requestFullscreen();
+  else if ($('page').requestFullscreen)
+    $('page').requestFullscreen();  // with the buttons: a touch screen still has Esc and F1
 });
 // The keys go on to the program after a click on any button, never to the
 // button again.

@@ -192,19 +192,27 @@ describe('the page itself', () => {
         }
       });
 
-  test('gives Esc and F1 from its buttons, for a touch screen', async () => {
-    const page = await b.open(shared.chromium.browser, shared.server.url);
-    try {
-      for (const button of ['Escape', 'F1']) {
-        await b.press(page, 'Enter');  // Тестирование's list over a cleared screen
-        await b.waitForText(page, 'Бланк');
-        await page.click(`button[data-key="${button}"]`);
-        await b.waitForText(page, 'ВЕКТОРИУМ ОПРОСНИК');
-      }
-    } finally {
-      await page.close();
-    }
-  });
+  test(
+      'gives Esc and F1 from its buttons, for a touch screen, and the full screen with them',
+      async () => {
+        const page = await b.open(shared.chromium.browser, shared.server.url);
+        try {
+          for (const button of ['Escape', 'F1']) {
+            await b.press(page, 'Enter');  // Тестирование's list over a cleared screen
+            await b.waitForText(page, 'Бланк');
+            await page.click(`button[data-key="${button}"]`);
+            await b.waitForText(page, 'ВЕКТОРИУМ ОПРОСНИК');
+          }
+          // Full screen with the buttons in it, and back.
+          await page.click('#full-screen');
+          await b.waitFor(
+              page, () => document.fullscreenElement === document.getElementById('page'));
+          await page.click('#full-screen');
+          await b.waitFor(page, () => document.fullscreenElement === null);
+        } finally {
+          await page.close();
+        }
+      });
 
   test(
       'blinks at the PC\'s rates: the cursor every 8 frames of 70 a second, characters every 16',
