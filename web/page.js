@@ -378,10 +378,11 @@ function download(bytes, name) {
 }
 
 // The page's question, answered with one of its two buttons.
-function ask(text, yes) {
+function ask(text, yes, no = 'Отмена') {
   return new Promise((resolve) => {
     $('question-text').textContent = text;
     $('question-yes').textContent = yes;
+    $('question-no').textContent = no;
     $('question').hidden = false;
     $('question-yes').focus();
     const done = (answer) => {
@@ -453,15 +454,24 @@ if (window.showSaveFilePicker) {
   $('disk-file').hidden = false;
   $('disk-file').addEventListener('click', async () => {
     if (!Vectorium.running) return;
+    const existing = await ask(
+        'Работать с файлом результатов на диске: с уже существующим или с новым?',
+        'Выбрать существующий', 'Создать новый');
     let handle;
     try {
-      [handle] = await window.showOpenFilePicker({multiple: false});
-    } catch (e) {
-      try {
+      if (existing)
+        [handle] = await window.showOpenFilePicker({multiple: false});
+      else
         handle = await window.showSaveFilePicker({suggestedName: RESULTS});
-      } catch (e2) {
-        return;  // the user closed the picker
-      }
+    } catch (e) {
+      return;  // the user closed the picker
+    }
+    // Asked now, while the click lasts, not at the first save.
+    if (handle.requestPermission &&
+        (await handle.requestPermission({mode: 'readwrite'})) !== 'granted') {
+      showError(
+          'Браузер не разрешил запись в «' + handle.name + '»: результаты остаются в браузере.');
+      return;
     }
     const file = await handle.getFile();
     const bytes = new Uint8Array(await file.arrayBuffer());
