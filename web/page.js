@@ -315,13 +315,19 @@ const ResultsFolder = {
     if (this.persistent) {
       try {
         await this.sync(false);
-        if (this.failed) this.describe();
+        if (this.failed) {
+          $('error').hidden = true;
+          this.describe();
+        }
         this.failed = false;
       } catch (e) {
+        // Tried again at the next key wait, and said until it goes through.
         this.failed = true;
         showError(
             'Не удалось записать в хранилище браузера: ' + e +
             '. Сохраните файл результатов на диск кнопкой «Сохранить файл результатов…».');
+        if (this.disk) await this.writeThrough();
+        return;
       }
     }
     this.kept = now;

@@ -8,7 +8,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
+import {NAME, RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
 
 describe('the page from file://', () => {
   test(
@@ -316,4 +316,41 @@ describe('the page itself', () => {
       await own.browser.close();
     }
   });
+
+  test(
+      'says when the browser\'s storage fails a save and tries it again at the next key',
+      async () => {
+        const own = await b.launch();
+        const page = await b.open(own.browser, shared.server.url);
+        try {
+          for (const step of RESULT_STEPS) {
+            if (step.text)
+              await typeRussian(page, step.text);
+            else
+              await b.press(page, ...step.page);
+          }
+          await page.evaluate(() => {
+            ResultsFolder.realSync = ResultsFolder.sync;
+            ResultsFolder.sync = () => Promise.reject(new Error('QuotaExceededError'));
+          });
+          await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
+          await b.press(page, 'Enter');
+          assert.match(
+              await page.$eval('#error', (e) => e.textContent),
+              /Не удалось записать в хранилище браузера/);
+          await page.evaluate(() => {
+            ResultsFolder.sync = ResultsFolder.realSync;
+          });
+          await b.press(page, 'ArrowRight');
+          assert.equal(await page.$eval('#error', (e) => e.hidden), true);
+          await page.reload();
+          await b.waitFor(
+              page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');  // Чтение
+          await b.waitForText(page, NAME);
+        } finally {
+          await page.close();
+          await own.browser.close();
+        }
+      });
 });
