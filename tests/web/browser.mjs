@@ -79,6 +79,16 @@ export async function open(browser, url, downloads) {
   return page;
 }
 
+// fn with the page open, then the page closed, whatever fn did.
+export async function withPage(browser, url, fn, downloads) {
+  const page = await open(browser, url, downloads);
+  try {
+    return await fn(page);
+  } finally {
+    await page.close();
+  }
+}
+
 export async function waitFor(page, fn, arg, timeout = 30000) {
   await page.waitForFunction(fn, {timeout, polling: 50}, arg);
 }

@@ -111,16 +111,13 @@ describe('the page itself', () => {
 
   test('asks for nothing but its own files, over http and from file://', async () => {
     for (const url of [shared.server.url, 'file://' + path.join(b.PAGE_DIR, 'index.html')]) {
-      const page = await b.open(shared.chromium.browser, url);
-      try {
+      await b.withPage(shared.chromium.browser, url, async (page) => {
         const own = new URL('.', url).href;
         const elsewhere = page.requests.filter(
             (r) => !r.startsWith(own) && !r.startsWith('data:') && !r.startsWith('blob:'));
         assert.deepEqual(elsewhere, []);
         assert.ok(page.requests.some((r) => r.endsWith('vectorium.js')));
-      } finally {
-        await page.close();
-      }
+      });
     }
   });
 
@@ -152,8 +149,7 @@ describe('the page itself', () => {
       'shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
           'the results are kept',
       async () => {
-        const page = await b.open(shared.chromium.browser, shared.server.url);
-        try {
+        await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
           for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200], [1300, 1100]]) {
             await page.setViewport({width, height});
             await b.waitFor(page, (w) => window.innerWidth === w, width);
@@ -187,16 +183,13 @@ describe('the page itself', () => {
           assert.match(
               await page.$eval('#storage', (e) => e.textContent),
               /хранятся в этом браузере.*Очистка данных браузера удалит их/);
-        } finally {
-          await page.close();
-        }
+        });
       });
 
   test(
       'gives Esc and F1 from its buttons, for a touch screen, and the full screen with them',
       async () => {
-        const page = await b.open(shared.chromium.browser, shared.server.url);
-        try {
+        await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
           for (const button of ['Escape', 'F1']) {
             await b.press(page, 'Enter');  // Тестирование's list over a cleared screen
             await b.waitForText(page, 'Бланк');
@@ -209,16 +202,13 @@ describe('the page itself', () => {
               page, () => document.fullscreenElement === document.getElementById('page'));
           await page.click('#full-screen');
           await b.waitFor(page, () => document.fullscreenElement === null);
-        } finally {
-          await page.close();
-        }
+        });
       });
 
   test(
       'blinks at the PC\'s rates: the cursor every 8 frames of 70 a second, characters every 16',
       async () => {
-        const page = await b.open(shared.chromium.browser, shared.server.url);
-        try {
+        await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
           // [ms, characters shown, cursor shown, ms to the next change of the cursor]
           const cases = [
             [0, true, true, 115], [114, true, true, 1], [115, true, false, 114],
@@ -230,9 +220,7 @@ describe('the page itself', () => {
             assert.deepEqual(seen, [{characters, cursor}, next], `at ${ms} ms`);
           }
           assert.equal(await page.evaluate(() => msUntilBlinkChange(100, false, false)), -1);
-        } finally {
-          await page.close();
-        }
+        });
       });
 
   test('writes every save through to the file on disk it works with', async () => {
