@@ -7,6 +7,7 @@
 
 #include "model/questionnaire.h"
 #include "model/test_record.h"
+#include "web_report_json.h"
 
 // clang-format off
 EM_JS(void, vectorium_print_report, (const char* name, int day, int month, int year,
@@ -23,6 +24,12 @@ EM_JS(void, vectorium_print_report, (const char* name, int day, int month, int y
     text: decoder.decode(HEAPU8.subarray(text, text + textLength)),
     image: HEAPU8.slice(image, image + imageLength), columns,
   });
+});
+// Whether the page prints reports in its print dialog (not set to the
+// printer stream); a report as JSON for it.
+EM_JS(int, vectorium_prints_reports, (), { return Vectorium.printsReports(); });
+EM_JS(void, vectorium_print_whole_report, (const char* json), {
+  Vectorium.printWholeReport(JSON.parse(UTF8ToString(json)));
 });
 // clang-format on
 
@@ -89,6 +96,15 @@ void WebReportSink::closeJob() {
                          scaleNames, printed.text.data(), static_cast<int>(printed.text.size()),
                          printed.image.data(), static_cast<int>(printed.image.size()),
                          printed.columns);
+}
+
+bool WebReportSink::takesReports() {
+  return vectorium_prints_reports() != 0;
+}
+
+void WebReportSink::printReport(const PrintedReport& report) {
+  vectorium_print_whole_report(reportJson(report).c_str());
+  reportPrintDelivery("Отправлено в окно печати браузера");
 }
 
 void WebReportSink::abandonJob() {

@@ -1,8 +1,9 @@
 #pragma once
-// The browser build's printer: every job is appended to lpt1.prn in the
-// results folder (the page downloads it as the printer stream), and handed
-// to the page as a report to print: the person, the date, the scores, and
-// what the job printed, its text and, for a bit image, the chart.
+// The browser build's printer. It takes the report of a print as a whole and
+// hands it to the page for the browser's print dialog, unless the page is
+// set to the printer stream: then every job of bytes is appended to lpt1.prn
+// in the results folder (the page downloads it) and handed to the page as a
+// sheet of what it printed, its text and, for a bit image, the chart.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,8 @@ class WebReportSink : public PrinterSink {
   WebReportSink();
 
   uint8_t status() override { return file_->status(); }
+  bool takesReports() override;
+  void printReport(const PrintedReport& report) override;
   bool write(uint8_t byte) override;
   void closeJob() override;
   void abandonJob() override;

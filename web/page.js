@@ -51,6 +51,10 @@ const Picture = {
     this.font = font;
     this.colours = new Uint32Array(16);
     const bytes = new Uint8Array(this.colours.buffer);
+    this.css = [];
+    for (let c = 0; c < 16; ++c)
+      this.css.push(
+          '#' + [0, 1, 2].map((k) => palette[c * 3 + k].toString(16).padStart(2, '0')).join(''));
     for (let c = 0; c < 16; ++c)
       bytes.set([palette[c * 3], palette[c * 3 + 1], palette[c * 3 + 2], 255], c * 4);
   },
@@ -514,6 +518,134 @@ const Report = {
     return canvas.toDataURL('image/png');
   },
 
+  svg(tag, attrs, parent) {
+    const e = document.createElementNS('http://www.w3.org/2000/svg', tag);
+    for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
+    if (parent) parent.appendChild(e);
+    return e;
+  },
+
+  // The chart as the screen draws it, as vectors on white: its lines, its
+  // blocks in their fill patterns with their faces, the tick numbers, each
+  // column's value above it and the scales' names under the axis.
+  chart(c, scales) {
+    const top = 40, bottom = c.axisY + 36, ink = '#262626';
+    const root = this.svg('svg', {viewBox: `0 ${top} ${c.width} ${bottom - top}`});
+    const defs = this.svg('defs', {}, root);
+    const hex = (n) => Picture.css[n & 15];
+    for (const l of c.lines)
+      this.svg(
+          'line', {
+            x1: l[0] + .5,
+            y1: l[1] + .5,
+            x2: Math.min(l[2], c.width - 1) + .5,
+            y2: l[3] + .5,
+            stroke: ink,
+            'stroke-width': 1
+          },
+          root);
+    c.columns.forEach((col, i) => {
+      const pattern = this.svg(
+          'pattern', {id: 'fill' + i, width: 8, height: 8, patternUnits: 'userSpaceOnUse'}, defs);
+      col.fill.forEach((row, y) => {
+        for (let x = 0; x < 8; ++x)
+          if (row & (0x80 >> x))
+            this.svg('rect', {x, y, width: 1, height: 1, fill: hex(col.colour)}, pattern);
+      });
+      for (const [l, t, r0, b0] of col.blocks) {
+        const r = r0 + 1, b = b0 + 1, d = c.depth;
+        this.svg(
+            'rect', {
+              x: l,
+              y: t,
+              width: r - l,
+              height: b - t,
+              fill: `url(#fill${i})`,
+              stroke: ink,
+              'stroke-width': 1
+            },
+            root);
+        this.svg(
+            'path', {
+              d: `M${l},${t} L${l + d},${t - d} L${r + d},${t - d} L${r},${t} ` +
+                  `M${r + d},${t - d} L${r + d},${b - d} L${r},${b}`,
+              fill: 'none',
+              stroke: ink,
+              'stroke-width': 1
+            },
+            root);
+      }
+      const base = col.blocks[0], last = col.blocks[col.blocks.length - 1];
+      const centre = (base[0] + base[2] + 1 + c.depth) / 2;
+      const value = this.svg(
+          'text', {
+            x: centre,
+            y: last[1] - c.depth - 4,
+            'text-anchor': 'middle',
+            'font-size': 14,
+            'font-weight': 'bold',
+            fill: ink
+          },
+          root);
+      value.textContent = String(Math.round(col.value * 10) / 10);
+      const name = this.svg(
+          'text', {x: centre, y: c.axisY + 20, 'text-anchor': 'middle', 'font-size': 12, fill: ink},
+          root);
+      name.textContent = scales[col.scale] ? scales[col.scale].name : '';
+    });
+    for (const label of c.labels.filter((l) => l.tick)) {
+      const t = this.svg(
+          'text',
+          {x: label.x + 8, y: label.y + 8, 'text-anchor': 'end', 'font-size': 11, fill: ink}, root);
+      t.textContent = label.text;
+    }
+    return root;
+  },
+
+  // The report of a print, one sheet, as the report page lays it out.
+  showWhole(r) {
+    const sheet = this.sheet();
+    const add = (tag, text, parent = sheet) => this.element(tag, text, parent);
+    add('h1', r.name || 'Без имени');
+    add('p', 'Дата тестирования: ' + r.date + (r.sex ? ' · пол: ' + r.sex : '')).className = 'when';
+    const table = add('table');
+    for (const s of r.scales) {
+      const row = add('tr', undefined, table);
+      if (s.leading) row.className = 'leading';
+      add('td', s.name, row);
+      add('td', String(s.score), row).className = 'score';
+    }
+    if (r.part !== 'text') {
+      add('h2', r.chartTitle);
+      sheet.appendChild(this.chart(r.chart, r.scales));
+    }
+    if (r.part !== 'chart')
+      for (const section of r.sections) {
+        for (const line of section.heading) add('h3', line);
+        for (const p of section.paragraphs) add('p', p).className = 'section';
+      }
+    add('footer', r.version);
+    setTimeout(() => window.print(), 0);
+  },
+
+  // A new element of the sheet, with its text if given.
+  element(tag, text, parent) {
+    const e = document.createElement(tag);
+    if (text !== undefined) e.textContent = text;
+    parent.appendChild(e);
+    return e;
+  },
+
+  // The print view emptied for a new sheet.
+  sheet() {
+    const view = $('print-view');
+    view.replaceChildren();
+    const sheet = document.createElement('article');
+    sheet.className = 'report';
+    view.appendChild(sheet);
+    return sheet;
+  },
+
   show(job) {
     const report = {
       name: job.name,
@@ -528,16 +660,8 @@ const Report = {
                                 null
     };
     const two = (n) => String(n).padStart(2, '0');
-    const view = $('print-view');
-    view.replaceChildren();
-    const sheet = document.createElement('article');
-    sheet.className = 'report';
-    const add = (tag, text, parent = sheet) => {
-      const e = document.createElement(tag);
-      if (text !== undefined) e.textContent = text;
-      parent.appendChild(e);
-      return e;
-    };
+    const sheet = this.sheet();
+    const add = (tag, text, parent = sheet) => this.element(tag, text, parent);
     add('h1', report.name || 'Без имени');
     if (report.date.day)  // a result read back from the file comes without its date
       add('p',
@@ -562,7 +686,6 @@ const Report = {
       img.style.height = report.chart.rows / 72 + 'in';
     }
     if (report.text) add('pre', report.text);
-    view.appendChild(sheet);
     setTimeout(() => window.print(), 0);  // after the program's key wait has begun
   },
 };
@@ -575,6 +698,8 @@ const Vectorium = {
   showText: (...args) => Picture.showText(...args),
   showGraphics: (...args) => Picture.showGraphics(...args),
   printReport: (job) => Report.show(job),
+  printWholeReport: (report) => Report.showWhole(report),
+  printsReports: () => !$('printer-stream').checked,
   programEnded() {
     Vectorium.running = false;
     ResultsFolder.keep();

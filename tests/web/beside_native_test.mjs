@@ -62,30 +62,26 @@ describe('the page beside the native program', () => {
           await sameAsNative(page, native, scratch);
           native.close();
 
-          // Печать, Печатать все, for the person read back: a sheet for each side
-          // of the sheet turn, the text and then the chart, each under the
-          // person and the five scores; the printer stream is downloaded. The
-          // dialogs are counted with what they would print, not opened: the PDF
-          // below is the test's print.
+          // Печать, Печатать все, for the person read back: one sheet of the
+          // whole report in the print dialog, which Chromium prints to a PDF
+          // that holds the person, the five scores and the leading scale's
+          // interpretation. The dialogs are counted with what they would
+          // print, not opened.
           await page.evaluate(() => {
             window.sheets = [];
             window.print = () =>
                 window.sheets.push(document.getElementById('print-view').textContent);
           });
           await b.press(page, 'Enter');
-          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-          await b.waitForText(page, 'Печатать все');
-          await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
-          await b.waitForText(page, 'Переверните лист');
+          // From the menu's bar on Чтение; after a print it stays on Печать.
+          const printAll = async (...toPrint) => {
+            await b.press(page, ...toPrint, 'Enter');
+            await b.waitForText(page, 'Печатать все');
+            await b.press(page, 'ArrowDown', 'ArrowDown', 'Enter');
+          };
+          await printAll('ArrowRight', 'ArrowRight');
           await b.waitFor(page, () => window.sheets.length === 1);
-          assert.match(
-              await page.evaluate(() => window.sheets[0]),
-              /ФИО: Иванов Иван.*ЧЕЛОВЕК - ПРИРОДА/s);
-          await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
-          await b.press(page, 'Enter');  // printed
-          await b.waitFor(page, () => window.sheets.length === 2);
-          assert.ok(await page.evaluate(() => document.querySelector('#print-view img') !== null));
-          assert.doesNotMatch(await page.evaluate(() => window.sheets[1]), /ФИО:/);
+          assert.ok(await page.evaluate(() => document.querySelector('#print-view svg') !== null));
           const pdf = path.join(scratch, 'report.pdf');
           await page.pdf({path: pdf, format: 'A4'});
           const printed = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
@@ -94,6 +90,23 @@ describe('the page beside the native program', () => {
                    ['Природа', 5], ['Техника', 5], ['Человек', 4], ['Знаковая система', 2],
                    ['Художест. образ', 4]])
             assert.match(printed, new RegExp(scale.replace('.', '\\.') + '\\s+' + score + '\\b'));
+          assert.match(printed, /ЧЕЛОВЕК - ПРИРОДА/);
+          await b.waitFor(page, () => Vectorium.waitingForKey());  // the hint gone
+
+          // Set to the printer stream: the ESC/P bytes, a sheet for each side of
+          // the sheet turn, the text and then the chart dot for dot, and the
+          // stream downloaded.
+          await page.click('#printer-stream');
+          await printAll();
+          await b.waitForText(page, 'Переверните лист');
+          await b.waitFor(page, () => window.sheets.length === 2);
+          assert.match(
+              await page.evaluate(() => window.sheets[1]),
+              /ФИО: Иванов Иван.*ЧЕЛОВЕК - ПРИРОДА/s);
+          await b.press(page, 'Enter');  // the sheet turned: the chart on the screen
+          await b.press(page, 'Enter');  // printed
+          await b.waitFor(page, () => window.sheets.length === 3);
+          assert.ok(await page.evaluate(() => document.querySelector('#print-view img') !== null));
           await page.click('#save-printer');
           const stream = await b.downloaded(downloads, 'lpt1.prn');
           assert.ok(
