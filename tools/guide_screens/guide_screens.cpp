@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "platform/capture/png_capture.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/host/host.h"
 #include "platform/keyboard/keys.h"
@@ -36,33 +37,15 @@ struct Snapshot {
 };
 using Step = std::variant<KeyEvent, Snapshot>;
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(width * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = argb[y * width + x];
-      row[x * 3] = p >> 16 & 0xFF;
-      row[x * 3 + 1] = p >> 8 & 0xFF;
-      row[x * 3 + 2] = p & 0xFF;
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+// The text screen's picture: 0xAARRGGBB pixels, which little-endian memory
+// holds as blue, green, red, alpha.
+bool writeTextPng(const std::string& path, const std::vector<uint32_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kTextPictureWidth;
+  image.height = kTextPictureHeight;
+  image.format = PNG_FORMAT_BGRA;
+  return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
 // Plays the steps; a snapshot is taken of the screen as it stands at the
@@ -82,6 +65,8 @@ class GuideHost : public Host {
     steps_.pop_front();
     return k;
   }
+  bool failed() const { return failed_; }
+
   std::optional<KeyEvent> pollKey() override {
     if (!steps_.empty() && std::holds_alternative<KeyEvent>(steps_.front())) return waitKey();
     return std::nullopt;
@@ -91,26 +76,23 @@ class GuideHost : public Host {
   void save(const std::string& name) {
     const Framebuffer& fb = framebuffer();
     std::string path = outDir_ + "/" + name + ".png";
+    std::string error;
     bool ok;
     if (fb.active) {
-      std::vector<uint32_t> pixels(kGraphicsWidth * kGraphicsHeight);
-      drawGraphicsPicture(fb, pixels.data());
-      ok = writePng(path, kGraphicsWidth, kGraphicsHeight, pixels);
+      ok = writeFramebufferPng(fb, path, error);
     } else {
       std::vector<uint32_t> pixels(kTextPictureWidth * kTextPictureHeight);
       drawTextPicture(textScreen(), {.characters = true, .cursor = true}, pixels.data());
-      ok = writePng(path, kTextPictureWidth, kTextPictureHeight, pixels);
+      ok = writeTextPng(path, pixels);
     }
     if (!ok) {
-      std::fprintf(stderr, "guide_screens: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "guide_screens: cannot write %s %s\n", path.c_str(), error.c_str());
       failed_ = true;
     }
   }
 
   std::deque<Step> steps_;
   std::string outDir_;
-
- public:
   bool failed_ = false;
 };
 
@@ -212,5 +194,5 @@ int main(int argc, char** argv) {
   installHost(nullptr);
   fs::remove_all(work, ec);
   if (!done) std::fprintf(stderr, "guide_screens: the program ended before the script\n");
-  return done && !host.failed_ ? 0 : 1;
+  return done && !host.failed() ? 0 : 1;
 }
