@@ -21,6 +21,7 @@
 #include "png_image.h"
 #include "run_command.h"
 #include "support/main_menu_screens.h"
+#include "support/pdf_probe.h"
 #include "support/temp_dir.h"
 #include "window_session.h"
 
@@ -240,19 +241,11 @@ TEST_F(UnpackedPackage, TheIconIsTheChart) {
 namespace {
 
 // The fonts a page's PDF embeds, by their PostScript names (the subset tag
-// taken off), as pdffonts lists them.
+// taken off).
 std::set<std::string> embeddedFonts(const std::filesystem::path& pdf) {
-  CommandResult r = runCommand({"/usr/bin/pdffonts", pdf.string()}, {"LC_ALL=C"});
   std::set<std::string> names;
-  std::istringstream lines(r.out);
-  std::string line;
-  std::getline(lines, line);  // the heading
-  std::getline(lines, line);  // its rule
-  while (std::getline(lines, line)) {
-    std::string name = words(line).empty() ? "" : words(line)[0];
-    if (size_t plus = name.find('+'); plus != std::string::npos) name = name.substr(plus + 1);
-    if (!name.empty()) names.insert(name);
-  }
+  for (const PdfFont& font : pdfFonts(pdf.string()))
+    names.insert(font.name.substr(font.name.find('+') + 1));
   return names;
 }
 
