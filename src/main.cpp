@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,16 +163,11 @@ std::unique_ptr<PrinterSink> openSink(const std::string& dest, Paper paper, Page
   return openPrinterSink(dest);
 }
 
-std::string env(const char* name) {
-  return std::string(std::getenv(name) ? std::getenv(name) : "");
-}
-
 // From the desktop nobody reads a file of printer bytes: CUPS's default
 // printer where there is one, else PDF files in the user's documents, as
 // the page printer finds at the first job.
 std::string desktopPrinter(const std::string& otherwise) {
-  std::string folder = documentsPrintFolder(
-      env("XDG_DOCUMENTS_DIR"), userDirsText(env("XDG_CONFIG_HOME"), env("HOME")), env("HOME"));
+  std::string folder = currentDocumentsPrintFolder();
   return folder.empty() ? otherwise : kCupsElsePdfDestination + folder;
 }
 
@@ -187,7 +181,7 @@ int main(int argc, char** argv) {
   bool desktop = !settings.window && isDesktopStart(currentStartPlace());
   std::string error;
   if (desktop) {
-    std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+    std::string folder = currentUserDataFolder();
     std::string shipped = shippedDataFolder() + "/" + kInterpretationFileName;
     if (!enterUserDataFolder(folder, shipped, error)) {
       reportDesktopError(error);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "cli/results/diagnosis_text.h"
 #include "cli/results/tool_messages.h"
@@ -16,10 +15,7 @@ namespace {
 
 // Where a start from the desktop keeps its results, when there is such a file.
 std::string desktopResultsFile() {
-  auto env = [](const char* name) {
-    return std::string(std::getenv(name) ? std::getenv(name) : "");
-  };
-  std::string folder = userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+  std::string folder = currentUserDataFolder();
   if (folder.empty()) return "";
   std::string file = folder + "/" + kResultsFileName;
   struct stat st;

@@ -104,6 +104,15 @@ std::string userDirsText(const std::string& xdgConfigHome, const std::string& ho
   return {bytes.begin(), bytes.end()};
 }
 
+std::string currentUserDataFolder() {
+  return userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+}
+
+std::string currentDocumentsPrintFolder() {
+  return documentsPrintFolder(env("XDG_DOCUMENTS_DIR"),
+                              userDirsText(env("XDG_CONFIG_HOME"), env("HOME")), env("HOME"));
+}
+
 bool enterUserDataFolder(const std::string& folder, const std::string& shippedFile,
                          std::string& error) {
   if (folder.empty()) {

@@ -21,6 +21,8 @@ bool isDesktopStart(const StartPlace& place);
 // $HOME/.local/share/vectorium when XDG_DATA_HOME is unset or not absolute.
 // Empty when neither gives an absolute path.
 std::string userDataFolder(const std::string& xdgDataHome, const std::string& home);
+// The same for this process's environment.
+std::string currentUserDataFolder();
 
 // Where the installed program keeps the files it comes with: share/vectorium
 // beside the bin folder the running program is in.
@@ -32,6 +34,8 @@ std::string shippedDataFolder();
 // names, else ~/Documents. Empty without an absolute home.
 std::string documentsPrintFolder(const std::string& xdgDocumentsDir, const std::string& userDirs,
                                  const std::string& home);
+// The same for this process's environment.
+std::string currentDocumentsPrintFolder();
 
 // The text of the user's user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config);
 // empty when there is none.
