@@ -24,13 +24,13 @@ PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # print
 
 PACKAGES += libpango1.0-dev fonts-paratype libfontconfig-dev   # the report pages: Pango over cairo, in PT Serif and PT Sans; the fonts' files for the package check
 
-PACKAGES += libxlsxwriter-dev python3-openpyxl   # the results tool's XLSX export, read back in its test
+PACKAGES += libxlsxwriter-dev python3 python3-openpyxl   # the results tool's XLSX export, read back in its test (python3 also writes the guide's HTML)
 
-PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package and its desktop entry's check
+PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev file desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package (cpack finds its libraries' packages with file and dpkg-dev) and its desktop entry's check
 
 PACKAGES += python3-markdown groff-base man-db   # the user's guide as HTML; the manual pages' check
 
-PACKAGES += emscripten chromium   # the program for a browser page (make web) and its tests in headless chromium
+PACKAGES += emscripten chromium nodejs   # the program for a browser page (make web) and its tests, run by node in headless chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -50,7 +50,8 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 	@# npm for the browser tests' driver, unless a node of another packager brought its own
-	@command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends npm
+	@command -v npm >/dev/null || { $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends npm; }
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
