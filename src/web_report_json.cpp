@@ -3,26 +3,9 @@
 #include <cstdio>
 
 #include "platform/graphics/fill_patterns.h"
+#include "platform/text/json_string.h"
 
 namespace {
-
-// A JSON string of UTF-8 text.
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 template <typename T, typename F>
 std::string array(const std::vector<T>& items, F item) {
@@ -45,7 +28,7 @@ std::string chartJson(const ReportChart& c) {
   auto label = [](const ChartLabel& l) {
     return "{\"tick\":" + std::string(l.kind == ChartLabel::Tick ? "true" : "false") +
            ",\"x\":" + std::to_string(l.x) + ",\"y\":" + std::to_string(l.y) +
-           ",\"text\":" + quoted(l.text) + "}";
+           ",\"text\":" + jsonString(l.text) + "}";
   };
   auto block = [](const ChartBlock& b) {
     return "[" + std::to_string(b.left) + "," + std::to_string(b.top) + "," +
@@ -69,19 +52,20 @@ std::string chartJson(const ReportChart& c) {
 
 std::string reportJson(const PrintedReport& r) {
   auto scale = [](const ReportScale& s) {
-    return "{\"name\":" + quoted(s.name) + ",\"score\":" + std::to_string(s.score) +
+    return "{\"name\":" + jsonString(s.name) + ",\"score\":" + std::to_string(s.score) +
            ",\"leading\":" + (s.leading ? "true" : "false") + "}";
   };
   auto section = [](const ReportSection& s) {
-    return "{\"heading\":" + array(s.heading, quoted) +
-           ",\"paragraphs\":" + array(s.paragraphs, quoted) + "}";
+    return "{\"heading\":" + array(s.heading, jsonString) +
+           ",\"paragraphs\":" + array(s.paragraphs, jsonString) + "}";
   };
   const char* part = r.part == ReportPart::Chart  ? "chart"
                      : r.part == ReportPart::Text ? "text"
                                                   : "whole";
-  return "{\"title\":" + quoted(r.programTitle) + ",\"version\":" + quoted(r.programVersion) +
-         ",\"name\":" + quoted(r.personName) + ",\"date\":" + quoted(r.testDate) +
-         ",\"sex\":" + quoted(r.sex) + ",\"scales\":" + array(r.scales, scale) +
-         ",\"chartTitle\":" + quoted(r.chartTitle) + ",\"chart\":" + chartJson(r.chart) +
-         ",\"sections\":" + array(r.sections, section) + ",\"part\":\"" + part + "\"}";
+  return "{\"title\":" + jsonString(r.programTitle) +
+         ",\"version\":" + jsonString(r.programVersion) + ",\"name\":" + jsonString(r.personName) +
+         ",\"date\":" + jsonString(r.testDate) + ",\"sex\":" + jsonString(r.sex) +
+         ",\"scales\":" + array(r.scales, scale) + ",\"chartTitle\":" + jsonString(r.chartTitle) +
+         ",\"chart\":" + chartJson(r.chart) + ",\"sections\":" + array(r.sections, section) +
+         ",\"part\":\"" + part + "\"}";
 }

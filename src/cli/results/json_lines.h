@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "cli/results/result_rows.h"
-
-// text as a JSON string, quotes included.
-std::string jsonString(std::string_view utf8);
+#include "platform/text/json_string.h"
 
 // {"number":1,"date":"1995-06-05","name":"Ян","sex":"м","scores":{"Природа":3,...},
 //  "leading":["Знаковая система"]}; "date" is null for a day the calendar does
