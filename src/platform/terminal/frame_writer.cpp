@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/terminal/control_sequence.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
 
@@ -27,15 +28,15 @@ std::string cha(int col) {
 }
 
 std::string cuf(int n) {
-  return n == 1 ? "\x1b[C" : "\x1b[" + number(n) + 'C';
+  return csi(n, 'C');
 }
 
 std::string ech(int n) {
-  return n == 1 ? "\x1b[X" : "\x1b[" + number(n) + 'X';
+  return csi(n, 'X');
 }
 
 std::string rep(int n) {
-  return n == 1 ? "\x1b[b" : "\x1b[" + number(n) + 'b';
+  return csi(n, 'b');
 }
 
 // Codes that draw nothing: only their background (and blink) can be seen.

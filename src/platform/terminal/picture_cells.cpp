@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/terminal/control_sequence.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -17,10 +18,6 @@ bool blank(const PictureCell& c) {
 bool alike(const PictureCell& a, const PictureCell& b) {
   if (blank(a) && blank(b)) return a.bg == b.bg;
   return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
-}
-
-std::string csi(int n, char final) {
-  return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
 }
 
 class CellWriter {
