@@ -42,3 +42,12 @@ std::string sgrParams(const CellStyle& from, const CellStyle& to);
 // Foreground colour fg and background colour bg, both 0-15. Where the depth
 // has no bright backgrounds, a bright background shows as its dark form.
 CellStyle styleForColours(int fg, int bg, ColourDepth depth);
+
+// A blank shows no foreground: `want`'s background with the foreground of
+// `fore`, the terminal's current style or that of the glyph drawn after the
+// blank, so that the blank or that glyph needs no SGR for it.
+inline CellStyle blankStyle(CellStyle want, const CellStyle& fore) {
+  want.fg = fore.fg;
+  want.bold = fore.bold;
+  return want;
+}

@@ -134,15 +134,10 @@ bool FrameWriter::styleFits(uint8_t code, uint8_t attr) const {
 
 void FrameWriter::setStyleFor(std::string& out, uint8_t code, uint8_t attr, const CellStyle* then) {
   if (styleFits(code, attr)) return;
-  CellStyle want = tables_->styles[attr];
-  // A blank shows no foreground: it keeps the one the terminal has, or takes
-  // that of the glyph drawn after it on the same background, so that glyph
-  // needs no SGR of its own.
-  if (blankCode(code)) {
-    const CellStyle& fore = then ? *then : style_;
-    want.fg = fore.fg;
-    want.bold = fore.bold;
-  }
+  // A blank keeps the foreground the terminal has, or takes that of the
+  // glyph drawn after it on the same background.
+  CellStyle want = blankCode(code) ? blankStyle(tables_->styles[attr], then ? *then : style_)
+                                   : tables_->styles[attr];
   out += "\x1b[" + sgrParams(style_, want) + 'm';
   style_ = want;
 }

@@ -78,18 +78,15 @@ class CellWriter {
     }
     CellStyle want = styleForColours(cell.fg, cell.bg, terminal_.depth);
     if (blank(cell)) {
-      // A blank shows no foreground: it keeps the pen's, or takes that of
-      // the glyph after it on the same background, which then needs no SGR.
+      // A blank keeps the pen's foreground, or takes that of the glyph after
+      // it on the same background.
       const CellStyle* fore = pen_ ? &*pen_ : nullptr;
       CellStyle then;
       if (e + 1 < static_cast<int>(cells.size()) && cells[e + 1].bg == cell.bg) {
         then = styleForColours(cells[e + 1].fg, cell.bg, terminal_.depth);
         fore = &then;
       }
-      if (fore) {
-        want.fg = fore->fg;
-        want.bold = fore->bold;
-      }
+      if (fore) want = blankStyle(want, *fore);
     }
     std::string glyph;
     appendUtf8(glyph, cell.ch);
