@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/graphics/framebuffer.h"
+
 namespace {
 
-constexpr int kFrameWidth = 640, kFrameHeight = 480;  // the graphics screen, 4:3
 constexpr int kSnapPercent = 95;
 constexpr int kMinWidth = 720, kMinHeight = 540;
 
@@ -18,15 +19,15 @@ WindowSize fourByThree(int w, int h) {
 
 PictureFit fitPicture(int outW, int outH) {
   WindowSize box = fourByThree(outW, outH);
-  int whole = std::min(box.width / kFrameWidth, box.height / kFrameHeight);
-  if (whole > 0 && whole * kFrameHeight * 100 >= box.height * kSnapPercent)
-    box = {whole * kFrameWidth, whole * kFrameHeight};
+  int whole = std::min(box.width / kGraphicsWidth, box.height / kGraphicsHeight);
+  if (whole > 0 && whole * kGraphicsHeight * 100 >= box.height * kSnapPercent)
+    box = {whole * kGraphicsWidth, whole * kGraphicsHeight};
   return {(outW - box.width) / 2, (outH - box.height) / 2, box.width, box.height};
 }
 
 WindowSize firstWindowSize(int usableW, int usableH) {
   int low = usableH * 80 / 100, high = usableH * 90 / 100;
-  int height = high / kFrameHeight * kFrameHeight;
+  int height = high / kGraphicsHeight * kGraphicsHeight;
   if (height < low) height = usableH * 85 / 100;
   height = std::max(height, kMinHeight);
   int width = std::max(kMinWidth, (height * 8 + 3) / 6);
