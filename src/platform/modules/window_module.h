@@ -8,9 +8,10 @@
 
 struct WindowOptions;  // the window host's, whose module takes them as they are
 
-// Opens the window; nullptr and a one-line message in Russian when the module
-// is missing or cannot be loaded (naming the file or the package), or when
-// the window cannot be opened.
+// Opens the window; nullptr and a message when it cannot: one line in
+// Russian when the module is missing or cannot be loaded (naming the file or
+// the package), the window's own in Russian and English when the window
+// cannot be opened.
 std::unique_ptr<Host> openWindowModule(const WindowOptions& options, std::string& error);
 
 // A message for someone who started the program from the desktop and has no
