@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/posix_file.h"
+#include "platform/files/program_folder.h"
 #include "platform/files/system_error_text.h"
 
 namespace {
@@ -59,10 +60,8 @@ std::string userDataFolder(const std::string& xdgDataHome, const std::string& ho
 }
 
 std::string shippedDataFolder() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "";
-  return (exe.parent_path().parent_path() / "share" / "vectorium").string();
+  std::filesystem::path bin = programFolder();
+  return bin.empty() ? "" : (bin.parent_path() / "share" / "vectorium").string();
 }
 
 namespace {

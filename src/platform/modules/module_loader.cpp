@@ -7,6 +7,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/files/program_folder.h"
+
 namespace {
 
 // The Debian packages of the libraries the modules link, for the message
@@ -65,10 +67,8 @@ void* load(const char* file, std::string& cause) {
 }  // namespace
 
 std::vector<std::string> moduleFolders() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  std::filesystem::path bin = exe.parent_path();
+  std::filesystem::path bin = programFolder();
+  if (bin.empty()) return {};
   return {bin.string(), (bin.parent_path() / "lib" / "vectorium").string()};
 }
 
