@@ -46,7 +46,10 @@ std::optional<std::vector<char>> interpretationFor(const std::string& resultsPat
     std::vector<uint8_t> bytes;
     if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes))
       return std::vector<char>(bytes.begin(), bytes.end());
-    if (named) error = unreadableText(path, errno);
+    if (named)
+      error = errno == ENOENT   ? "нет файла толкований " + path
+              : errno == EINVAL ? path + " — не обычный файл"
+                                : "не прочесть " + path + because(errno);
   }
   if (!named) error = "нет файла толкований " + places.front();
   return std::nullopt;
