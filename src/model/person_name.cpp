@@ -29,14 +29,10 @@ uint8_t cyrillicLookAlike(char latin) {
   return b < 128 ? kCyrillicFor[b] : 0;
 }
 
-void cyrillicLookAlikes(std::string& cp866) {
-  for (char& c : cp866)
-    if (uint8_t cyrillic = cyrillicLookAlike(c)) c = static_cast<char>(cyrillic);
-}
-
 void normalizeName() {
   std::string& name = *CurrentTest.personName;
-  cyrillicLookAlikes(name);
+  for (char& c : name)
+    if (uint8_t cyrillic = cyrillicLookAlike(c)) c = static_cast<char>(cyrillic);
 
   bool wordStart = true;
   for (char& c : name) {

@@ -12,10 +12,6 @@
 // K M O P T X a c e k o p x y are А В С Е Н К М О Р Т Х а с е к о р х у.
 uint8_t cyrillicLookAlike(char latin);
 
-// In place on CP866 text: each Latin look-alike becomes its Cyrillic letter;
-// every other byte stays.
-void cyrillicLookAlikes(std::string& cp866);
-
 // The name typed, in CurrentTest.personName, as it is stored: look-alikes
 // made Cyrillic, then each space-separated word given a capital first letter
 // and lower case after it.

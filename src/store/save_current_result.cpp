@@ -28,12 +28,13 @@ const char* failureText(SaveFailure why) {
 
 bool saveCurrentResult() {
   // What the busy notice covers, to be put back before the failed-save box.
-  std::vector<uint8_t> underNotice(80 * 25 * 2);
-  gettext(1, 1, 80, 25, underNotice.data());
+  std::vector<uint8_t> underNotice;
   bool waited = false;
   SaveFailure why;
   bool written = appendResultRecord(
-      [&waited] {
+      [&waited, &underNotice] {
+        underNotice.resize(80 * 25 * 2);
+        gettext(1, 1, 80, 25, underNotice.data());
         drawNotice("Файл kvtfio.dat занят другой программой ..."_cp866);
         bioskey(1);  // shown now, while the save waits
         waited = true;

@@ -33,7 +33,7 @@ bool writeCsvFile(const std::vector<ResultRow>& rows, const std::string& path, s
 int runExport(const ToolContext& tool, int argc, char** argv) {
   bool help, force = false;
   std::optional<std::string> csvPath, xlsxPath;
-  DateSpan span;
+  RecordChoice choice;
   std::string wrong;
   const option options[] = {
       {"csv", required_argument, nullptr, 'c'},   {"xlsx", required_argument, nullptr, 'x'},
@@ -43,12 +43,12 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
     if (code == 'c') csvPath = value;
     if (code == 'x') xlsxPath = value;
     if (code == 'f') force = true;
-    if (wrong.empty()) takeDateOption(code, value, span, wrong);
+    takeChoiceOption(code, value, choice, wrong);
   };
   if (int rc = parseCommandOptions("export", argc, argv, options, take, help)) return rc;
   if (help) return printHelp(kExportHelp);
   if (!wrong.empty()) return usageError("export", wrong);
-  if (backwards(span)) return usageError("export", "--since позже, чем --until");
+  if (std::string e = settleChoice(choice); !e.empty()) return usageError("export", e);
   if (optind < argc) return usageError("export", std::string("лишнее: ") + argv[optind]);
   if (!csvPath && !xlsxPath) return usageError("export", "нужен --csv OUT или --xlsx OUT");
   if ((csvPath && csvPath->empty()) || (xlsxPath && xlsxPath->empty()))
@@ -63,7 +63,7 @@ int runExport(const ToolContext& tool, int argc, char** argv) {
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
   if (!readResultRows(tool.resultsPath, bytes, rows)) return kExitFailed;
-  std::erase_if(rows, [&](const ResultRow& row) { return !inSpan(row, span); });
+  std::erase_if(rows, [&](const ResultRow& row) { return !choiceTakes(choice, row); });
   const OutputSource source = outputSource(tool.resultsPath);
   std::string error;
   if (csvPath &&

@@ -6,7 +6,6 @@
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/json_lines.h"
-#include "cli/results/name_match.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/text_codec.h"
@@ -35,8 +34,7 @@ std::string listLine(const ResultRow& row, size_t numberWidth, size_t nameWidth)
 
 int runList(const ToolContext& tool, int argc, char** argv) {
   bool help, json = false;
-  std::optional<std::string> grep;
-  DateSpan span;
+  RecordChoice choice;
   std::string wrong;
   const option options[] = {{"json", no_argument, nullptr, 'j'},
                             {"grep", required_argument, nullptr, 'g'},
@@ -45,25 +43,13 @@ int runList(const ToolContext& tool, int argc, char** argv) {
                             {nullptr, 0, nullptr, 0}};
   auto take = [&](int code, const char* value) {
     if (code == 'j') json = true;
-    if (code == 'g') grep = value;
-    if (wrong.empty()) takeDateOption(code, value, span, wrong);
+    takeChoiceOption(code, value, choice, wrong);
   };
   if (int rc = parseCommandOptions("list", argc, argv, options, take, help)) return rc;
   if (help) return printHelp(kListHelp);
   if (!wrong.empty()) return usageError("list", wrong);
-  if (backwards(span)) return usageError("list", "--since позже, чем --until");
+  if (std::string e = settleChoice(choice); !e.empty()) return usageError("list", e);
   if (optind < argc) return usageError("list", std::string("лишнее: ") + argv[optind]);
-
-  // A text with a character that no name can hold matches nothing, but is
-  // no error.
-  std::optional<std::string> folded;
-  bool matchesNothing = false;
-  if (grep) {
-    if (!isValidUtf8(*grep)) return usageError("list", "текст --grep не в UTF-8");
-    std::optional<std::string> text = utf8ToCp866(*grep);
-    matchesNothing = !text;
-    folded = foldName(text.value_or(""));
-  }
 
   std::vector<uint8_t> bytes;
   std::vector<ResultRow> rows;
@@ -71,8 +57,7 @@ int runList(const ToolContext& tool, int argc, char** argv) {
   std::vector<const ResultRow*> shown;
   size_t nameWidth = 0;
   for (const ResultRow& row : rows) {
-    if (matchesNothing || (folded && !nameContains(row.name, *folded)) || !inSpan(row, span))
-      continue;
+    if (!choiceTakes(choice, row)) continue;
     shown.push_back(&row);
     nameWidth = std::max(nameWidth, row.name.size());  // one CP866 byte, one character
   }

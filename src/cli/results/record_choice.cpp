@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "cli/results/name_match.h"
+#include "cli/results/text_codec.h"
 #include "model/results_file_format.h"
 
 namespace {
@@ -45,28 +47,42 @@ std::optional<CalendarDate> parseDate(const std::string& text) {
   return std::nullopt;
 }
 
-bool takeDateOption(int code, const char* value, DateSpan& span, std::string& error) {
-  if (code != 's' && code != 'u') return true;
+void takeChoiceOption(int code, const char* value, RecordChoice& choice, std::string& error) {
+  if (code == 'g') choice.grep = value;
+  if ((code != 's' && code != 'u') || !error.empty()) return;
   std::optional<CalendarDate> date = parseDate(value);
   if (!date) {
     error = std::string(code == 's' ? "--since" : "--until") + ": не дата: " + value +
             " (нужно ДД.ММ.ГГГГ или ГГГГ-ММ-ДД)";
-    return false;
+    return;
   }
-  (code == 's' ? span.since : span.until) = date;
-  return true;
+  (code == 's' ? choice.span.since : choice.span.until) = date;
 }
 
-bool inSpan(const ResultRow& row, const DateSpan& span) {
+std::string settleChoice(RecordChoice& choice) {
+  const DateSpan& span = choice.span;
+  if (span.since && span.until && compare(*span.since, *span.until) > 0)
+    return "--since позже, чем --until";
+  if (choice.grep) {
+    if (!isValidUtf8(*choice.grep)) return "текст --grep не в UTF-8";
+    // A text with a character that no name can hold matches nothing, but
+    // is no error.
+    std::optional<std::string> text = utf8ToCp866(*choice.grep);
+    choice.matchesNothing = !text;
+    choice.folded = foldName(text.value_or(""));
+  }
+  return {};
+}
+
+bool choiceTakes(const RecordChoice& choice, const ResultRow& row) {
+  if (choice.matchesNothing || (choice.folded && !nameContains(row.name, *choice.folded)))
+    return false;
+  const DateSpan& span = choice.span;
   if (!span.since && !span.until) return true;
   std::optional<CalendarDate> date = calendarDate(row);
   if (!date) return false;
   return (!span.since || compare(*date, *span.since) >= 0) &&
          (!span.until || compare(*date, *span.until) <= 0);
-}
-
-bool backwards(const DateSpan& span) {
-  return span.since && span.until && compare(*span.since, *span.until) > 0;
 }
 
 std::string spanText(const DateSpan& span) {

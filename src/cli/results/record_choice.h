@@ -17,16 +17,26 @@ struct DateSpan {
 // anything else or a day the calendar lacks.
 std::optional<CalendarDate> parseDate(const std::string& text);
 
-// Takes --since and --until (codes 's' and 'u') into span; false after a
-// usage message for a wrong date, with error set to it.
-bool takeDateOption(int code, const char* value, DateSpan& span, std::string& error);
+// The records a command takes by their dates and names.
+struct RecordChoice {
+  DateSpan span;
+  std::optional<std::string> grep;    // the --grep text as typed, UTF-8
+  std::optional<std::string> folded;  // grep in CP866, folded, once settled
+  bool matchesNothing = false;        // grep holds a character no name can
+};
 
-// Whether a record's date lies in the span; a date the calendar lacks lies
+// Takes --grep, --since and --until (codes 'g', 's' and 'u') into choice;
+// the first wrong date sets error to its usage message.
+void takeChoiceOption(int code, const char* value, RecordChoice& choice, std::string& error);
+
+// Checks the choice as a whole and makes its --grep text ready to match:
+// the usage message for what is wrong (--since after --until, a text not in
+// UTF-8), else empty.
+std::string settleChoice(RecordChoice& choice);
+
+// Whether a settled choice takes the record; a date the calendar lacks lies
 // in no span but the open one.
-bool inSpan(const ResultRow& row, const DateSpan& span);
-
-// --since after --until: no day lies in the span.
-bool backwards(const DateSpan& span);
+bool choiceTakes(const RecordChoice& choice, const ResultRow& row);
 
 // The span in words, "с 01.09.2026 по 30.09.2026"; empty when open.
 std::string spanText(const DateSpan& span);

@@ -10,7 +10,6 @@
 #include "cli/results/commands.h"
 #include "cli/results/file_place.h"
 #include "cli/results/group_summary.h"
-#include "cli/results/name_match.h"
 #include "cli/results/output_file.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
@@ -47,7 +46,10 @@ std::optional<std::vector<char>> interpretationFor(const std::string& resultsPat
     std::vector<uint8_t> bytes;
     if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes))
       return std::vector<char>(bytes.begin(), bytes.end());
-    if (named) error = unreadableText(path, errno);
+    if (named)
+      error = errno == ENOENT   ? "нет файла толкований " + path
+              : errno == EINVAL ? path + " — не обычный файл"
+                                : "не прочесть " + path + because(errno);
   }
   if (!named) error = "нет файла толкований " + places.front();
   return std::nullopt;
@@ -79,9 +81,9 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
 
 int runReport(const ToolContext& tool, int argc, char** argv) {
   bool help, force = false;
-  std::optional<std::string> grep, textPath;
+  std::optional<std::string> textPath;
   Paper paper = Paper::A4;
-  DateSpan span;
+  RecordChoice choice;
   std::string wrong;
   const option options[] = {{"grep", required_argument, nullptr, 'g'},
                             {"since", required_argument, nullptr, 's'},
@@ -91,7 +93,6 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
                             {"force", no_argument, nullptr, 'f'},
                             {nullptr, 0, nullptr, 0}};
   auto take = [&](int code, const char* value) {
-    if (code == 'g') grep = value;
     if (code == 't') textPath = value;
     if (code == 'f') force = true;
     if (code == 'p') {
@@ -100,7 +101,7 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
       else if (wrong.empty())
         wrong = std::string("--paper: нужно a4 или letter, а не ") + value;
     }
-    if (wrong.empty()) takeDateOption(code, value, span, wrong);
+    takeChoiceOption(code, value, choice, wrong);
   };
   if (int rc = parseCommandOptions("report", argc, argv, options, take, help)) return rc;
   if (help) return printHelp(kReportHelp);
@@ -114,12 +115,7 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
     if (!n) return usageError("report", std::string("не номер записи: ") + argv[i]);
     numbers.push_back(*n);
   }
-  if (backwards(span)) return usageError("report", "--since позже, чем --until");
-  std::optional<std::string> folded;
-  if (grep) {
-    if (!isValidUtf8(*grep)) return usageError("report", "текст --grep не в UTF-8");
-    folded = foldName(utf8ToCp866(*grep).value_or(std::string(1, '\0')));
-  }
+  if (std::string e = settleChoice(choice); !e.empty()) return usageError("report", e);
   if (sameFile(out, tool.resultsPath))
     return failure(out + " — это сам файл результатов; отчёт пишется в другой файл");
 
@@ -133,8 +129,7 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   for (const ResultRow& row : rows) {
     bool named =
         numbers.empty() || std::find(numbers.begin(), numbers.end(), row.number) != numbers.end();
-    if (named && inSpan(row, span) && (!folded || nameContains(row.name, *folded)))
-      chosen.push_back(&row);
+    if (named && choiceTakes(choice, row)) chosen.push_back(&row);
   }
   if (chosen.empty()) return failure("ни одна запись не подходит; отчёт не записан");
 
@@ -144,8 +139,9 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
     if (textPath) return failure(error);
     std::fprintf(stderr, "%s: %s; отчёт без толкований\n", kToolName, error.c_str());
   }
-  std::string selection = spanText(span);
-  if (grep) selection += (selection.empty() ? "" : ", ") + std::string("с «") + *grep + "» в имени";
+  std::string selection = spanText(choice.span);
+  if (choice.grep)
+    selection += (selection.empty() ? "" : ", ") + std::string("с «") + *choice.grep + "» в имени";
   if (!numbers.empty()) selection += (selection.empty() ? "" : ", ") + std::string("по номерам");
   const OutputSource source = outputSource(tool.resultsPath);
   if (!writeOutputFile(

@@ -182,7 +182,10 @@ TEST_F(ReportCommand, WrongCallsAndNothingChosenAreSaidAndWriteNothing) {
       {{"report", "x.pdf", "0"}, 2, "не номер записи: 0"},
       {{"report", "x.pdf", "31"}, 1, "нет записи 31: в файле 30 записей"},
       {{"report", "x.pdf", "--grep", "Петров"}, 1, "ни одна запись не подходит"},
-      {{"report", "x.pdf", "--text", "нет.dat"}, 1, "нет.dat"},
+      {{"report", "x.pdf", "--grep", "Ω"}, 1, "ни одна запись не подходит"},  // no name holds it
+      {{"report", "x.pdf", "--grep", "\xff"}, 2, "текст --grep не в UTF-8"},
+      {{"report", "x.pdf", "--text", "нет.dat"}, 1, "нет файла толкований нет.dat"},
+      {{"report", "x.pdf", "--text", "."}, 1, ". — не обычный файл"},
       {{"report", "kvtfio.dat", "--force"}, 1, "это сам файл результатов"},
   };
   for (const Case& c : cases) {
