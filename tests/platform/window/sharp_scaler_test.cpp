@@ -98,7 +98,9 @@ TEST(SharpScaler, TheAffectedAreaHoldsEveryPixelAChangeTouchesAndLittleMore) {
   for (int y = 0; y < boxH; ++y)
     for (int x = 0; x < boxW; ++x) {
       bool in = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
-      if (!in) ASSERT_EQ(a[y * boxW + x], b[y * boxW + x]) << x << "," << y << " changed outside";
+      if (!in) {
+        ASSERT_EQ(a[y * boxW + x], b[y * boxW + x]) << x << "," << y << " changed outside";
+      }
     }
   // The change's own size, plus at most the pixel straddling each edge.
   EXPECT_LE(area.width, changed.width * boxW / w + 2);
