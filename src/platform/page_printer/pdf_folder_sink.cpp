@@ -83,10 +83,6 @@ std::string reportFileStem(const PrintedReport& report) {
   return name + "_" + fileDate(report.testDate);
 }
 
-std::string PdfFolderSink::deliveredTo() const {
-  return "Напечатано: " + shownPath(written_);
-}
-
 bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::string& cause) {
   std::filesystem::path dir = folder_.empty() ? "." : folder_;
   std::error_code ec;
@@ -106,8 +102,11 @@ bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::str
     else
       name =
           reportFileStem(*report()) + (tries == 0 ? "" : "-" + std::to_string(tries + 1)) + ".pdf";
-    written_ = (dir / name).string();
-    if (writeNewFile(written_, pdf, err)) return true;
+    const std::string path = (dir / name).string();
+    if (writeNewFile(path, pdf, err)) {
+      reportPrintDelivery("Напечатано: " + shownPath(path));
+      return true;
+    }
     if (err != EEXIST) {
       cause = systemErrorText(err);
       return false;

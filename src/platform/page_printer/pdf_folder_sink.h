@@ -16,11 +16,9 @@ class PdfFolderSink : public PdfJobSink {
 
  protected:
   bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
-  std::string deliveredTo() const override;
 
  private:
   std::string folder_;
-  std::string written_;    // the last file made
   unsigned sequence_ = 0;  // the jobs of this run
 };
 

@@ -53,11 +53,7 @@ void PdfJobSink::printReport(const PrintedReport& report) {
 
 void PdfJobSink::handOn(const std::string& pdf, const std::string& title) {
   std::string cause;
-  if (deliver(pdf, title, cause)) {
-    // A destination that hands the job on beside the program says it later.
-    if (std::string where = deliveredTo(); !where.empty()) reportPrintDelivery(where);
-  } else
-    reportPrintFailure(destination_, cause);
+  if (!deliver(pdf, title, cause)) reportPrintFailure(destination_, cause);
 }
 
 void PdfJobSink::abandonJob() {

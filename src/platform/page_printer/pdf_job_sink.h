@@ -35,13 +35,12 @@ class PdfJobSink : public PrinterSink {
   void printReport(const PrintedReport& report) override;
 
  protected:
-  // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
+  // Hands a job's PDF on and says where it went (reportPrintDelivery), now
+  // or, for a destination that hands it on beside the program, once it has
+  // ended; false and the cause in Russian (UTF-8) when it cannot.
   virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
   // The --printer destination, for what is said of a job.
   const std::string& destination() const { return destination_; }
-  // Where the job deliver handed on went, for the user ("Напечатано: FILE");
-  // empty when the destination says it once the job has ended.
-  virtual std::string deliveredTo() const = 0;
   // The report being delivered, nullptr for a job of bytes.
   const PrintedReport* report() const { return report_; }
 
