@@ -12,7 +12,6 @@
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"
-#include "print/job_hand_on.h"
 #include "print/printer_box.h"
 #include "print/result_report.h"
 #include "results/interpretation_text.h"
@@ -176,17 +175,11 @@ void sayWhereItWent(std::string where) {
     delay(kPollMs);
 }
 
-// A printer that lays out pages: the chosen part of the report, one job.
-void printReportPart(int choice) {
-  ReportPart part = choice == kChartItem  ? ReportPart::Chart
-                    : choice == kTextItem ? ReportPart::Text
-                                          : ReportPart::Whole;
-  printReport(resultReport(CurrentTest, readInterpretationFile(), part));
-  if (!waitForJobHandedOn()) return;  // given up: nothing more to say
-  if (auto f = takePrintFailure())
-    showFailedJob(*f);
-  else if (auto where = takePrintDelivery())
-    sayWhereItWent(*where);
+// The part of the report a choice of the menu asks for.
+ReportPart reportPart(int choice) {
+  return choice == kChartItem  ? ReportPart::Chart
+         : choice == kTextItem ? ReportPart::Text
+                               : ReportPart::Whole;
 }
 
 }  // namespace
@@ -240,17 +233,19 @@ void printResults() {
   sayLateFailedJobs();
   takePrintDelivery();  // one said before this job is not this job's
   if (printerTakesReports()) {
-    printReportPart(choice);
-    return;
-  }
-  if (choice != kChartItem) {
-    printText();
-    if (!printJobWentOut() || givenUp) return;
-  }
-  if (choice == kBothItems) turnSheet();
-  if (choice != kTextItem) {
-    printChart();
+    // A printer that lays out pages: the chosen part of the report, one job.
+    printReport(resultReport(CurrentTest, readInterpretationFile(), reportPart(choice)));
     if (!printJobWentOut()) return;
+  } else {
+    if (choice != kChartItem) {
+      printText();
+      if (!printJobWentOut() || givenUp) return;
+    }
+    if (choice == kBothItems) turnSheet();
+    if (choice != kTextItem) {
+      printChart();
+      if (!printJobWentOut()) return;
+    }
   }
   if (auto where = takePrintDelivery()) sayWhereItWent(*where);
 }
