@@ -9,6 +9,7 @@
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
 #include "print/job_hand_on.h"
+#include "print/shown_end.h"
 #include "tui/notice_box.h"
 
 namespace {
@@ -24,10 +25,8 @@ const std::string kHeldLead = "Печать отложена: "_cp866;
 // the left to fit the first line; a longer cause goes on in further lines, broken at spaces.
 std::string noticeText(const PrintFailure& f) {
   const std::string& lead = f.held ? kHeldLead : kLead;
-  std::string dest = f.destination;
-  const size_t room = kLineMax - lead.size() - 2;
-  if (dest.size() > room) dest = "..." + dest.substr(dest.size() - (room - 3));
-  const std::string whole = lead + dest + " - " + f.cause;
+  const std::string whole =
+      lead + shownEnd(f.destination, kLineMax - lead.size() - 2) + " - " + f.cause;
   std::string text;
   for (size_t lines = 1, at = 0;; ++lines) {  // at: where the line starts
     size_t end = std::min(whole.size(), at + kLineMax);

@@ -14,6 +14,7 @@
 #include "print/failed_job_notice.h"
 #include "print/printer_box.h"
 #include "print/result_report.h"
+#include "print/shown_end.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
@@ -164,13 +165,12 @@ void printChart() {
 
 // "Напечатано: FILE" on the hint line for a moment; a key ends it at once
 // and is left for the menu.
-void sayWhereItWent(std::string where) {
-  if (where.size() > kHintChars) where = "..." + where.substr(where.size() - (kHintChars - 3));
+void sayWhereItWent(const std::string& where) {
   textattr(kHintAttr);
   gotoxy(3, 24);
   cprintf("%-*s", static_cast<int>(kHintChars + 2), "");
   gotoxy(4, 24);
-  cputs(where.c_str());
+  cputs(shownEnd(where, kHintChars).c_str());
   for (unsigned waited = 0; waited < kDeliveryHintMs && !bioskey(1); waited += kPollMs)
     delay(kPollMs);
 }
