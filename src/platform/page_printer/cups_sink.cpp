@@ -242,7 +242,8 @@ CupsSink::~CupsSink() {
     thread_.detach();
 }
 
-bool CupsSink::deliver(const std::string& pdf, const std::string& title, std::string& cause) {
+bool CupsSink::deliver(const std::string& pdf, const std::string& title, const PrintedReport*,
+                       std::string& cause) {
   endLastSubmission();
   auto s = std::make_shared<Submission>();
   s->queue = queue_;

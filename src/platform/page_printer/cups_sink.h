@@ -43,7 +43,8 @@ class CupsSink : public PdfJobSink {
   // Starts the job's submission on its thread, after the last one's has
   // ended; where it went is said once it has ended. False only when no
   // thread can be had.
-  bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
+  bool deliver(const std::string& pdf, const std::string& title, const PrintedReport* report,
+               std::string& cause) override;
 
  private:
   // Joins the last submission's thread, which has ended or is ending.

@@ -15,7 +15,8 @@ class PdfFolderSink : public PdfJobSink {
       : PdfJobSink("pdf:" + folder, paper, layout), folder_(std::move(folder)) {}
 
  protected:
-  bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
+  bool deliver(const std::string& pdf, const std::string& title, const PrintedReport* report,
+               std::string& cause) override;
 
  private:
   std::string folder_;
