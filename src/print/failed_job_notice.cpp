@@ -9,6 +9,7 @@
 #include "platform/screen/console.h"
 #include "platform/text/cp866.h"
 #include "print/job_hand_on.h"
+#include "print/shown_end.h"
 #include "tui/notice_box.h"
 
 namespace {
@@ -24,29 +25,23 @@ const std::string kHeldLead = "Печать отложена: "_cp866;
 // the left to fit the first line; a longer cause goes on in further lines, broken at spaces.
 std::string noticeText(const PrintFailure& f) {
   const std::string& lead = f.held ? kHeldLead : kLead;
-  std::string dest = f.destination;
-  const size_t room = kLineMax - lead.size() - 2;
-  if (dest.size() > room) dest = "..." + dest.substr(dest.size() - (room - 3));
-  const std::string whole = lead + dest + " - " + f.cause;
+  const std::string whole =
+      lead + shownEnd(f.destination, kLineMax - lead.size() - 2) + " - " + f.cause;
   std::string text;
-  size_t lines = 1, lineStart = 0, at = 0;
-  while (at < whole.size()) {
-    size_t end = std::min(whole.size(), lineStart + kLineMax);
+  for (size_t lines = 1, at = 0;; ++lines) {  // at: where the line starts
+    size_t end = std::min(whole.size(), at + kLineMax);
     if (end < whole.size()) {
       const size_t space = whole.rfind(' ', end);
-      if (space != std::string::npos && space > lineStart) end = space;
+      if (space != std::string::npos && space > at) end = space;
     }
     text.append(whole, at, end - at);
-    at = end;
-    while (at < whole.size() && whole[at] == ' ') ++at;
-    if (at >= whole.size()) break;
+    at = whole.find_first_not_of(' ', end);
+    if (at == std::string::npos) break;
     if (lines == kLinesMax) {
       text.replace(text.size() - std::min<size_t>(3, text.size()), 3, "...");
       break;
     }
     text += '\n';
-    ++lines;
-    lineStart = at;
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include "platform/printer/printer.h"
 #include "platform/text/cp866.h"
 #include "print/printer_box.h"
+#include "print/shown_end.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ constexpr size_t kLineWidth = 39;
 // the column that centres it.
 void drawHandOnBox(PrinterBoxSave& saved, const std::string& destination, const char* hint) {
   const std::string lead = "Передаётся в "_cp866;
-  std::string dest = destination;
-  if (lead.size() + dest.size() > kLineWidth)
-    dest = "..." + dest.substr(dest.size() - (kLineWidth - lead.size() - 3));
-  const std::string title = lead + dest;
+  const std::string title = lead + shownEnd(destination, kLineWidth - lead.size());
   drawPrinterBox(saved, title.c_str(), 21 + static_cast<int>((kLineWidth - title.size()) / 2),
                  hint);
 }

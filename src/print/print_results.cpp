@@ -12,9 +12,9 @@
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"
-#include "print/job_hand_on.h"
 #include "print/printer_box.h"
 #include "print/result_report.h"
+#include "print/shown_end.h"
 #include "results/interpretation_text.h"
 #include "results/result_chart.h"
 #include "tui/draw_box.h"
@@ -165,28 +165,21 @@ void printChart() {
 
 // "Напечатано: FILE" on the hint line for a moment; a key ends it at once
 // and is left for the menu.
-void sayWhereItWent(std::string where) {
-  if (where.size() > kHintChars) where = "..." + where.substr(where.size() - (kHintChars - 3));
+void sayWhereItWent(const std::string& where) {
   textattr(kHintAttr);
   gotoxy(3, 24);
   cprintf("%-*s", static_cast<int>(kHintChars + 2), "");
   gotoxy(4, 24);
-  cputs(where.c_str());
+  cputs(shownEnd(where, kHintChars).c_str());
   for (unsigned waited = 0; waited < kDeliveryHintMs && !bioskey(1); waited += kPollMs)
     delay(kPollMs);
 }
 
-// A printer that lays out pages: the chosen part of the report, one job.
-void printReportPart(int choice) {
-  ReportPart part = choice == kChartItem  ? ReportPart::Chart
-                    : choice == kTextItem ? ReportPart::Text
-                                          : ReportPart::Whole;
-  printReport(resultReport(CurrentTest, readInterpretationFile(), part));
-  if (!waitForJobHandedOn()) return;  // given up: nothing more to say
-  if (auto f = takePrintFailure())
-    showFailedJob(*f);
-  else if (auto where = takePrintDelivery())
-    sayWhereItWent(*where);
+// The part of the report a choice of the menu asks for.
+ReportPart reportPart(int choice) {
+  return choice == kChartItem  ? ReportPart::Chart
+         : choice == kTextItem ? ReportPart::Text
+                               : ReportPart::Whole;
 }
 
 }  // namespace
@@ -240,17 +233,19 @@ void printResults() {
   sayLateFailedJobs();
   takePrintDelivery();  // one said before this job is not this job's
   if (printerTakesReports()) {
-    printReportPart(choice);
-    return;
-  }
-  if (choice != kChartItem) {
-    printText();
-    if (!printJobWentOut() || givenUp) return;
-  }
-  if (choice == kBothItems) turnSheet();
-  if (choice != kTextItem) {
-    printChart();
+    // A printer that lays out pages: the chosen part of the report, one job.
+    printReport(resultReport(CurrentTest, readInterpretationFile(), reportPart(choice)));
     if (!printJobWentOut()) return;
+  } else {
+    if (choice != kChartItem) {
+      printText();
+      if (!printJobWentOut() || givenUp) return;
+    }
+    if (choice == kBothItems) turnSheet();
+    if (choice != kTextItem) {
+      printChart();
+      if (!printJobWentOut()) return;
+    }
   }
   if (auto where = takePrintDelivery()) sayWhereItWent(*where);
 }

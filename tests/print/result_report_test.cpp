@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,9 @@
 #include "platform/text/cp866.h"
 #include "results/interpretation_text.h"
 #include "support/pc_test.h"
+#include "support/shipped_interpretation.h"
 
 namespace {
-
-std::vector<char> shippedInterpretation() {
-  std::ifstream in(INTERPRETATION_FILE, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ResultReport : public PcTest {};
 

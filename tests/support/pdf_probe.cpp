@@ -60,6 +60,17 @@ std::vector<bool> readPbm(const std::string& path, int& width, int& height) {
   return dots;
 }
 
+// The rows of the table a tool prints under a heading and its rule.
+std::vector<std::string> tableRows(const std::string& command) {
+  std::istringstream table(run(command));
+  std::vector<std::string> rows;
+  std::string line;
+  std::getline(table, line);
+  std::getline(table, line);
+  while (std::getline(table, line)) rows.push_back(line);
+  return rows;
+}
+
 // A folder of its own for the tools' files, gone with the object.
 struct ToolFolder {
   ToolFolder() {
@@ -147,11 +158,7 @@ std::string pdfTitle(const std::string& pdf) {
 
 std::vector<PdfImage> pdfImages(const std::string& pdf) {
   std::vector<PdfImage> images;
-  std::istringstream list(run("pdfimages -list " + quoted(pdf)));
-  std::string line;
-  std::getline(list, line);
-  std::getline(list, line);  // the heading and its rule
-  while (std::getline(list, line)) {
+  for (const std::string& line : tableRows("pdfimages -list " + quoted(pdf))) {
     std::istringstream f(line);
     PdfImage image{};
     int num = 0, comp = 0;
@@ -197,13 +204,9 @@ int pdfPageCount(const std::string& pdf) {
 
 std::vector<PdfFont> pdfFonts(const std::string& pdf) {
   std::vector<PdfFont> fonts;
-  std::istringstream list(run("pdffonts " + quoted(pdf)));
-  std::string line;
-  std::getline(list, line);
-  std::getline(list, line);  // the heading and its rule
   static const std::regex row(
       R"re((\S+)\s+(.+?)\s+(\S+)\s+(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*)re");
-  while (std::getline(list, line)) {
+  for (const std::string& line : tableRows("pdffonts " + quoted(pdf))) {
     std::smatch m;
     if (std::regex_match(line, m, row)) fonts.push_back({m[1], m[2], m[4] == "yes", m[5] == "yes"});
   }

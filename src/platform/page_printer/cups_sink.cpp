@@ -242,7 +242,8 @@ CupsSink::~CupsSink() {
     thread_.detach();
 }
 
-bool CupsSink::deliver(const std::string& pdf, const std::string& title, std::string& cause) {
+bool CupsSink::deliver(const std::string& pdf, const std::string& title, const PrintedReport*,
+                       std::string& cause) {
   endLastSubmission();
   auto s = std::make_shared<Submission>();
   s->queue = queue_;
@@ -277,10 +278,13 @@ std::optional<std::string> CupsSink::jobUnderWay() {
   }
   if (thread_.joinable()) thread_.join();
   const std::shared_ptr<Submission> s = std::exchange(submission_, nullptr);
-  if (!s->givenUp && s->outcome == Outcome::Failed) reportPrintFailure(destination(), s->cause);
-  if (!s->givenUp && s->outcome == Outcome::Held) reportPrintHeld(destination(), s->cause);
-  if (!s->givenUp && s->outcome == Outcome::Printed)
+  if (s->givenUp) return std::nullopt;
+  if (s->outcome == Outcome::Printed)
     reportPrintDelivery("Отправлено на принтер: " + s->printer);
+  else if (s->outcome == Outcome::Held)
+    reportPrintHeld(destination(), s->cause);
+  else
+    reportPrintFailure(destination(), s->cause);
   return std::nullopt;
 }
 

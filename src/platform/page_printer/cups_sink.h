@@ -41,10 +41,10 @@ class CupsSink : public PdfJobSink {
 
  protected:
   // Starts the job's submission on its thread, after the last one's has
-  // ended; false only when no thread can be had.
-  bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
-  // Said when the submission has ended, with the printer that took it.
-  std::string deliveredTo() const override { return ""; }
+  // ended; where it went is said once it has ended. False only when no
+  // thread can be had.
+  bool deliver(const std::string& pdf, const std::string& title, const PrintedReport* report,
+               std::string& cause) override;
 
  private:
   // Joins the last submission's thread, which has ended or is ending.

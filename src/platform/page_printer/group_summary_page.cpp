@@ -14,8 +14,7 @@ constexpr double kChartWidthPt = 420;
 void line(PageCursor& page, const std::string& markup, double size = 12, double gap = 3) {
   TextLayout text =
       layoutText(page.cr(), markup, {.face = Face::Sans, .size = size}, page.width(), true);
-  showLayout(page.cr(), text.get(), page.left(), page.y());
-  page.advance(layoutHeight(text.get()) + gap);
+  page.place(text.get(), page.left(), gap);
 }
 
 void rule(PageCursor& page) {
@@ -43,13 +42,11 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
   TextLayout title =
       layoutText(cr, summary.programTitle,
                  {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
-  showLayout(cr, title.get(), page.left(), page.y());
-  page.advance(layoutHeight(title.get()) + 1);
+  page.place(title.get(), page.left(), 1);
   TextLayout subtitle =
       layoutText(cr, "Сводка по группе",
                  {.face = Face::SansBold, .size = 14, .align = PANGO_ALIGN_CENTER}, page.width());
-  showLayout(cr, subtitle.get(), page.left(), page.y());
-  page.advance(layoutHeight(subtitle.get()) + 8);
+  page.place(subtitle.get(), page.left(), 8);
   rule(page);
   page.advance(12);
 
@@ -88,14 +85,12 @@ void drawGroupSummaryPage(PageCursor& page, const GroupSummary& summary) {
     tie += "; в этой группе таких нет.";
   TextLayout note =
       layoutText(cr, tie, {.face = Face::Serif, .size = 11.5, .justify = true}, page.width());
-  showLayout(cr, note.get(), page.left(), page.y());
-  page.advance(layoutHeight(note.get()) + 18);
+  page.place(note.get(), page.left(), 18);
 
   TextLayout chartTitle =
       layoutText(cr, "Средние баллы группы",
                  {.face = Face::SansBold, .size = 14, .align = PANGO_ALIGN_CENTER}, page.width());
-  showLayout(cr, chartTitle.get(), page.left(), page.y());
-  page.advance(layoutHeight(chartTitle.get()) + 8);
+  page.place(chartTitle.get(), page.left(), 8);
   std::vector<std::string> names;
   for (const GroupScale& scale : summary.scales) names.push_back(scale.name);
   const double width = std::min(kChartWidthPt, page.width());

@@ -18,6 +18,11 @@ PageCursor::PageCursor(cairo_t* cr, Paper paper) : cr_(cr) {
   bottom_ = sheet.heightPt - kBottomMarginPt;
 }
 
+void PageCursor::place(PangoLayout* layout, double x, double gapAfter) {
+  showLayout(cr_, layout, x, y_);
+  y_ += layoutHeight(layout) + gapAfter;
+}
+
 void PageCursor::rule(double x, double width, double level) const {
   cairo_set_source_rgb(cr_, level, level, level);
   cairo_set_line_width(cr_, 0.6);

@@ -3,6 +3,7 @@
 // with its footer: the program's name and version and the page's number.
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <string>
 
@@ -21,6 +22,10 @@ class PageCursor {
   double room() const { return bottom_ - y_; }
   // Pages finished so far.
   int pages() const { return pages_; }
+
+  // Draws a laid-out text with its top left corner at x on the cursor's
+  // line, and moves the cursor past it and gapAfter more.
+  void place(PangoLayout* layout, double x, double gapAfter = 0);
 
   // A thin rule at the cursor from x, width long, in a grey of level (0
   // black, 1 white).

@@ -83,11 +83,8 @@ std::string reportFileStem(const PrintedReport& report) {
   return name + "_" + fileDate(report.testDate);
 }
 
-std::string PdfFolderSink::deliveredTo() const {
-  return "Напечатано: " + shownPath(written_);
-}
-
-bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::string& cause) {
+bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, const PrintedReport* report,
+                            std::string& cause) {
   std::filesystem::path dir = folder_.empty() ? "." : folder_;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -101,13 +98,15 @@ bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, std::str
   for (unsigned tries = 0; tries < kNameTries; ++tries) {
     int err = 0;
     std::string name;
-    if (!report())
+    if (!report)
       name = fileName(local, ++sequence_);
     else
-      name =
-          reportFileStem(*report()) + (tries == 0 ? "" : "-" + std::to_string(tries + 1)) + ".pdf";
-    written_ = (dir / name).string();
-    if (writeNewFile(written_, pdf, err)) return true;
+      name = reportFileStem(*report) + (tries == 0 ? "" : "-" + std::to_string(tries + 1)) + ".pdf";
+    const std::string path = (dir / name).string();
+    if (writeNewFile(path, pdf, err)) {
+      reportPrintDelivery("Напечатано: " + shownPath(path));
+      return true;
+    }
     if (err != EEXIST) {
       cause = systemErrorText(err);
       return false;

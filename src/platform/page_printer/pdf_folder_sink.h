@@ -15,12 +15,11 @@ class PdfFolderSink : public PdfJobSink {
       : PdfJobSink("pdf:" + folder, paper, layout), folder_(std::move(folder)) {}
 
  protected:
-  bool deliver(const std::string& pdf, const std::string& title, std::string& cause) override;
-  std::string deliveredTo() const override;
+  bool deliver(const std::string& pdf, const std::string& title, const PrintedReport* report,
+               std::string& cause) override;
 
  private:
   std::string folder_;
-  std::string written_;    // the last file made
   unsigned sequence_ = 0;  // the jobs of this run
 };
 

@@ -37,7 +37,7 @@ void PdfJobSink::closeJob() {
   if (!writePdf(pages.pages, paper_, title, pdf, cause))
     reportPrintFailure(destination_, cause);
   else
-    handOn(pdf, title);
+    handOn(pdf, title, nullptr);
 }
 
 void PdfJobSink::printReport(const PrintedReport& report) {
@@ -46,18 +46,13 @@ void PdfJobSink::printReport(const PrintedReport& report) {
     reportPrintFailure(destination_, cause);
     return;
   }
-  report_ = &report;
-  handOn(pdf, title);
-  report_ = nullptr;
+  handOn(pdf, title, &report);
 }
 
-void PdfJobSink::handOn(const std::string& pdf, const std::string& title) {
+void PdfJobSink::handOn(const std::string& pdf, const std::string& title,
+                        const PrintedReport* report) {
   std::string cause;
-  if (deliver(pdf, title, cause)) {
-    // A destination that hands the job on beside the program says it later.
-    if (std::string where = deliveredTo(); !where.empty()) reportPrintDelivery(where);
-  } else
-    reportPrintFailure(destination_, cause);
+  if (!deliver(pdf, title, report, cause)) reportPrintFailure(destination_, cause);
 }
 
 void PdfJobSink::abandonJob() {

@@ -35,22 +35,20 @@ class PdfJobSink : public PrinterSink {
   void printReport(const PrintedReport& report) override;
 
  protected:
-  // Hands a job's PDF on; false and the cause in Russian (UTF-8) when it cannot.
-  virtual bool deliver(const std::string& pdf, const std::string& title, std::string& cause) = 0;
+  // Hands a job's PDF on and says where it went (reportPrintDelivery), now
+  // or, for a destination that hands it on beside the program, once it has
+  // ended; false and the cause in Russian (UTF-8) when it cannot. report
+  // is the one the PDF was made of, nullptr for a job of bytes.
+  virtual bool deliver(const std::string& pdf, const std::string& title,
+                       const PrintedReport* report, std::string& cause) = 0;
   // The --printer destination, for what is said of a job.
   const std::string& destination() const { return destination_; }
-  // Where the job deliver handed on went, for the user ("Напечатано: FILE");
-  // empty when the destination says it once the job has ended.
-  virtual std::string deliveredTo() const = 0;
-  // The report being delivered, nullptr for a job of bytes.
-  const PrintedReport* report() const { return report_; }
 
  private:
   std::string destination_;
-  void handOn(const std::string& pdf, const std::string& title);
+  void handOn(const std::string& pdf, const std::string& title, const PrintedReport* report);
 
   Paper paper_;
   PageLayout layout_;
-  const PrintedReport* report_ = nullptr;
   std::vector<uint8_t> job_;
 };

@@ -78,11 +78,12 @@ std::string valueText(double value, ChartValues values) {
   return decimalText(value, values == ChartValues::Whole ? "%.0f" : "%.1f");
 }
 
-}  // namespace
-
-double reportChartHeight(double widthPt) {
+// The height the chart takes widthPt wide, names included.
+double chartHeight(double widthPt) {
   return (kAxisBottomPx - kTopPx) * widthPt / 640 + kNamesPt;
 }
+
+}  // namespace
 
 double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<std::string>& names,
                        double x, double y, double widthPt, ChartValues values) {
@@ -136,5 +137,5 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
       showLayout(cr, name.get(), pageX(centre - (pitch - 6) / 2), pageY(chart.axisY + 5));
     }
   }
-  return reportChartHeight(widthPt);
+  return chartHeight(widthPt);
 }

@@ -18,6 +18,3 @@ enum class ChartValues { Whole, OneDecimal };
 // the height it takes, names included. names are the scales', in scale order.
 double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<std::string>& names,
                        double x, double y, double widthPt, ChartValues values);
-
-// The height drawReportChart takes at that width.
-double reportChartHeight(double widthPt);

@@ -21,12 +21,6 @@ void grey(cairo_t* cr, double level) {
   cairo_set_source_rgb(cr, level, level, level);
 }
 
-// Draws a layout at the cursor and moves past it.
-void place(PageCursor& page, PangoLayout* layout, double x, double gapAfter = 0) {
-  showLayout(page.cr(), layout, x, page.y());
-  page.advance(layoutHeight(layout) + gapAfter);
-}
-
 void rule(PageCursor& page, double x, double width, double level = kGrey) {
   page.rule(x, width, level);
 }
@@ -44,12 +38,12 @@ void drawTitle(PageCursor& page, const PrintedReport& report) {
   TextLayout title =
       layoutText(cr, report.programTitle,
                  {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
-  place(page, title.get(), page.left(), 1);
+  page.place(title.get(), page.left(), 1);
   grey(cr, kGrey);
   TextLayout subtitle =
       layoutText(cr, "Результаты тестирования: профессиональная направленность личности",
                  {.face = Face::Sans, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
-  place(page, subtitle.get(), page.left(), 8);
+  page.place(subtitle.get(), page.left(), 8);
   rule(page, page.left(), page.width());
   page.advance(12);
 }
@@ -60,11 +54,11 @@ void drawPerson(PageCursor& page, const PrintedReport& report, double x, double 
   cairo_t* cr = page.cr();
   grey(cr, kGrey);
   TextLayout label = layoutText(cr, "Фамилия, имя", {.face = Face::Sans, .size = 9.5}, width);
-  place(page, label.get(), x, 1);
+  page.place(label.get(), x, 1);
   grey(cr, 0);
   TextLayout name = layoutText(cr, report.personName.empty() ? "—" : report.personName,
                                {.face = Face::SansBold, .size = 15}, width);
-  place(page, name.get(), x, 6);
+  page.place(name.get(), x, 6);
   std::string leading;
   int top = 0, count = 0;
   for (const ReportScale& scale : report.scales)
@@ -78,7 +72,7 @@ void drawPerson(PageCursor& page, const PrintedReport& report, double x, double 
                       (count > 1 ? "Ведущие шкалы: <b>" : "Ведущая шкала: <b>") + leading +
                       "</b> (" + std::to_string(top) + " из 8)";
   TextLayout factsText = layoutText(cr, facts, {.face = Face::Sans, .size = 12}, width, true);
-  place(page, factsText.get(), x);
+  page.place(factsText.get(), x);
 }
 
 // The scores: scale, score 0-8, the mark of a leading scale, each row one
@@ -89,7 +83,7 @@ void drawScores(PageCursor& page, const PrintedReport& report, double x, double 
   grey(cr, kGrey);
   TextLayout head = layoutText(cr, "Шкала\tБалл", {.face = Face::Sans, .size = 9.5}, width);
   setTabs(head.get(), {scoreAt - 4});
-  place(page, head.get(), x, 2);
+  page.place(head.get(), x, 2);
   rule(page, x, width);
   page.advance(3);
   // Dot leaders from each name to its score, so the row reads as one line
@@ -118,7 +112,7 @@ void drawChart(PageCursor& page, const PrintedReport& report, double x, double w
   TextLayout title =
       layoutText(cr, report.chartTitle,
                  {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
-  place(page, title.get(), x, 6);
+  page.place(title.get(), x, 6);
   std::vector<std::string> names;
   for (const ReportScale& scale : report.scales) names.push_back(scale.name);
   page.advance(drawReportChart(cr, report.chart, names, x, page.y(), width, ChartValues::Whole));
@@ -194,7 +188,7 @@ void continuePage(PageCursor& page, const PrintedReport& report) {
   grey(page.cr(), kGrey);
   TextLayout head = layoutText(page.cr(), report.personName + " — продолжение",
                                {.face = Face::Sans, .size = 10}, page.width());
-  place(page, head.get(), page.left(), 4);
+  page.place(head.get(), page.left(), 4);
   rule(page, page.left(), page.width());
   page.advance(10);
 }
@@ -252,12 +246,12 @@ void drawRemarks(PageCursor& page, const PrintedReport& report) {
   page.advance(std::max(10.0, page.room() - kRemarksPt));  // at the foot of the page
   TextLayout label =
       layoutText(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 11.5}, page.width());
-  place(page, label.get(), page.left(), 16);
+  page.place(label.get(), page.left(), 16);
   rule(page, page.left(), page.width(), 0.55);
   page.advance(14);
   TextLayout signature = layoutText(cr, "Консультант: ____________________   Подпись: ____________",
                                     {.face = Face::Sans, .size = 11.5}, page.width());
-  place(page, signature.get(), page.left());
+  page.place(signature.get(), page.left());
 }
 
 }  // namespace

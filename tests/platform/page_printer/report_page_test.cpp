@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -23,17 +21,13 @@
 #include "print/result_report.h"
 #include "results/interpretation_text.h"
 #include "support/pdf_probe.h"
+#include "support/shipped_interpretation.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using std::string;
 using Scores = std::array<uint8_t, kScaleCount>;
-
-std::vector<char> shippedInterpretation() {
-  std::ifstream in(INTERPRETATION_FILE, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TestRecord knownResult(Scores scores) {
   TestRecord test{};
