@@ -100,7 +100,7 @@ WindowSession::Result WindowSession::startProgram(const std::vector<std::string>
     }
     std::this_thread::sleep_for(kPollEvery);
   }
-  return ::testing::AssertionFailure() << "no window came up";
+  return ::testing::AssertionFailure() << "no window came up; the program said: " << readFile(log);
 }
 
 bool WindowSession::startWindowManager() {
