@@ -18,6 +18,9 @@ enum Scale : int {
 
 extern const char* const scaleNames[kScaleCount];
 
+// The questionnaire's name as its report pages give it, in UTF-8.
+inline constexpr const char* kQuestionnaireTitle = "Векториум опросник";
+
 // Statement A of question q (1..20) is element 2q-2, statement B element 2q-1,
 // so a question's pair can be handed to the list picker as two items.
 extern const char* const questionPairs[2 * kQuestionCount];

@@ -60,7 +60,7 @@ ReportSection reportSection(int scale, const std::vector<std::string>& lines) {
 PrintedReport resultReport(const TestRecord& test, const std::optional<std::vector<char>>& text,
                            ReportPart part) {
   PrintedReport report;
-  report.programTitle = "Векториум опросник";
+  report.programTitle = kQuestionnaireTitle;
   report.programVersion = "Vectorium " VECTORIUM_VERSION;
   report.personName = cp866ToUtf8(test.personName.value_or(""));
   report.testDate = testDateText(test.testDate.day, test.testDate.month,

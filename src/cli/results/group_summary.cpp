@@ -4,12 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "model/questionnaire.h"
 #include "results/result_chart.h"
 #include "version.h"
 
 GroupSummary groupSummary(const std::vector<const ResultRow*>& rows, const std::string& selection) {
   GroupSummary summary;
-  summary.programTitle = "Векториум опросник";
+  summary.programTitle = kQuestionnaireTitle;
   summary.programVersion = "Vectorium " VECTORIUM_VERSION;
   summary.selection = selection;
   summary.persons = static_cast<int>(rows.size());

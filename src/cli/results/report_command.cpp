@@ -17,6 +17,7 @@
 #include "cli/results/text_codec.h"
 #include "cli/results/tool_messages.h"
 #include "cli/results/usage_texts.h"
+#include "model/questionnaire.h"
 #include "model/results_file_format.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
@@ -63,7 +64,7 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
   int writeError = out.ok() ? 0 : errno;
   ReportDocument document(paper,
                           "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
-                          "Векториум опросник", [&](const unsigned char* data, size_t size) {
+                          kQuestionnaireTitle, [&](const unsigned char* data, size_t size) {
                             if (writeError == 0 && !writeWhole(out.get(), {data, size}))
                               writeError = errno;
                             return writeError == 0;
