@@ -64,7 +64,7 @@ build: deps $(BUILD)/build.ninja
 # JavaScript tools with Debian's node modules.
 WEB_BUILD ?= $(BUILD)/web-cmake
 web: build
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -G Ninja \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S src/platform/web -B $(WEB_BUILD) -G Ninja \
 	  -DPC_FONTS_SOURCE=$(abspath $(BUILD))/generated/pc_fonts.cpp -DWEB_OUTPUT=$(abspath $(BUILD))/web
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
