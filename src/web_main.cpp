@@ -19,6 +19,7 @@
 #include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "platform/web/web_host.h"
+#include "web_class_code.h"
 #include "web_report_sink.h"
 
 // The page learns that the program has ended (it keeps what was written
@@ -53,6 +54,7 @@ int main() {
   installHost(&host);
   resetVirtualPc();
   installPrinterSink(std::make_unique<WebReportSink>());
+  if (inClassMode()) askClassCode();
   mainProgram();
   installPrinterSink(nullptr);
   installHost(nullptr);

@@ -279,13 +279,14 @@ function browserTurn() {
 // ---- ResultsFolder -------------------------------------------------------------
 
 const ResultsFolder = {
+  folder: FOLDER,     // where it is mounted, named for its database
   persistent: false,  // the folder is in IndexedDB
   kept: '',           // what the folder held at the last sync
   disk: null,         // a file on disk every save writes through to
   diskKept: null,     // the results file's bytes as last written there
   failed: false,
 
-  path(name) { return FOLDER + '/' + name; },
+  path(name) { return this.folder + '/' + name; },
 
   read(name) {
     try {
@@ -298,7 +299,7 @@ const ResultsFolder = {
   // What the folder holds now: names, sizes and times of change.
   state() {
     const parts = [];
-    for (const name of FS.readdir(FOLDER)) {
+    for (const name of FS.readdir(this.folder)) {
       if (name === '.' || name === '..') continue;
       const st = FS.stat(this.path(name));
       parts.push(name + ':' + st.size + ':' + st.mtime.getTime());
@@ -708,6 +709,7 @@ const Vectorium = {
 
   async nextKey(ms) {
     await ResultsFolder.keep();
+    if (typeof ClassMode !== 'undefined') ClassMode.noticeSaves();
     if (ms === 0 && !Keys.waiting.length) await browserTurn();
     if (!Keys.waiting.length && ms !== 0)
       await new Promise((resolve) => {
@@ -744,10 +746,10 @@ const Vectorium = {
 // private window, a policy, storage turned off), a folder in memory, and
 // the page says so.
 async function mountFolder() {
-  FS.mkdir(FOLDER);
+  FS.mkdir(ResultsFolder.folder);
   try {
     if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('нет IndexedDB');
-    FS.mount(IDBFS, {}, FOLDER);
+    FS.mount(IDBFS, {}, ResultsFolder.folder);
     await ResultsFolder.sync(true);
     ResultsFolder.persistent = true;
   } catch (e) {
@@ -756,7 +758,7 @@ async function mountFolder() {
         'не сохранятся после закрытия страницы. Сохраняйте их кнопкой «Сохранить файл результатов…».');
   }
   FS.writeFile(ResultsFolder.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
-  FS.chdir(FOLDER);
+  FS.chdir(ResultsFolder.folder);
   ResultsFolder.kept = '';
   ResultsFolder.describe();
 }
@@ -770,6 +772,7 @@ async function startProgram() {
 
 // One tab at a time writes the folder: another waits until it closes.
 function startWhenFolderIsFree() {
+  if (typeof ClassMode !== 'undefined') return ClassMode.start();
   if (!navigator.locks) return startProgram();
   navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
     if (lock) return new Promise(() => startProgram());  // held while the page lives
