@@ -100,13 +100,15 @@ export async function save(page) {
 export async function waitUntilSent(page, timeout = 60000) {
   await b.waitFor(
       page,
-      () => typeof ClassMode !== 'undefined' && ClassMode.outbox().length === 0 &&
-          /у консультанта/.test(document.getElementById('class-status').textContent),
+      () => {
+        const line = document.getElementById('class-status');
+        return line && !ClassMode.unsent() && /у консультанта/.test(line.textContent);
+      },
       undefined, timeout)
       .catch(async (e) => {
         throw new Error(
             e.message + '; the page says: ' +
-            await page.evaluate(() => document.getElementById('class-status').textContent));
+            await page.evaluate(() => (document.getElementById('class-status') || {}).textContent));
       });
 }
 

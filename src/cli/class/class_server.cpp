@@ -87,8 +87,10 @@ bool plainPath(const std::string& url) {
 
 struct Request {
   std::string body;
-  bool tooLarge = false;
+  size_t seen = 0;  // bytes of the body so far, kept or not
 };
+
+constexpr size_t kMaxDiscardedBody = 64 * 1024;
 
 std::string peerOf(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info =
@@ -228,16 +230,18 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     return MHD_YES;
   }
   if (*uploadSize != 0) {
-    if (request->tooLarge || request->body.size() + *uploadSize > kMaxRequestBody) {
-      request->tooLarge = true;
+    // A body of no stated length is read past the bound only to answer it,
+    // and not far: a sender that goes on loses the connection.
+    request->seen += *uploadSize;
+    if (request->seen > kMaxRequestBody) {
       *uploadSize = 0;
-      return send(connection, tooLarge());
+      return request->seen > kMaxDiscardedBody ? MHD_NO : MHD_YES;
     }
     request->body.append(upload, *uploadSize);
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (request->tooLarge) return MHD_YES;  // answered already
+  if (request->seen > kMaxRequestBody) return send(connection, tooLarge());
   return send(connection, replyTo(server, connection, url, method, *request));
 }
 

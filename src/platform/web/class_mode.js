@@ -9,7 +9,7 @@ const ClassMode = {
   code: '',       // the code the server took, in its printed form
   sending: false,
   retryMs: 1000,
-  OUTBOX: 'vectorium-class-outbox',
+  OUTBOX: 'vectorium-class-outbox:',
 
   // The code a slip's QR code put in the address, taken out of it at once.
   codeHint() {
@@ -83,15 +83,26 @@ const ClassMode = {
     return out;
   },
 
+  // The results not yet taken by the server, each under a key of its own,
+  // so pages of other codes adding and taking theirs never clash.
   outbox() {
-    try {
-      return JSON.parse(localStorage.getItem(this.OUTBOX) || '[]');
-    } catch (e) {
-      return [];
+    const entries = [];
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (!key.startsWith(this.OUTBOX)) continue;
+      try {
+        entries.push(JSON.parse(localStorage.getItem(key)));
+      } catch (e) {
+        localStorage.removeItem(key);
+      }
     }
+    return entries;
   },
 
-  keepOutbox(entries) { localStorage.setItem(this.OUTBOX, JSON.stringify(entries)); },
+  keyOf(entry) { return this.OUTBOX + entry.code + ':' + entry.record; },
+
+  // Whether this page's result is still to be sent.
+  unsent() { return this.outbox().some((e) => e.code === this.code); },
 
   // After each key wait: a record the program saved since goes into the
   // outbox (kept in the browser's storage), then to the server.
@@ -103,13 +114,10 @@ const ClassMode = {
     const seen = Number(localStorage.getItem(seenKey) || 0);
     const records = this.records(bytes);
     if (records.length <= seen) return;
-    const entries = this.outbox();
     for (const record of records.slice(seen)) {
-      const text = btoa(String.fromCharCode(...record));
-      if (!entries.some((e) => e.code === this.code && e.record === text))
-        entries.push({code: this.code, record: text});
+      const entry = {code: this.code, record: btoa(String.fromCharCode(...record))};
+      localStorage.setItem(this.keyOf(entry), JSON.stringify(entry));
     }
-    this.keepOutbox(entries);
     localStorage.setItem(seenKey, String(records.length));
     this.status('Результат отправляется консультанту…');
     this.send();
@@ -122,7 +130,9 @@ const ClassMode = {
     this.sending = true;
     try {
       for (;;) {
-        const entries = this.outbox();
+        // Before a code is typed, what an earlier visit left; then this
+        // pupil's own, whose answers this page shows.
+        const entries = this.outbox().filter((e) => !this.code || e.code === this.code);
         if (!entries.length) break;
         const entry = entries[0];
         const body = Uint8Array.from(atob(entry.record), (c) => c.charCodeAt(0));
@@ -149,8 +159,7 @@ const ClassMode = {
         this.retryMs = 1000;
         // Taken, or refused for good (a spent code, a session ended): either
         // way no longer sent.
-        this.keepOutbox(this.outbox().filter((e) => !(e.code === entry.code &&
-                                                      e.record === entry.record)));
+        localStorage.removeItem(this.keyOf(entry));
         this.status(answer.message, !response.ok);
       }
     } finally {
