@@ -53,7 +53,10 @@ const HelpText kCheckHelp = {
     "Читает файл целиком и одной строкой говорит, что в нём не так: размер\n"
     "заголовка, счётчик записей против самих записей, запись, что выходит за\n"
     "конец, имя без конца, лишние байты после счётчика, первая запись, какой\n"
-    "программа не пишет (пустое имя, день или месяц 0, пол не м и не ж).\n"
+    "программа не пишет, с её номером и смещением (пустое имя, имя длиннее 57\n"
+    "знаков или с управляющим знаком, день или месяц 0, пол не м и не ж, балл\n"
+    "больше 8, сумма баллов не 20). Такую запись прочие команды показывают\n"
+    "как есть.\n"
     "Исправный файл: \"OK: N записей\".\n"
     "Код выхода: 0 — файл исправен, 1 — повреждён или не читается.\n",
 
@@ -61,7 +64,10 @@ const HelpText kCheckHelp = {
     "Reads the whole file and says in one line what is wrong with it: the header's\n"
     "size, the record count against the records, a record running past the end, a\n"
     "name without its end, bytes after the count, the first record the program\n"
-    "does not write (an empty name, a day or month of 0, a sex other than m or f).\n"
+    "does not write, with its number and offset (an empty name, a name longer than\n"
+    "57 characters or holding a control character, a day or month of 0, a sex\n"
+    "other than m or f, a score over 8, scores whose sum is not 20). The other\n"
+    "commands show such a record as it is stored.\n"
     "A sound file: \"OK: N записей\".\n"
     "Exit status: 0 the file is sound, 1 damaged or unreadable.\n",
 };
