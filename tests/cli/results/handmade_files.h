@@ -14,3 +14,8 @@ std::string record(const std::string& name, uint8_t sex = 1, uint8_t day = 5, ui
 
 // The count's two bytes.
 std::string countBytes(unsigned count);
+
+// What a writing command says while another program holds the folder.
+inline constexpr const char* kFolderBusy =
+    "vectorium-results: текущая папка занята: в ней сейчас записывает результаты другая "
+    "программа; жду, пока она закончит (Ctrl+C — отказаться, ничего не меняя)\n";
