@@ -188,11 +188,8 @@ bool alreadySaved(const RecoveryFile& file) {
   if (!results.ok() || !readWhole(results.get(), bytes)) return false;
   auto layout = checkResultsFile(bytes);
   if (!layout) return false;
-  const size_t ownLength = file.record.name.size() + 1 + kRecordFixedBytes;
   auto holds = [&](unsigned index) {
-    const size_t length = nameLength(bytes, *layout, index) + 1 + kRecordFixedBytes;
-    return length == ownLength &&
-           std::memcmp(bytes.data() + layout->nameOffsets[index], file.bytes.data(), length) == 0;
+    return recordAt(bytes, layout->nameOffsets[index]) == file.record;
   };
   if (file.savedAs <= layout->count && holds(file.savedAs - 1)) return true;
   // An erase or a repair since has moved the records: the same record
