@@ -28,10 +28,11 @@
 namespace {
 
 // The interpretation file: the one named, else the one beside the results
-// file, else the one installed with the program. Nothing, and why in
-// error, when none can be read.
+// file, else the one installed with the program, and which file it is.
+// Nothing, and why in error, when none can be read.
 std::optional<std::vector<char>> interpretationFor(const std::string& resultsPath,
                                                    const std::optional<std::string>& named,
+                                                   std::optional<FileIdentity>& read,
                                                    std::string& error) {
   std::vector<std::string> places;
   if (named) {
@@ -45,8 +46,10 @@ std::optional<std::vector<char>> interpretationFor(const std::string& resultsPat
   for (const std::string& path : places) {
     Fd fd = openRegularFile(AT_FDCWD, path.c_str());
     std::vector<uint8_t> bytes;
-    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes))
+    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes)) {
+      read = identityOf(fd.get());
       return std::vector<char>(bytes.begin(), bytes.end());
+    }
     if (named)
       error = errno == ENOENT   ? "нет файла толкований " + path
               : errno == EINVAL ? path + " — не обычный файл"
@@ -135,7 +138,9 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   if (chosen.empty()) return failure("ни одна запись не подходит; отчёт не записан");
 
   std::string error;
-  std::optional<std::vector<char>> text = interpretationFor(tool.resultsPath, textPath, error);
+  std::optional<FileIdentity> textFile;
+  std::optional<std::vector<char>> text =
+      interpretationFor(tool.resultsPath, textPath, textFile, error);
   if (!text) {
     if (textPath) return failure(error);
     std::fprintf(stderr, "%s: %s; отчёт без толкований\n", kToolName, error.c_str());
@@ -144,9 +149,12 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   if (choice.grep)
     selection += (selection.empty() ? "" : ", ") + std::string("с «") + *choice.grep + "» в имени";
   if (!numbers.empty()) selection += (selection.empty() ? "" : ", ") + std::string("по номерам");
+  // Neither of its inputs is written over, --force or not.
   const OutputSource source = outputSource(tool.resultsPath);
+  std::vector<FileIdentity> inputs = {source.identity};
+  if (textFile) inputs.push_back(*textFile);
   if (!writeOutputFile(
-          out, force, {&source.identity, 1}, source.mode,
+          out, force, inputs, source.mode,
           [&](const std::string& temp, std::string& e) {
             return writeReport(temp, paper, chosen, text, selection, e);
           },

@@ -109,25 +109,41 @@ TEST_P(EraseCaseTest, LeavesTheOtherRecordsByteForByteAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EraseCaseTest, ::testing::ValuesIn(kCases));
 
-// The program's unsaved result of an erased person goes with their records;
-// another person's stays for the program to offer back.
-TEST(EraseTest, TheUnsavedResultOfAnErasedPersonGoesToo) {
+// The program's unsaved result of an erased record goes with it; another
+// person's, or another test of someone of the same name, stays for the
+// program to offer back, and the latter is named.
+TEST(EraseTest, TheUnsavedResultOfAnErasedRecordGoesToo) {
+  const std::string e = record("Иванов И.И.", 1, 5, 9, 96, {8, 2, 3, 4, 1});
   struct Case {
     const char* what;
     std::vector<std::string> args;
+    std::string unsaved;
     bool unsavedLeft;
+    std::string says;
   };
-  for (const Case& c : {Case{"by number", {"erase", "2"}, false},
-                        Case{"by name", {"erase", "--name", "Петров П.П.", "--yes"}, false},
-                        Case{"another person", {"erase", "4"}, true}}) {
+  for (const Case& c :
+       {Case{"by number", {"erase", "2"}, b, false, "несохранённый результат этого человека"},
+        Case{"by name",
+             {"erase", "--name", "Петров П.П.", "--yes"},
+             b,
+             false,
+             "несохранённый результат этого человека (kvtfio.dat.unsaved)"},
+        Case{"another person", {"erase", "4"}, b, true, "Осталось: 3 записи."},
+        Case{"another test of the same name",
+             {"erase", "--name", "Иванов И.И.", "--yes"},
+             e,
+             true,
+             "Оставлен несохранённый результат «Иванов И.И.» от 05.09.1996 (kvtfio.dat.unsaved)"}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     writeFile("kvtfio.dat", kFile);
-    writeFile("kvtfio.dat.unsaved", b);
+    writeFile("kvtfio.dat.unsaved", c.unsaved);
     ToolRun run = runTool(dir.path(), c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::filesystem::exists("kvtfio.dat.unsaved"), c.unsavedLeft);
-    EXPECT_EQ(run.out.find("kvtfio.dat.unsaved") == std::string::npos, c.unsavedLeft) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Удалён и несохранённый") == std::string::npos, c.unsavedLeft)
+        << run.out;
   }
 }
 
