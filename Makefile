@@ -8,7 +8,8 @@
 # make bench - run the benchmarks
 # make install - install the program, its commands, data, desktop entry and icon
 #                (PREFIX=/usr/local, DESTDIR for a staging root)
-# make package - build the Debian package, build/vectorium_VERSION_ARCH.deb
+# make package - build the Debian and the RPM package,
+#                build/vectorium_VERSION_ARCH.deb and build/vectorium-VERSION-1.ARCH.rpm
 # make fuzz  - fuzz the readers of both data files and the printer stream
 #              renderer, a minute each (clang, libFuzzer)
 
@@ -29,8 +30,8 @@ PACKAGES += libsdl2-dev libx11-dev   # the window host
 PACKAGES += python3 python3-markdown   # the user's guide as HTML, which the build writes and make install installs
 
 # What make package needs besides: cpack finds the libraries' packages with
-# file and dpkg-dev.
-PACKAGE_PACKAGES = dpkg-dev file
+# file and dpkg-dev, and builds the RPM package with rpm.
+PACKAGE_PACKAGES = dpkg-dev file rpm
 
 # What the tests, the benchmarks and the browser page need besides (make
 # test-deps, make test, make bench, make web).
@@ -41,6 +42,7 @@ TEST_PACKAGES += poppler-utils libfontconfig-dev   # the PDF checks; the files o
 TEST_PACKAGES += python3-openpyxl   # the XLSX export read back
 TEST_PACKAGES += xvfb xdotool openbox desktop-file-utils   # the window tests' X server, keys, screenshots and a window manager for full screen; the desktop entry's check
 TEST_PACKAGES += groff-base man-db   # the manual pages' check
+TEST_PACKAGES += rpm2cpio cpio   # the RPM package unpacked by its tests
 TEST_PACKAGES += emscripten chromium nodejs   # the program for a browser page (make web) and its tests, run by node in headless chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -119,7 +121,7 @@ install: deps $(BUILD)/build.ninja
 
 package: package-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && cpack
 
 bench: build
 	$(BUILD)/bench/start_bench
