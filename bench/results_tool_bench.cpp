@@ -7,15 +7,30 @@
 //   BM_List        list: one aligned line per record
 //   BM_ListJson    list --json
 //   BM_ExportCsv   export --csv, through a synced temporary file
-//   BM_ExportXlsx  export --xlsx, both sheets and the chart
 //
-// After the runs it prints each command's mean time as a ratio to the read.
+// Then as a user runs them, each a process of its own, with the most memory
+// it held (peak_MiB, the largest of its runs):
+//
+//   BM_RunCheck       vectorium-results check: its start (the libraries it
+//                     maps) and the check
+//   BM_RunVersion     vectorium --version, the program's own start, the floor
+//                     of BM_RunCheck's
+//   BM_RunExportXlsx  vectorium-results export --xlsx, through the XLSX
+//                     module in its constant-memory mode
+//
+// After the runs it prints each command's mean time as a ratio to the read,
+// and the check's to the program's start.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,13 +75,83 @@ void BM_ExportCsv(benchmark::State& state) {
   runCommand(state, {"export", "--csv", "out.csv", "--force"});
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
-void BM_ExportXlsx(benchmark::State& state) {
-  runCommand(state, {"export", "--xlsx", "out.xlsx", "--force"});
+// The most memory a process has held (VmHWM), in KiB; 0 when unknown.
+long peakKbOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
 }
-BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+// program with args as a process of its own, its stdout to /dev/null; its
+// peak memory read as it ends, stopped there by ptrace while its memory is
+// still its own (the peak a parent is told at wait counts the parent's
+// memory at the fork). Returns false when it could not be run or failed.
+bool runTraced(const char* program, std::vector<std::string>& args, long& peakKb) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  int status;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;  // at its exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  int signal = 0;
+  for (;;) {
+    ptrace(PTRACE_CONT, pid, nullptr, signal);
+    if (waitpid(pid, &status, 0) != pid) return false;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    signal = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+      peakKb = std::max(peakKb, peakKbOf(pid));
+    else
+      signal = WSTOPSIG(status);  // the process's own, passed on
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// program with args run as a user runs it, the largest peak memory of its
+// runs as a counter.
+void runProcess(benchmark::State& state, const char* program, std::vector<std::string> args) {
+  args.insert(args.begin(), program);
+  long peakKb = 0;
+  for (auto _ : state) {
+    if (!runTraced(program, args, peakKb)) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
+}
+
+void BM_RunCheck(benchmark::State& state) {
+  runProcess(state, RESULTS_TOOL, {"check"});
+}
+BENCHMARK(BM_RunCheck)->Unit(benchmark::kMillisecond);
+void BM_RunVersion(benchmark::State& state) {
+  runProcess(state, PROGRAM, {"--version"});
+}
+BENCHMARK(BM_RunVersion)->Unit(benchmark::kMillisecond);
+void BM_RunExportXlsx(benchmark::State& state) {
+  runProcess(state, RESULTS_TOOL, {"export", "--xlsx", "out.xlsx", "--force"});
+}
+BENCHMARK(BM_RunExportXlsx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runOnLargestResultsFile(argc, argv);
+  return runOnLargestResultsFile(argc, argv,
+                                 {{"BM_Check", "BM_ReadFile"},
+                                  {"BM_List", "BM_ReadFile"},
+                                  {"BM_ListJson", "BM_ReadFile"},
+                                  {"BM_ExportCsv", "BM_ReadFile"},
+                                  {"BM_RunCheck", "BM_RunVersion"},
+                                  {"BM_RunExportXlsx", "BM_ReadFile"}});
 }

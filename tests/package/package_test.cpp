@@ -115,7 +115,7 @@ TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsItPrintsIn) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* library :
        {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
-        "libpango-1.0-0", "fonts-paratype", "fonts-dejavu-core"})
+        "libpango-1.0-0", "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
