@@ -23,19 +23,17 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/results/commands.h"
 #include "largest_results_file.h"
+#include "support/process_at_exit.h"
 
 namespace {
 
@@ -75,55 +73,14 @@ void BM_ExportCsv(benchmark::State& state) {
   runCommand(state, {"export", "--csv", "out.csv", "--force"});
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
-// The most memory a process has held (VmHWM), in KiB; 0 when unknown.
-long peakKbOf(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  return 0;
-}
-
-// program with args as a process of its own, its stdout to /dev/null; its
-// peak memory read as it ends, stopped there by ptrace while its memory is
-// still its own (the peak a parent is told at wait counts the parent's
-// memory at the fork). Returns false when it could not be run or failed.
-bool runTraced(const char* program, std::vector<std::string>& args, long& peakKb) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execv(program, argv.data());
-    _exit(127);
-  }
-  int status;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;  // at its exec
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
-  int signal = 0;
-  for (;;) {
-    ptrace(PTRACE_CONT, pid, nullptr, signal);
-    if (waitpid(pid, &status, 0) != pid) return false;
-    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
-    signal = 0;
-    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
-      peakKb = std::max(peakKb, peakKbOf(pid));
-    else
-      signal = WSTOPSIG(status);  // the process's own, passed on
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // program with args run as a user runs it, the largest peak memory of its
 // runs as a counter.
 void runProcess(benchmark::State& state, const char* program, std::vector<std::string> args) {
-  args.insert(args.begin(), program);
   long peakKb = 0;
   for (auto _ : state) {
-    if (!runTraced(program, args, peakKb)) {
+    const int status = runToItsExit(program, args, {},
+                                    [&](pid_t pid) { peakKb = std::max(peakKb, peakKbOf(pid)); });
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the command failed");
       break;
     }

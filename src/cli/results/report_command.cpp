@@ -12,6 +12,7 @@
 #include "cli/results/group_summary.h"
 #include "cli/results/output_file.h"
 #include "cli/results/progress_line.h"
+#include "cli/results/report_pages_module.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -22,7 +23,6 @@
 #include "model/results_file_format.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
-#include "platform/page_printer/report_document.h"
 #include "print/result_report.h"
 #include "results/interpretation_text.h"
 
@@ -66,21 +66,27 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
                  std::string& error) {
   Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   int writeError = out.ok() ? 0 : errno;
-  ReportDocument document(paper,
-                          "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
-                          kQuestionnaireTitle, [&](const unsigned char* data, size_t size) {
-                            if (writeError == 0 && !writeWhole(out.get(), {data, size}))
-                              writeError = errno;
-                            return writeError == 0;
-                          });
+  std::string cause;
+  std::unique_ptr<ReportPages> document = openReportPages(
+      paper, "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
+      kQuestionnaireTitle,
+      [&](const unsigned char* data, size_t size) {
+        if (writeError == 0 && !writeWhole(out.get(), {data, size})) writeError = errno;
+        return writeError == 0;
+      },
+      cause);
+  if (!document) {
+    error = "отчёт не записать: " + cause;
+    return false;
+  }
   ProgressLine progress("отчёт", chosen.size());
   size_t done = 0;
   for (const ResultRow* row : chosen) {
-    document.addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
+    document->addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
     progress.update(++done);
   }
-  document.addSummary(groupSummary(chosen, selection));
-  bool made = document.finish(error);
+  document->addSummary(groupSummary(chosen, selection));
+  bool made = document->finish(error);
   if (made && writeError == 0 && !out.close()) writeError = errno;
   if (writeError != 0) error = "не записать PDF" + because(writeError);
   return made && writeError == 0;
