@@ -24,6 +24,8 @@ PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core poppler-utils   # print
 
 PACKAGES += libpango1.0-dev fonts-paratype libfontconfig-dev   # the report pages: Pango over cairo, in PT Serif and PT Sans; the fonts' files for the package check
 
+PACKAGES += libhyphen-dev hyphen-ru   # the report pages' Russian hyphenation: the library and its patterns
+
 PACKAGES += libxlsxwriter-dev python3 python3-openpyxl   # the results tool's XLSX export, read back in its test (python3 also writes the guide's HTML)
 
 PACKAGES += libsdl2-dev libx11-dev xvfb xdotool openbox dpkg-dev file desktop-file-utils   # the window host; its tests' X server, keys, screenshots and a window manager for full screen; the package (cpack finds its libraries' packages with file and dpkg-dev) and its desktop entry's check
