@@ -8,23 +8,14 @@ file(REMOVE_RECURSE ${DIR})
 run_make(configured ${DIR}/build.ninja BUILD=${DIR}
   "CMAKE_OPTIONS=--no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON")
 
-function(ninja_tool out)
-  execute_process(COMMAND ${NINJA} -C ${DIR} -t ${ARGN}
-    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "ninja -t ${ARGN}: exit status ${status}\n${stderr}")
-  endif()
-  set(${out} "${stdout}" PARENT_SCOPE)
-endfunction()
-
 set(faults)
-ninja_tool(targets targets all)
+run_checked(targets ${NINJA} -C ${DIR} -t targets all)
 string(REGEX MATCHALL "[^\n]*(_tests|_bench|_fuzzer|gtest|benchmark)[^\n:]*:" test_targets "${targets}")
 if(test_targets)
   string(APPEND faults "make run's build folder has tests or benchmarks: ${test_targets}\n")
 endif()
 
-ninja_tool(commands commands program)
+run_checked(commands ${NINJA} -C ${DIR} -t commands program)
 foreach(built vectorium vectorium-results vectorium-prn2pdf vectorium-window.so
     vectorium-page-printer.so)
   if(NOT commands MATCHES "-o ([^ ]*/)?${built} ")
