@@ -11,6 +11,7 @@
 #include "cli/results/file_place.h"
 #include "cli/results/group_summary.h"
 #include "cli/results/output_file.h"
+#include "cli/results/progress_line.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -72,8 +73,12 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
                               writeError = errno;
                             return writeError == 0;
                           });
-  for (const ResultRow* row : chosen)
+  ProgressLine progress("отчёт", chosen.size());
+  size_t done = 0;
+  for (const ResultRow* row : chosen) {
     document.addReport(resultReport(testRecordOf(*row), text, ReportPart::Whole));
+    progress.update(++done);
+  }
   document.addSummary(groupSummary(chosen, selection));
   bool made = document.finish(error);
   if (made && writeError == 0 && !out.close()) writeError = errno;
