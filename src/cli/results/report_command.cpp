@@ -15,6 +15,7 @@
 #include "cli/results/group_summary.h"
 #include "cli/results/name_match.h"
 #include "cli/results/output_file.h"
+#include "cli/results/progress_line.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
@@ -35,10 +36,11 @@ namespace {
 constexpr size_t kLongestTitle = 120;
 
 // The interpretation file: the one named, else the one beside the results
-// file, else the one installed with the program. Nothing, and why in
-// error, when none can be read.
+// file, else the one installed with the program, and which file it is.
+// Nothing, and why in error, when none can be read.
 std::optional<std::vector<char>> interpretationFor(const std::string& resultsPath,
                                                    const std::optional<std::string>& named,
+                                                   std::optional<FileIdentity>& read,
                                                    std::string& error) {
   std::vector<std::string> places;
   if (named) {
@@ -52,8 +54,10 @@ std::optional<std::vector<char>> interpretationFor(const std::string& resultsPat
   for (const std::string& path : places) {
     Fd fd = openRegularFile(AT_FDCWD, path.c_str());
     std::vector<uint8_t> bytes;
-    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes))
+    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes)) {
+      read = identityOf(fd.get());
       return std::vector<char>(bytes.begin(), bytes.end());
+    }
     if (named)
       error = errno == ENOENT   ? "нет файла толкований " + path
               : errno == EINVAL ? path + " — не обычный файл"
@@ -83,9 +87,13 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
                             return writeError == 0;
                           });
   document.setHeader(words.title);
-  for (const ResultRow* row : chosen)
+  ProgressLine progress("отчёт", chosen.size());
+  size_t done = 0;
+  for (const ResultRow* row : chosen) {
     document.addReport(
         resultReport(testRecordOf(*row), text, ReportPart::Whole, words.textMissing));
+    progress.update(++done);
+  }
   document.addSummary(groupSummary(chosen, words.selection, words.title));
   bool made = document.finish(error);
   if (made && writeError == 0 && !out.close()) writeError = errno;
@@ -185,7 +193,9 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   if (byName) sortByName(chosen);
 
   std::string error;
-  std::optional<std::vector<char>> text = interpretationFor(tool.resultsPath, textPath, error);
+  std::optional<FileIdentity> textFile;
+  std::optional<std::vector<char>> text =
+      interpretationFor(tool.resultsPath, textPath, textFile, error);
   if (!text) {
     if (textPath) return failure(error);
     std::fprintf(stderr, "%s: %s; отчёт без толкований\n", kToolName, error.c_str());
@@ -195,9 +205,12 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
   if (choice.grep)
     selection += (selection.empty() ? "" : ", ") + std::string("с «") + *choice.grep + "» в имени";
   if (!numbers.empty()) selection += (selection.empty() ? "" : ", ") + std::string("по номерам");
+  // Neither of its inputs is written over, --force or not.
   const OutputSource source = outputSource(tool.resultsPath);
+  std::vector<FileIdentity> inputs = {source.identity};
+  if (textFile) inputs.push_back(*textFile);
   if (!writeOutputFile(
-          out, force, {&source.identity, 1}, source.mode,
+          out, force, inputs, source.mode,
           [&](const std::string& temp, std::string& e) {
             return writeReport(temp, paper, chosen, text, words, e);
           },

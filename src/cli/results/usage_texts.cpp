@@ -7,14 +7,15 @@
 const HelpText kToolHelp = {
     "Использование: vectorium-results [--file ФАЙЛ] КОМАНДА [КЛЮЧИ]\n"
     "Файл результатов тестирования (kvtfio.dat): проверка, список, выгрузка в таблицу,\n"
-    "отчёт, удаление записей, восстановление повреждённого файла. Можно запускать,\n"
-    "пока программа открыта.\n"
+    "отчёт, сбор записей из других файлов, удаление записей, восстановление\n"
+    "повреждённого файла. Можно запускать, пока программа открыта.\n"
     "\n"
     "Команды:\n"
     "  check              проверить файл целиком\n"
     "  list               список записей (--json, --grep ТЕКСТ)\n"
     "  export             выгрузить записи в CSV или XLSX (--csv OUT, --xlsx OUT)\n"
     "  report OUT.pdf     отчёт для печати: лист на каждого и сводка по группе\n"
+    "  merge ФАЙЛ...      добавить записи других файлов, каких в файле ещё нет\n"
     "  erase              удалить записи по номеру или по имени\n"
     "  repair OUT         записать в OUT все записи повреждённого файла, что читаются целиком\n"
     "\n"
@@ -28,14 +29,15 @@ const HelpText kToolHelp = {
 
     "Usage: vectorium-results [--file FILE] COMMAND [OPTIONS]\n"
     "The results file of tested persons (kvtfio.dat): check, list, export to a\n"
-    "spreadsheet, report, erase records, repair a damaged file. Safe to run while\n"
-    "the program is open.\n"
+    "spreadsheet, report, gather the records of other files, erase records, repair\n"
+    "a damaged file. Safe to run while the program is open.\n"
     "\n"
     "Commands:\n"
     "  check              check the whole file\n"
     "  list               the records (--json, --grep TEXT)\n"
     "  export             the records as CSV or XLSX (--csv OUT, --xlsx OUT)\n"
     "  report OUT.pdf     a report to print: a page per person and a group summary\n"
+    "  merge FILE...      add the records of other files that the file lacks\n"
     "  erase              erase records by number or by name\n"
     "  repair OUT         write to OUT every record of a damaged file that reads whole\n"
     "\n"
@@ -53,7 +55,10 @@ const HelpText kCheckHelp = {
     "Читает файл целиком и одной строкой говорит, что в нём не так: размер\n"
     "заголовка, счётчик записей против самих записей, запись, что выходит за\n"
     "конец, имя без конца, лишние байты после счётчика, первая запись, какой\n"
-    "программа не пишет (пустое имя, день или месяц 0, пол не м и не ж).\n"
+    "программа не пишет, с её номером и смещением (пустое имя, имя длиннее 57\n"
+    "знаков или с управляющим знаком, день или месяц 0, пол не м и не ж, балл\n"
+    "больше 8, сумма баллов не 20). Такую запись прочие команды показывают\n"
+    "как есть.\n"
     "Исправный файл: \"OK: N записей\".\n"
     "Код выхода: 0 — файл исправен, 1 — повреждён или не читается.\n",
 
@@ -61,7 +66,10 @@ const HelpText kCheckHelp = {
     "Reads the whole file and says in one line what is wrong with it: the header's\n"
     "size, the record count against the records, a record running past the end, a\n"
     "name without its end, bytes after the count, the first record the program\n"
-    "does not write (an empty name, a day or month of 0, a sex other than m or f).\n"
+    "does not write, with its number and offset (an empty name, a name longer than\n"
+    "57 characters or holding a control character, a day or month of 0, a sex\n"
+    "other than m or f, a score over 8, scores whose sum is not 20). The other\n"
+    "commands show such a record as it is stored.\n"
     "A sound file: \"OK: N записей\".\n"
     "Exit status: 0 the file is sound, 1 damaged or unreadable.\n",
 };
@@ -260,3 +268,31 @@ int printHelp(const HelpText& help) {
   printHelpText(help);
   return kExitOk;
 }
+
+const HelpText kMergeHelp = {
+    "Использование: vectorium-results [--file ФАЙЛ] merge ФАЙЛ... [--into ФАЙЛ]\n"
+    "Добавляет в файл результатов (--into, иначе --file или ./kvtfio.dat) каждую\n"
+    "запись данных файлов, какой в нём ещё нет (те же байты записи): результаты,\n"
+    "собранные на других компьютерах или флешках. Запись, которую программа не\n"
+    "пишет (см. check), не добавляется, и сказано, какая и почему. Файл\n"
+    "дописывается под замком папки, как программа сохраняет результат: целиком\n"
+    "новым файлом через временный, так что сбой оставляет прежний файл или новый.\n"
+    "Данные файлы не меняются; сам файл результатов среди них не берётся.\n"
+    "Говорит, сколько записей добавлено и сколько уже было.\n"
+    "  --into ФАЙЛ    куда добавлять (создаётся, если его нет)\n"
+    "Код выхода: 0 — добавлено всё, чего не было; 1 — ничего не записано\n"
+    "или какие-то записи отвергнуты (остальные добавлены); 2 — неверный вызов.\n",
+
+    "Usage: vectorium-results [--file FILE] merge FILE... [--into FILE]\n"
+    "Adds to the results file (--into, else --file or ./kvtfio.dat) every record of\n"
+    "the files given that it does not hold yet (the same record bytes): results\n"
+    "gathered on other computers or USB sticks. A record the program never writes\n"
+    "(see check) is not added, and which and why is said. The file is extended\n"
+    "under its folder's lock as the program saves a result: replaced whole through\n"
+    "a temporary file, so a crash leaves the old file or the new one. The files\n"
+    "given are never changed; the results file itself is refused among them.\n"
+    "Says how many records were added and how many were already there.\n"
+    "  --into FILE    where to add them (made when missing)\n"
+    "Exit status: 0 all that was missing added; 1 nothing written or some\n"
+    "records refused (the others added); 2 a wrong call.\n",
+};

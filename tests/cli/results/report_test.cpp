@@ -269,13 +269,23 @@ TEST_F(ReportCommand, WrongCallsAndNothingChosenAreSaidAndWriteNothing) {
       {{"report", "x.pdf", "--text", "нет.dat"}, 1, "нет файла толкований нет.dat"},
       {{"report", "x.pdf", "--text", "."}, 1, ". — не обычный файл"},
       {{"report", "kvtfio.dat", "--force"}, 1, "это сам файл результатов"},
+      // Its interpretation input, named or the one beside the results, by
+      // any name: never written over.
+      {{"report", "kvttolk.dat", "--force"}, 1, "kvttolk.dat: это же входной файл"},
+      {{"report", "link.pdf", "--force"}, 1, "link.pdf: это же входной файл"},
+      {{"report", "mine.dat", "--text", "mine.dat", "--force"}, 1, "mine.dat: это же входной файл"},
   };
+  std::filesystem::copy_file("kvttolk.dat", "mine.dat");
+  std::filesystem::create_symlink("kvttolk.dat", "link.pdf");
+  const string text = readFile("kvttolk.dat");
   for (const Case& c : cases) {
     ToolRun run = runTool(dir.path(), c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
     EXPECT_NE(run.err.find(c.says), string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists("x.pdf")) << c.args.back();
   }
+  EXPECT_EQ(readFile("kvttolk.dat"), text);
+  EXPECT_EQ(readFile("mine.dat"), text);
 }
 
 TEST_F(ReportCommand, AnExistingFileIsKeptUnlessForced) {
