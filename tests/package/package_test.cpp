@@ -76,16 +76,30 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
+// The lines a command lists a package's contents in, each as its words.
+std::vector<std::vector<std::string>> listing(const std::vector<std::string>& command) {
+  CommandResult r = runCommand(command, {"LC_ALL=C"});
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) rows.push_back(words(line));
+  return rows;
+}
+
+std::vector<std::vector<std::string>> debListing(const std::filesystem::path& deb) {
+  return listing({"/usr/bin/dpkg-deb", "-c", deb.string()});
+}
+
 // The paths a package holds, as dpkg-deb lists them ("./usr/bin/x").
 std::set<std::string> packagePaths(const std::filesystem::path& deb) {
-  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-c", deb.string()}, {"LC_ALL=C"});
   std::set<std::string> paths;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> w = words(line);
+  for (const std::vector<std::string>& w : debListing(deb))
     if (w.size() >= 6) paths.insert(w[5]);
-  }
   return paths;
+}
+
+// The sizes the icon is drawn in, "32" and up.
+std::vector<std::string> iconSizes() {
+  return words(PACKAGE_ICON_SIZES);
 }
 
 class Package : public WindowSession {
@@ -104,18 +118,18 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
   for (const std::string& module : words(PACKAGE_MODULES))
     want.push_back("./usr/lib/vectorium/" + module);
-  for (int size : {48, 64, 128, 256})
-    want.push_back("./usr/share/icons/hicolor/" + std::to_string(size) + "x" +
-                   std::to_string(size) + "/apps/vectorium.png");
+  ASSERT_FALSE(iconSizes().empty());
+  for (const std::string& size : iconSizes())
+    want.push_back("./usr/share/icons/hicolor/" + size + "x" + size + "/apps/vectorium.png");
   for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
 }
 
-TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsItPrintsIn) {
+TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsAndPatternsItPrintsWith) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* library :
-       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
-        "libpango-1.0-0", "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
+  for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6",
+                              "libcairo2", "libcups2", "libpango-1.0-0", "libhyphen0", "hyphen-ru",
+                              "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
@@ -229,16 +243,46 @@ TEST_F(UnpackedPackage, TheDesktopEntryIsValidAndStartsTheProgramWithoutATermina
   EXPECT_NE(text.find("\nIcon=vectorium\n"), std::string::npos) << text;
 }
 
-TEST_F(UnpackedPackage, TheIconIsTheChart) {
-  std::string error;
-  auto icon = readPng(root / "usr/share/icons/hicolor/64x64/apps/vectorium.png", error);
-  ASSERT_TRUE(icon) << error;
-  EXPECT_EQ(icon->width, 64);
-  EXPECT_EQ(icon->height, 64);
-  // The leading scale's column in light red, the lowest in blue.
-  std::set<uint32_t> colours(icon->pixels.begin(), icon->pixels.end());
-  EXPECT_TRUE(colours.count(0xFF5555)) << "no light red column";
-  EXPECT_TRUE(colours.count(0x0000AA)) << "no blue column";
+// At every size, down to the smallest, the chart's five columns stand apart
+// on the light ground, each in its colour: the leading scale's in light red,
+// the lowest's in blue, the others' in cyan.
+TEST_F(UnpackedPackage, TheIconIsTheChartsColumnsApartAtEverySize) {
+  const std::vector<uint32_t> columns = {0x00AAAA, 0x00AAAA, 0xFF5555, 0x0000AA, 0x00AAAA};
+  const uint32_t ground = 0xFFFFFF, stroke = 0x000000;
+  ASSERT_FALSE(iconSizes().empty());
+  for (const std::string& size : iconSizes()) {
+    SCOPED_TRACE(size + "x" + size);
+    std::string error;
+    auto icon = readPng(
+        root / "usr/share/icons/hicolor" / (size + "x" + size) / "apps/vectorium.png", error);
+    ASSERT_TRUE(icon) << error;
+    ASSERT_EQ(icon->width, std::stoi(size));
+    ASSERT_EQ(icon->height, icon->width);
+    const int middle = icon->width / 2;
+    EXPECT_EQ(icon->at(middle, icon->height / 6), ground) << "a light ground";
+    // Up the middle from the bottom edge: the outline, the ground, then the
+    // base line; the row above its top crosses every column.
+    int y = icon->height - 1;
+    while (y > 0 && icon->at(middle, y) != ground) --y;
+    while (y > 0 && icon->at(middle, y) == ground) --y;
+    while (y > 0 && icon->at(middle, y - 1) == stroke) --y;
+    ASSERT_GT(y, icon->height / 2) << "no base line";
+    // Each run between the ground's is a column (or the square's outline,
+    // which has no colour of its own); each column one colour.
+    std::vector<uint32_t> seen;
+    std::set<uint32_t> run;
+    for (int x = 0; x <= icon->width; ++x) {
+      uint32_t c = x < icon->width ? icon->at(x, y - 1) : ground;
+      if (c != ground) {
+        if (c != stroke) run.insert(c);
+        continue;
+      }
+      if (run.size() > 1) ADD_FAILURE() << "columns run together before x=" << x;
+      if (!run.empty()) seen.push_back(*run.begin());
+      run.clear();
+    }
+    EXPECT_EQ(seen, columns);
+  }
 }
 
 }  // namespace
@@ -331,13 +375,9 @@ namespace {
 // The files (not the folders: each format lists those its own way) of a
 // package, as absolute paths.
 std::set<std::string> debFiles(const std::filesystem::path& deb) {
-  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-c", deb.string()}, {"LC_ALL=C"});
   std::set<std::string> files;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> w = words(line);
+  for (const std::vector<std::string>& w : debListing(deb))
     if (w.size() >= 6 && !w[0].starts_with("d")) files.insert(w[5].substr(1));  // "./usr/..."
-  }
   return files;
 }
 
@@ -346,15 +386,10 @@ struct RpmEntries {
 };
 
 RpmEntries rpmEntries(const std::filesystem::path& rpm) {
-  CommandResult r = runCommand(
-      {"/usr/bin/rpm", "-qp", "--qf", "[%{FILEMODES:perms} %{FILENAMES}\\n]", rpm.string()},
-      {"LC_ALL=C"});
   RpmEntries entries;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> w = words(line);
+  for (const std::vector<std::string>& w : listing(
+           {"/usr/bin/rpm", "-qp", "--qf", "[%{FILEMODES:perms} %{FILENAMES}\\n]", rpm.string()}))
     if (w.size() == 2) (w[0].starts_with("d") ? entries.folders : entries.files).insert(w[1]);
-  }
   return entries;
 }
 

@@ -16,6 +16,7 @@ class DocumentPages : public ReportPages {
   DocumentPages(Paper paper, const std::string& title, const std::string& author,
                 const PdfBytesWriter& write)
       : document_(paper, title, author, write) {}
+  void setHeader(const std::string& header) override { document_.setHeader(header); }
   void addReport(const PrintedReport& report) override { document_.addReport(report); }
   void addSummary(const GroupSummary& summary) override { document_.addSummary(summary); }
   bool finish(std::string& error) override { return document_.finish(error); }

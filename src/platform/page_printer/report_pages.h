@@ -11,6 +11,8 @@
 class ReportPages {
  public:
   virtual ~ReportPages() = default;
+  // The line over every page from now on (a group's name); none when empty.
+  virtual void setHeader(const std::string& header) = 0;
   virtual void addReport(const PrintedReport& report) = 0;
   virtual void addSummary(const GroupSummary& summary) = 0;
   // False and why in error when the PDF cannot be made or written.
