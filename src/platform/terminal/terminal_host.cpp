@@ -28,12 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Clears the screen and leaves the cursor hidden at the top-left, where a
-// picture starts.
-constexpr std::string_view kClearForPicture = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
-// Removes every image a kitty terminal holds.
-constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
-
 // How long the input must be quiet before an Esc is the Esc key and not the
 // start of a sequence.
 constexpr auto kEscTimeout = std::chrono::milliseconds(25);
@@ -99,10 +93,12 @@ struct TerminalHost::Impl {
     CellPixels cell = windowCell();
     if (cell.width == 0) cell = askedCell;
     GraphicsArea area{cols, rows - 1, cell.width, cell.height};
-    std::string bytes(kClearForPicture);
-    if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
-    bytes += renderGraphics(fb, graphicsMode, area, depth, symbols, capabilities);
-    tty->write(bytes);
+    // Symbols change only the cells that look different from the text
+    // screen the writer last sent; a picture drawn again goes over a
+    // cleared screen.
+    std::optional<ShownGrid> shown = pictureShown ? std::nullopt : writer.shown();
+    tty->write(renderPicture(fb, graphicsMode, area, depth, symbols, capabilities,
+                             shown ? &*shown : nullptr));
     pictureShown = fb.changes;
   }
 
