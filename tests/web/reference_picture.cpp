@@ -13,7 +13,7 @@
 #include "e2e/png_image.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 namespace {
 

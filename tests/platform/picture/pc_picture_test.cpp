@@ -1,16 +1,14 @@
 // The text picture: every glyph against the console font files, with the
 // VGA's ninth column; the cursor, from the cursor registers and the blink
-// phase (the screenshot tests show screens whose cursor is hidden); and the
-// cells that must be drawn again when the screen or a phase changes.
+// phase (the screenshot tests show screens whose cursor is hidden).
 
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/vga_palette.h"
@@ -125,53 +123,5 @@ TEST_P(TextPictureCursor, CoversItsScanLinesInTheCellsForeground) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextPictureCursor, ::testing::ValuesIn(kCursorCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The cells whose look differs between two moments: the window draws those
-// again and no other.
-std::vector<std::pair<int, int>> changedCells(const TextScreen& a, BlinkPhase pa,
-                                              const TextScreen& b, BlinkPhase pb) {
-  std::vector<std::pair<int, int>> cells;
-  for (int row = 1; row <= kScreenRows; ++row)
-    for (int col = 1; col <= kScreenCols; ++col)
-      if (!(cellLook(a, pa, col, row) == cellLook(b, pb, col, row))) cells.push_back({col, row});
-  return cells;
-}
-
-// A screen with a blinking word at (10, 5)-(12, 5) and the cursor at (40, 20).
-TextScreen blinkingScreen() {
-  resetTextScreen();
-  TextScreen screen = textScreen();
-  for (int col = 10; col <= 12; ++col) {
-    screen.charAt(col, 5) = 'A';
-    screen.attrAt(col, 5) = 0xCE;
-  }
-  screen.cursorCol = 40;
-  screen.cursorRow = 20;
-  screen.cursorStart = 13;
-  screen.cursorEnd = 14;
-  return screen;
-}
-
-TEST(TextPictureChanges, APhaseFlipChangesOnlyTheCellsThatBlink) {
-  TextScreen screen = blinkingScreen();
-  using Cells = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {true, true}), Cells{});
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {true, false}), (Cells{{40, 20}}));
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {false, true}),
-            (Cells{{10, 5}, {11, 5}, {12, 5}}));
-  // A character written, the cursor's shape changed: those cells alone.
-  TextScreen after = screen;
-  after.charAt(70, 2) = 'B';
-  EXPECT_EQ(changedCells(screen, {true, true}, after, {true, true}), (Cells{{70, 2}}));
-  after = screen;
-  after.cursorStart = 0;
-  EXPECT_EQ(changedCells(screen, {true, true}, after, {true, true}), (Cells{{40, 20}}));
-  // Drawn alone, a changed cell gives the pixels the whole picture has.
-  std::vector<uint32_t> whole(kTextPictureWidth * kTextPictureHeight), cellwise(whole.size());
-  drawTextPicture(screen, {true, true}, cellwise.data());
-  drawTextPicture(after, {true, true}, whole.data());
-  drawTextCell(cellLook(after, {true, true}, 40, 20), 40, 20, cellwise.data());
-  EXPECT_EQ(cellwise, whole);
-}
 
 }  // namespace
