@@ -72,6 +72,7 @@ ScreenPicture::Update ScreenPicture::update(const TextScreen& text, const Frameb
     now.phase = visiblePhase(text, blinkPhaseAt(blinkMs));
   }
   Update update;
+  update.fit = fit_;
   if (shown_ == now) return update;
   update.whole = !shown_ || !shown_->sameKindAndSize(now);
   int pictureW = fb.active ? kGraphicsWidth : kTextPictureWidth;

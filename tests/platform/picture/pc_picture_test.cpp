@@ -78,6 +78,37 @@ TEST(TextPictureGlyphs, EveryCodeIsTheFontFilesGlyphWithTheVgasNinthColumn) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " codes drawn otherwise:" << codes;
 }
 
+// Every attribute in both phases of the blink, on a full block (U+2588, all
+// nine columns lit) and on a space: the foreground is the low four bits,
+// the background the next three, bright or not, and the blink bit hides the
+// character in the phase it is off.
+TEST(TextPictureAttributes, ForegroundBackgroundAndBlinkOfEveryAttribute) {
+  resetTextScreen();
+  TextScreen& screen = textScreen();
+  screen.cursorStart = 14;  // hidden
+  screen.cursorEnd = 0;
+  for (int attr = 0; attr < 256; ++attr) {
+    int col = attr % 40 * 2 + 1, row = attr / 40 + 1;
+    screen.charAt(col, row) = 0xDB;
+    screen.charAt(col + 1, row) = ' ';
+    screen.attrAt(col, row) = screen.attrAt(col + 1, row) = static_cast<uint8_t>(attr);
+  }
+  std::vector<uint32_t> pixels(kTextPictureWidth * kTextPictureHeight);
+  for (bool shown : {true, false}) {
+    drawTextPicture(screen, {shown, false}, pixels.data());
+    for (int attr = 0; attr < 256; ++attr) {
+      int left = attr % 40 * 2 * kCellWidth, top = attr / 40 * kCellHeight;
+      uint32_t fg = vgaPixel(attr & 0x0F), bg = vgaPixel(attr >> 4 & 0x07);
+      uint32_t block = shown || !(attr & 0x80) ? fg : bg;
+      for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < 2 * kCellWidth; ++x)
+          ASSERT_EQ(pixels[(top + y) * kTextPictureWidth + left + x], x < kCellWidth ? block : bg)
+              << "attribute " << attr << (shown ? ", shown" : ", blinked off") << ", pixel " << x
+              << "," << y;
+    }
+  }
+}
+
 struct CursorCase {
   const char* name;
   uint8_t start, end;
