@@ -46,17 +46,27 @@ async function openAt(scale, width, height) {
 
 async function resize(page, width, height) {
   await page.setViewport({width, height, deviceScaleFactor: 0});  // 0: the browser's own
-  const laidOut = () => [innerWidth, innerHeight, Picture.width, Picture.canvas.width];
-  await b.waitFor(page, ([w, h]) => {
-    const [iw, ih, pw, cw] = [innerWidth, innerHeight, Picture.width, Picture.canvas.width];
-    // At a scaling of 125 % a CSS size may round to the device's pixel.
-    return Math.abs(iw - w) <= 1 && Math.abs(ih - h) <= 1 && pw > 0 && pw === cw;
-  }, [width, height]).catch(async (e) => {
-    throw new Error(
-        `the page never came to ${width}x${height} with its canvas drawn: ` +
-        `[innerWidth, innerHeight, picture's width, canvas's width] are ` +
-        JSON.stringify(await page.evaluate(laidOut)) + ` (${e.message})`);
-  });
+  // The window's size, the canvas's laid out in device pixels and as drawn.
+  const sizes = () => {
+    const r = Picture.canvas.getBoundingClientRect();
+    return [
+      innerWidth, innerHeight, Math.round(r.width * devicePixelRatio),
+      Math.round(r.height * devicePixelRatio), Picture.width, Picture.height
+    ];
+  };
+  const settled = async () => {
+    const [iw, ih, lw, lh, pw, ph] = await page.evaluate(sizes);
+    const near = (a, b) => Math.abs(a - b) <= 1;  // at 125 % a size may round either way
+    return near(iw, width) && near(ih, height) && near(lw, pw) && near(lh, ph);
+  };
+  for (const deadline = Date.now() + 20000; !(await settled());) {
+    if (Date.now() > deadline)
+      throw new Error(
+          `the page never came to ${width}x${height} with its canvas drawn at that size: ` +
+          `[innerWidth, innerHeight, the canvas's device pixels as laid out, as drawn] are ` +
+          JSON.stringify(await page.evaluate(sizes)));
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 // The canvas as it is on the screen, in device pixels: {width, height, rgb,

@@ -19,6 +19,10 @@ void PrintTo(const PixelRect& r, std::ostream* os) {
   *os << r.width << "x" << r.height << " at " << r.x << "," << r.y;
 }
 
+void PrintTo(const PictureFit& f, std::ostream* os) {
+  *os << f.width << "x" << f.height << " at " << f.x << "," << f.y;
+}
+
 namespace {
 
 // What the program shows at a moment, and the output it is shown on.
@@ -160,7 +164,7 @@ TEST_P(ScreenPictureChanges, SendOnlyTheAreasThatLookDifferentAndKeepTheOutputWh
   EXPECT_EQ(update.whole, c.whole);
 
   // The areas are the scaler's for the PC pixels that changed, on the box.
-  PictureFit fit = fitPicture(m.width, m.height);
+  const PictureFit fit = fitPicture(m.width, m.height);
   SharpScaler scaler;
   scaler.resize(m.fb->active ? kGraphicsWidth : kTextPictureWidth,
                 m.fb->active ? kGraphicsHeight : kTextPictureHeight, fit.width, fit.height);
@@ -170,6 +174,7 @@ TEST_P(ScreenPictureChanges, SendOnlyTheAreasThatLookDifferentAndKeepTheOutputWh
     want.push_back({fit.x + box.x, fit.y + box.y, box.width, box.height});
   }
   EXPECT_EQ(update.areas, want);
+  EXPECT_EQ(update.fit, fit) << "where the box is, said whether or not anything changed";
 
   ScreenPicture fresh;
   Output afresh;
