@@ -29,8 +29,8 @@ before(async () => {
   scratch = b.tempDir('vectorium-picture-');
   server = await b.serve(b.PAGE_DIR);
   for (const scale of SCALES)
-    browsers[scale] = await b.launch(
-        b.tempDir('vectorium-chromium-'), [`--force-device-scale-factor=${scale}`]);
+    browsers[scale] =
+        await b.launch(b.tempDir('vectorium-chromium-'), [`--force-device-scale-factor=${scale}`]);
 });
 after(async () => {
   for (const own of Object.values(browsers)) await own.browser.close();
@@ -230,8 +230,7 @@ describe('the picture at the canvas\'s device pixels', () => {
             // An area 3 % wider and higher than 1280x960 device pixels.
             const buttons = await page.evaluate(
                 () => innerHeight - Picture.canvas.getBoundingClientRect().height);
-            await resize(
-                page, Math.round(1320 / scale), Math.round(990 / scale + buttons));
+            await resize(page, Math.round(1320 / scale), Math.round(990 / scale + buttons));
             const seen = await canvasOnScreen(page);
             assert.deepEqual([seen.box.w, seen.box.h], [1280, 960]);
             let wrong = '';
@@ -244,6 +243,79 @@ describe('the picture at the canvas\'s device pixels', () => {
           } finally {
             await page.close();
           }
+        }
+      });
+});
+
+// What the page puts on its canvas over ms milliseconds of waiting, as
+// [x, y, width, height] in device pixels.
+async function drawnWhileWaiting(page, ms) {
+  await page.evaluate(() => {
+    window.drawn = [];
+    const context = Picture.context;
+    if (context.counted) return;
+    const put = context.putImageData.bind(context);
+    context.putImageData = (image, dx, dy, x, y, w, h) => {
+      window.drawn.push([x, y, w, h]);
+      put(image, dx, dy, x, y, w, h);
+    };
+    context.counted = true;
+  });
+  await new Promise((r) => setTimeout(r, ms));
+  return page.evaluate(() => window.drawn);
+}
+
+// The device pixels of cells first to last of a row, with the pixel either
+// side that an edge may mix.
+async function cellsArea(page, row, first, last) {
+  const [x, y, w, h] = await page.evaluate(
+      () => Array.from(new Int32Array(HEAPU8.buffer, Module._vectorium_frame_box(), 4)));
+  return {
+    left: x + Math.floor((first - 1) * 9 * w / 720) - 1,
+    right: x + Math.ceil(last * 9 * w / 720) + 1,
+    top: y + Math.floor((row - 1) * 16 * h / 400) - 1,
+    bottom: y + Math.ceil(row * 16 * h / 400) + 1
+  };
+}
+
+function outside(rects, area) {
+  return rects.filter(
+      ([x, y, w, h]) => x < area.left || y < area.top || x + w > area.right || y + h > area.bottom);
+}
+
+describe('the picture while the program waits', () => {
+  test(
+      'draws nothing where nothing blinks, and else only the blinking notice\'s cells or the ' +
+          'cursor\'s, at the PC\'s rates',
+      async () => {
+        const own = await b.launch();  // no result of the other tests offered back
+        const page = await b.open(own.browser, server.url);
+        try {
+          await b.waitForText(page, 'Тестирование');
+          assert.deepEqual(await drawnWhileWaiting(page, 1000), [], 'the main menu drawn again');
+          assert.equal(
+              await page.evaluate(() => Module._vectorium_ms_until_blink(Picture.now())), -1,
+              'a blink awaited on the main menu');
+
+          // График with no result: a notice whose text blinks, every 229 ms.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+          await b.waitForText(page, 'Информация не введена !');
+          let drawn = await drawnWhileWaiting(page, 1200);
+          assert.deepEqual(outside(drawn, await cellsArea(page, 13, 27, 49)), []);
+          assert.ok(drawn.length >= 4 && drawn.length <= 6, `${drawn.length} blinks in 1.2 s`);
+
+          // The name being typed: the cursor alone, every 114 ms.
+          await b.press(page, 'Enter', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'Enter');
+          await b.press(page, 'ArrowDown', 'Enter', 'Enter');  // Тестирование, Бланк, the date
+          const screen = await textScreen(page);
+          const [col, row, start, end] = screen.slice(4000);
+          assert.ok(start <= end, 'no cursor on the name\'s field');
+          drawn = await drawnWhileWaiting(page, 1200);
+          assert.deepEqual(outside(drawn, await cellsArea(page, row, col, col)), []);
+          assert.ok(drawn.length >= 9 && drawn.length <= 11, `${drawn.length} blinks in 1.2 s`);
+        } finally {
+          await page.close();
+          await own.browser.close();
         }
       });
 });
