@@ -26,7 +26,9 @@ function setStorageLine(text) { $('storage').textContent = text; }
 // changed onto the canvas, and wakes the program's picture for the blinks.
 const Picture = {
   canvas: $('picture'),
-  context: $('picture').getContext('2d', {alpha: false}),
+  // Drawn straight to what the screen shows: a few cells changed cost the
+  // browser less than a new frame of the whole canvas would.
+  context: $('picture').getContext('2d', {alpha: false, desynchronized: true}),
   width: 0,   // the canvas's device pixels
   height: 0,
   ready: false,  // the program's picture is there to draw
