@@ -8,7 +8,8 @@
 # make bench - run the benchmarks
 # make install - install the program, its commands, data, desktop entry and icon
 #                (PREFIX=/usr/local, DESTDIR for a staging root)
-# make package - build the Debian package, build/vectorium_VERSION_ARCH.deb
+# make package - build the Debian and the RPM package,
+#                build/vectorium_VERSION_ARCH.deb and build/vectorium-VERSION-1.ARCH.rpm
 # make fuzz  - fuzz the readers of both data files and the printer stream
 #              renderer, a minute each (clang, libFuzzer)
 
@@ -24,13 +25,14 @@ PACKAGES += libncurses-dev ncurses-term   # the terminal host's terminfo, with t
 PACKAGES += console-setup-linux zlib1g-dev libpng-dev   # the console fonts the graphics fonts are made from (gzipped); the screens as PNG
 PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core   # printer streams as PDF through cairo (its font) to files or CUPS
 PACKAGES += libpango1.0-dev fonts-paratype   # the report pages: Pango over cairo, in PT Serif and PT Sans
+PACKAGES += libhyphen-dev hyphen-ru   # the report pages' Russian hyphenation: the library and its patterns
 PACKAGES += libxlsxwriter-dev   # the results tool's XLSX export
 PACKAGES += libsdl2-dev libx11-dev   # the window host
 PACKAGES += python3 python3-markdown   # the user's guide as HTML, which the build writes and make install installs
 
 # What make package needs besides: cpack finds the libraries' packages with
-# file and dpkg-dev.
-PACKAGE_PACKAGES = dpkg-dev file
+# file and dpkg-dev, and builds the RPM package with rpm.
+PACKAGE_PACKAGES = dpkg-dev file rpm
 
 # What the tests, the benchmarks and the browser page need besides (make
 # test-deps, make test, make bench, make web).
@@ -41,6 +43,7 @@ TEST_PACKAGES += poppler-utils libfontconfig-dev   # the PDF checks; the files o
 TEST_PACKAGES += python3-openpyxl   # the XLSX export read back
 TEST_PACKAGES += xvfb xdotool openbox desktop-file-utils   # the window tests' X server, keys, screenshots and a window manager for full screen; the desktop entry's check
 TEST_PACKAGES += groff-base man-db   # the manual pages' check
+TEST_PACKAGES += rpm2cpio cpio   # the RPM package unpacked by its tests
 TEST_PACKAGES += emscripten chromium nodejs   # the program for a browser page (make web) and its tests, run by node in headless chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -119,7 +122,7 @@ install: deps $(BUILD)/build.ninja
 
 package: package-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && cpack
 
 bench: build
 	$(BUILD)/bench/start_bench
@@ -135,6 +138,7 @@ bench: build
 	$(MAKE) web
 	cmake -DSOURCE=tests/web/package.json -DDEST=$(BUILD)/web-test -DNPM=npm -P tests/web/install_modules.cmake
 	VECTORIUM_PROGRAM=$(abspath $(BUILD))/vectorium VECTORIUM_INTERPRETATION=$(CURDIR)/data/kvttolk.dat \
+	  VECTORIUM_WINDOW_BENCH=$(abspath $(BUILD))/bench/window_bench \
 	  VECTORIUM_WEB_MODULES=$(abspath $(BUILD))/web-test/node_modules VECTORIUM_WEB_DIR=$(abspath $(BUILD))/web \
 	  node bench/web_bench.mjs
 

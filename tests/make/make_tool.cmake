@@ -5,11 +5,17 @@ unset(ENV{MAKEFLAGS})
 unset(ENV{MAKELEVEL})
 unset(ENV{MFLAGS})
 
-function(run_make out)
-  execute_process(COMMAND ${MAKE} --no-print-directory -C ${SOURCE} ${ARGN}
+# Runs the command, OUT what it printed; a failure says what it was.
+function(run_checked out)
+  execute_process(COMMAND ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "make ${ARGN}: exit status ${status}\n${stdout}\n${stderr}")
+    message(FATAL_ERROR "${ARGN}: exit status ${status}\n${stdout}\n${stderr}")
   endif()
+  set(${out} "${stdout}" PARENT_SCOPE)
+endfunction()
+
+function(run_make out)
+  run_checked(stdout ${MAKE} --no-print-directory -C ${SOURCE} ${ARGN})
   set(${out} "${stdout}" PARENT_SCOPE)
 endfunction()

@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListDamagedTest, ADamagedFileIsNotListedAndSaysWhatToRun) {
   TempDir dir;
-  writeFile("kvtfio.dat", kFile + "x");
+  writeFile("kvtfio.dat", fileHeader() + record("Ян") + countBytes(1) + "x");
   ToolRun run = runTool(dir.path(), {"list"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "vectorium-results: ./kvtfio.dat повреждён: после счётчика записей (3 записи) ещё 1 "
-            "байт со смещения 113\n"
+            "vectorium-results: ./kvtfio.dat повреждён: после счётчика записей (1 запись) ещё 1 "
+            "байт со смещения 73\n"
             "Проверка: vectorium-results check; исправление: vectorium-results repair OUT\n");
 }
 
