@@ -3,11 +3,9 @@
 // printer's module a job to pdf: is said as not printed, the result kept.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "run_command.h"
 #include "support/main_menu_screens.h"
 #include "support/temp_dir.h"
 #include "survey_screens.h"
@@ -29,57 +27,31 @@ class ProgramModules : public SurveyTest {
   }
 };
 
-// A module cut short (a full disk, a copy broken off) or another build's is
-// refused before it is mapped, never a SIGBUS: said as the other module
-// faults are, and for the page printer the result stays.
-TEST_F(ProgramModules, AModuleThatIsNotTheBuildsOwnIsRefusedBeforeItIsLoaded) {
-  struct Case {
-    const char* what;
-    const char* module;
-    bool cut;  // else one byte changed
-    const char* says;
-  };
-  for (const Case& c :
-       {Case{"the window's cut short", "vectorium-window.so", true, "байт вместо"},
-        Case{"the window's changed", "vectorium-window.so", false, "другая контрольная сумма"},
-        Case{"the page printer's cut short", "vectorium-page-printer.so", true, "байт вместо"}}) {
-    SCOPED_TRACE(c.what);
-    const fs::path bin = folder_ / c.what;
-    fs::create_directories(bin);
-    fs::copy_file(programPath(), bin / "vectorium");
-    const fs::path module = bin / c.module;
-    fs::copy_file(fs::path(programPath()).parent_path() / c.module, module);
-    if (c.cut) {
-      fs::resize_file(module, fs::file_size(module) / 2);
-    } else {
-      std::fstream bytes(module, std::ios::in | std::ios::out | std::ios::binary);
-      bytes.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
-      bytes.put('\x5A');
-    }
-    const std::string notTheBuilds = std::string(c.module) + " не тот, что собран с программой";
-    if (std::string(c.module) == "vectorium-window.so") {
-      CommandResult run =
-          runCommand({(bin / "vectorium").string(), "--window"}, {"LANG=C.UTF-8", "DISPLAY=:0"});
-      EXPECT_EQ(run.status, 1) << "not ended by a signal: " << run.err;
-      EXPECT_NE(run.err.find("не удаётся открыть окно: " + notTheBuilds), std::string::npos)
-          << run.err;
-      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-      continue;
-    }
-    program_ = (bin / "vectorium").string();
-    programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
-    ASSERT_TRUE(openPrintMenu(2));  // Печатать толкователь
-    tmux->sendKeys({"Enter"});
-    ASSERT_TRUE(waitUntil([&](const TermScreen& seen) -> std::string {
-      std::string lines = seen.text(13) + seen.text(14);
-      return lines.find("Не напечатано:") == std::string::npos ||
-                     lines.find(notTheBuilds.substr(0, 40)) == std::string::npos
-                 ? "no notice of the module: " + lines
-                 : "";
-    }));
-    tmux->sendKeys({"x"});
-    ASSERT_TRUE(waitForScreen(mainScreen(5)));
-  }
+// The page printer's module cut short is refused before it is mapped,
+// never a SIGBUS: each job says so as for a missing module, and the result
+// stays. (The window's module: tests/platform/window.)
+TEST_F(ProgramModules, APagePrintersModuleCutShortIsRefusedAndTheResultStays) {
+  const fs::path bin = folder_ / "cut" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(programPath(), bin / "vectorium");
+  const fs::path module = bin / "vectorium-page-printer.so";
+  fs::copy_file(fs::path(programPath()).parent_path() / module.filename(), module);
+  fs::resize_file(module, fs::file_size(module) / 2);
+  program_ = (bin / "vectorium").string();
+  programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
+  ASSERT_TRUE(openPrintMenu(2));  // Печатать толкователь
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+    std::string lines = seen.text(13) + seen.text(14);
+    return lines.find("Не напечатано:") == std::string::npos ||
+                   lines.find("vectorium-page-printer.so не тот, что собран") == std::string::npos
+               ? "no notice of the module: " + lines
+               : "";
+  }));
+  tmux->sendKeys({"x"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+  tmux->sendKeys({"Escape"});
+  EXPECT_TRUE(waitForScreen(unsavedGuard())) << "the result is still in hand";
 }
 
 TEST_F(ProgramModules, ATerminalSessionAtTheMainMenuMapsNoWindowPrinterOrImageLibrary) {
