@@ -28,6 +28,7 @@
 #include "print/failed_job_notice.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
+#include "print/program_files_not_printed.h"
 #include "store/tmpfs_mount.h"
 #include "support/pc_test.h"
 #include "support/scripted_host.h"
@@ -206,6 +207,35 @@ TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy
   }
 }
 
+// A destination that is one of the program's own files, by its name or
+// through a link, takes no job: the notice says which file it is, and the
+// file stays as it was.
+TEST_F(FailedJobsTest, TheProgramsOwnFilesTakeNoJob) {
+  keepPrinterOffProgramFiles();
+  writeFile("kvtfio.dat", "the results");
+  writeFile("kvtfio.dat.unsaved.1", "an unsaved result");
+  std::filesystem::create_symlink("kvtfio.dat", "lpt1.prn");
+  std::filesystem::create_hard_link("kvtfio.dat", "copy.prn");
+  struct Case {
+    string dest, file, cause;
+  };
+  for (const Case& c :
+       {Case{"kvtfio.dat", "kvtfio.dat", "это файл результатов"},
+        Case{"lpt1.prn", "kvtfio.dat", "это файл результатов"},
+        Case{"copy.prn", "kvtfio.dat", "это файл результатов"},
+        Case{"./kvttolk.dat", "kvttolk.dat", "это файл толкований"},
+        Case{"kvtfio.dat.unsaved.1", "kvtfio.dat.unsaved.1", "это несохранённый результат"}}) {
+    SCOPED_TRACE(c.dest);
+    const string before = readFile(c.file);
+    installPrinterSink(openPrinterSink(c.dest));
+    printUpToAWait({keys::Down, keys::Enter});
+    EXPECT_NE(text(13).find("Не напечатано: " + c.dest + " - " + c.cause), string::npos)
+        << text(13);
+    EXPECT_EQ(readFile(c.file), before);
+  }
+  keepJobsOutOf(nullptr);
+}
+
 // The command's process id, which it writes first.
 std::optional<pid_t> commandPid() {
   for (int tries = 0; tries < 500; ++tries) {
@@ -216,20 +246,42 @@ std::optional<pid_t> commandPid() {
   return std::nullopt;
 }
 
+// Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
 bool running(pid_t pid) {
-  return kill(pid, 0) == 0 || errno == EPERM;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t paren = stat.rfind(')');
+  return paren != string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
 }
 
+// A command still running when its job ends is not waited for, and the
+// sink's end ends its whole group: the command, even one deaf to SIGTERM,
+// and what it left running after it ended.
 TEST_F(FailedJobsTest, ACommandStillRunningIsNotWaitedForAndEndsWithTheSink) {
-  installPrinterSink(openPrinterSink("|echo $$ > command.pid; exec sleep 100"));
-  restart({keys::Down, keys::Enter});
-  printResults();  // returns with the command still running
-  std::optional<pid_t> pid = commandPid();
-  ASSERT_TRUE(pid);
-  EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
-  EXPECT_FALSE(noticeShown());
-  installPrinterSink(nullptr);  // as at the program's end
-  EXPECT_FALSE(running(*pid)) << "the command did not outlive the sink";
+  struct Case {
+    const char* what;
+    string command;  // writes the process id to end to command.pid
+  };
+  for (const Case& c :
+       {Case{"the command", "|echo $$ > command.pid; exec sleep 100"},
+        Case{"the command deaf to SIGTERM", "|trap '' TERM; echo $$ > command.pid; exec sleep 100"},
+        Case{"what it left running, deaf to SIGTERM",
+             "|trap '' TERM; sleep 100 & echo $! > command.pid; cat > /dev/null"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("command.pid");
+    installPrinterSink(openPrinterSink(c.command));
+    restart({keys::Down, keys::Enter});
+    printResults();  // returns with the command still running
+    std::optional<pid_t> pid = commandPid();
+    ASSERT_TRUE(pid);
+    EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
+    EXPECT_FALSE(noticeShown());
+    installPrinterSink(nullptr);  // as at the program's end
+    for (int tries = 0; tries < 100 && running(*pid); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(running(*pid)) << "it did not outlive the sink";
+    kill(*pid, SIGKILL);  // nothing left behind by a failure either
+  }
 }
 
 TEST_F(FailedJobsTest, ACommandThatFailsAfterItsJobIsSaidAtALaterKeyWait) {

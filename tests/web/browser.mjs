@@ -44,12 +44,12 @@ export function serve(dir) {
 export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
 
 // A chromium of the test's own: an empty profile, nothing fetched from the
-// network behind the test's back.
-export async function launch(profile = tempDir('vectorium-chromium-')) {
+// network behind the test's back; extra switches where given.
+export async function launch(profile = tempDir('vectorium-chromium-'), extra = []) {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`
+    `--user-data-dir=${profile}`, ...extra
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch(
@@ -89,8 +89,17 @@ export async function withPage(browser, url, fn, downloads) {
   }
 }
 
+// Until fn holds in the page; when it never does, the error says what was
+// waited for, what the page said and what its screen shows.
 export async function waitFor(page, fn, arg, timeout = 30000) {
-  await page.waitForFunction(fn, {timeout, polling: 50}, arg);
+  try {
+    await page.waitForFunction(fn, {timeout, polling: 50}, arg);
+  } catch (e) {
+    const rows = await screenText(page).catch(() => null);
+    const said = (page.errors || []).join('\n') || '(nothing)';
+    throw new Error(`waited ${timeout} ms in vain for ${fn}${arg === undefined ? '' : ` (${arg})`}: ${
+        e.message}\nthe page said: ${said}\nits screen:\n${rows ? rows.join('\n') : '(graphics)'}`);
+  }
 }
 
 // The screen's 25 rows of text, as the program's CP866 decodes.

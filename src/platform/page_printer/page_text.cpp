@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -19,18 +21,43 @@ void unhinted(PangoContext* context) {
   cairo_font_options_destroy(options);
 }
 
+const cairo_user_data_key_t kContextKey{};
+
+// The context every text of a drawing shares, made with its first text: a
+// context of its own for each layout would load the fonts' metrics anew
+// every time. The pages are drawn unscaled, so it stays true to each.
+PangoContext* contextOf(cairo_t* cr) {
+  if (void* kept = cairo_get_user_data(cr, &kContextKey)) return static_cast<PangoContext*>(kept);
+  PangoContext* context = pango_cairo_create_context(cr);
+  unhinted(context);
+  // Sizes in points on a page whose unit is the point.
+  pango_cairo_context_set_resolution(context, 72);
+  pango_context_set_language(context, pango_language_from_string("ru"));
+  cairo_set_user_data(cr, &kContextKey, context, g_object_unref);
+  return context;
+}
+
+// The three faces' descriptions, made once.
+const PangoFontDescription* fontOf(Face face) {
+  static PangoFontDescription* const fonts[] = {
+      pango_font_description_from_string(familyOf(Face::Serif)),
+      pango_font_description_from_string(familyOf(Face::Sans)),
+      [] {
+        PangoFontDescription* bold = pango_font_description_from_string(familyOf(Face::Sans));
+        pango_font_description_set_weight(bold, PANGO_WEIGHT_BOLD);
+        return bold;
+      }(),
+  };
+  return fonts[static_cast<int>(face)];
+}
+
 }  // namespace
 
 TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& style, double widthPt,
                       bool markup) {
-  TextLayout layout(pango_cairo_create_layout(cr));
-  unhinted(pango_layout_get_context(layout.get()));
-  // Sizes in points on a page whose unit is the point.
-  pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
-  pango_layout_context_changed(layout.get());
-  PangoFontDescription* font = pango_font_description_from_string(familyOf(style.face));
+  TextLayout layout(pango_layout_new(contextOf(cr)));
+  PangoFontDescription* font = pango_font_description_copy_static(fontOf(style.face));
   pango_font_description_set_size(font, static_cast<int>(style.size * PANGO_SCALE));
-  if (style.face == Face::SansBold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
   pango_layout_set_font_description(layout.get(), font);
   pango_font_description_free(font);
   if (widthPt > 0) {
@@ -45,6 +72,45 @@ TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& sty
   else
     pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
   return layout;
+}
+
+namespace {
+
+// The layouts of texts that come again on page after page, kept with the
+// drawing. Bounded: a drawing of a thousand different texts starts afresh.
+struct SharedLayouts {
+  static constexpr size_t kMost = 1024;
+  std::unordered_map<std::string, PangoLayout*> kept;
+  ~SharedLayouts() { clear(); }
+  void clear() {
+    for (auto& [key, layout] : kept) g_object_unref(layout);
+    kept.clear();
+  }
+};
+
+const cairo_user_data_key_t kSharedKey{};
+
+}  // namespace
+
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, bool markup) {
+  auto* shared = static_cast<SharedLayouts*>(cairo_get_user_data(cr, &kSharedKey));
+  if (!shared) {
+    shared = new SharedLayouts;
+    cairo_set_user_data(cr, &kSharedKey, shared,
+                        [](void* kept) { delete static_cast<SharedLayouts*>(kept); });
+  }
+  char params[96];
+  std::snprintf(params, sizeof params, "\x1f%d %g %d %d %g %g %d", static_cast<int>(style.face),
+                style.size, static_cast<int>(style.align), style.justify, style.firstLineIndent,
+                widthPt, markup);
+  const std::string key = text + params;
+  auto found = shared->kept.find(key);
+  if (found == shared->kept.end()) {
+    if (shared->kept.size() >= SharedLayouts::kMost) shared->clear();
+    found = shared->kept.emplace(key, layoutText(cr, text, style, widthPt, markup).release()).first;
+  }
+  return TextLayout(static_cast<PangoLayout*>(g_object_ref(found->second)));
 }
 
 double layoutHeight(PangoLayout* layout) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/output_target.h"
 #include "platform/printer/printed_report.h"
 
 // Status bits as the BIOS reports them.
@@ -71,8 +72,11 @@ void reportPrintHeld(const std::string& destination, const std::string& cause);
 std::optional<PrintFailure> takePrintFailure();
 
 // Sinks say where a job went, in UTF-8 ("Напечатано: FILE"); the last one is
-// kept until taken.
+// kept until taken, and a failure said after it drops it.
 void reportPrintDelivery(const std::string& where);
+// A job that went to a file or a device, said by its path, the home folder
+// as ~ ("Напечатано: ~/lpt1.prn"): every sink of paths says it so.
+void reportPrintedTo(const std::string& path);
 // Where the last job went since the last call, in CP866, if a sink said it.
 std::optional<std::string> takePrintDelivery();
 
@@ -94,6 +98,14 @@ inline constexpr const char* kDefaultPrinterFile = "lpt1.prn";
 // under /dev/) or a FIFO is written raw without blocking; anything else is a
 // file the jobs are appended to.
 std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest);
+
+// The program's own files, which a printer that is a file must never take a
+// job into, by whatever name or link the destination reaches them: why the
+// file is one of them (a short Russian phrase, UTF-8), or nullopt.
+using ProgramFileCheck = std::optional<std::string> (*)(const FileIdentity&);
+void keepJobsOutOf(ProgramFileCheck check);
+// What the check says of the open file fd; nullopt without a check.
+std::optional<std::string> programFileCause(int fd);
 
 // nullptr goes back to the default file sink.
 void installPrinterSink(std::unique_ptr<PrinterSink> sink);

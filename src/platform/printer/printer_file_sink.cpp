@@ -66,6 +66,12 @@ bool FileSink::write(uint8_t byte) {
       reportPrintFailure(path_, systemErrorText(errno));
       return false;
     }
+    // Appending would spoil it, and every later save of the results with it.
+    if (std::optional<std::string> cause = programFileCause(fd_)) {
+      close(std::exchange(fd_, -1));
+      reportPrintFailure(path_, *cause);
+      return false;
+    }
     struct stat st {};
     jobStart_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
   }
@@ -92,7 +98,8 @@ void FileSink::closeJob() {
   if (fd_ < 0) return;
   if (!flush() || fsync(fd_) != 0) return fail(errno);
   int fd = std::exchange(fd_, -1);
-  if (close(fd) != 0) reportPrintFailure(path_, systemErrorText(errno));
+  if (close(fd) != 0) return reportPrintFailure(path_, systemErrorText(errno));
+  reportPrintedTo(path_);
 }
 
 void FileSink::abandonJob() {
