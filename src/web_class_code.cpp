@@ -40,8 +40,7 @@ constexpr int kWrapColumns = 52;
 
 void centred(int row, const char* cp866, uint8_t attr) {
   textattr(attr);
-  gotoxy(kLeft + (kRight - kLeft + 1 - static_cast<int>(std::string_view(cp866).size())) / 2,
-         row);
+  gotoxy(kLeft + (kRight - kLeft + 1 - static_cast<int>(std::string_view(cp866).size())) / 2, row);
   cputs(cp866);
 }
 
@@ -92,7 +91,9 @@ void drawCodeBox() {
 
 }  // namespace
 
-bool inClassMode() { return vectorium_class_mode() != 0; }
+bool inClassMode() {
+  return vectorium_class_mode() != 0;
+}
 
 void askClassCode() {
   char buffer[512];

@@ -30,11 +30,10 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::span<const uint8_t> reco
   return true;
 }
 
-Appended appendUnderLock(
-    const std::string& path, std::span<const uint8_t> record, LockWait wait,
-    const std::function<void()>& waiting,
-    const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite,
-    SaveFailure& failure) {
+Appended appendUnderLock(const std::string& path, std::span<const uint8_t> record, LockWait wait,
+                         const std::function<void()>& waiting,
+                         const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite,
+                         SaveFailure& failure) {
   failure = SaveFailure::Other;
   const ResultsFilePlace place = resultsFilePlace(path);
   auto folder = LockedResultsFolder::lock(place.folder, waiting, wait);
@@ -51,9 +50,8 @@ Appended appendUnderLock(
   if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, record, file, number, failure))
     return Appended::No;
   if (!beforeWrite(old, number)) return Appended::Skipped;
-  return replaceResultsFile(*folder, place.name.c_str(), file, mode) != Replaced::No
-             ? Appended::Yes
-             : Appended::No;
+  return replaceResultsFile(*folder, place.name.c_str(), file, mode) != Replaced::No ? Appended::Yes
+                                                                                     : Appended::No;
 }
 
 }  // namespace
@@ -62,18 +60,18 @@ bool appendResultRecord(const std::function<void()>& waiting, SaveFailure* why) 
   SaveFailure ignored;
   std::vector<uint8_t> record;
   appendRecord(record, currentResultRecord());
-  return appendUnderLock(kResultsFileName, record, LockWait::AFewSeconds, waiting,
-                         [](std::span<const uint8_t>, unsigned number) {
-                           markUnsavedResultSaving(number);
-                           return true;
-                         },
-                         why ? *why : ignored) == Appended::Yes;
+  return appendUnderLock(
+             kResultsFileName, record, LockWait::AFewSeconds, waiting,
+             [](std::span<const uint8_t>, unsigned number) {
+               markUnsavedResultSaving(number);
+               return true;
+             },
+             why ? *why : ignored) == Appended::Yes;
 }
 
 Appended appendRecordBytes(
     const std::string& path, std::span<const uint8_t> record, LockWait wait,
-    const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite,
-    SaveFailure* why) {
+    const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite, SaveFailure* why) {
   SaveFailure ignored;
   return appendUnderLock(path, record, wait, {}, beforeWrite, why ? *why : ignored);
 }

@@ -55,13 +55,11 @@ const HelpText kHelp = {
 };
 
 int usage(const std::string& message) {
-  std::fprintf(stderr, "vectorium-class: %s\nСправка: vectorium-class --help\n",
-               message.c_str());
+  std::fprintf(stderr, "vectorium-class: %s\nСправка: vectorium-class --help\n", message.c_str());
   return 2;
 }
 
-bool parseNumber(const std::string& text, unsigned long low, unsigned long high,
-                 unsigned& out) {
+bool parseNumber(const std::string& text, unsigned long low, unsigned long high, unsigned& out) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   unsigned long n = std::strtoul(text.c_str(), nullptr, 10);
@@ -84,14 +82,11 @@ bool parseListen(const std::string& text, std::string& address, unsigned& port) 
 }
 
 int parseClassOptions(int argc, char** argv, ClassOptions& options) {
-  const option longOptions[] = {{"file", required_argument, nullptr, 'f'},
-                                {"listen", required_argument, nullptr, 'l'},
-                                {"pupils", required_argument, nullptr, 'n'},
-                                {"codes", required_argument, nullptr, 'c'},
-                                {"title", required_argument, nullptr, 't'},
-                                {"new", no_argument, nullptr, 'N'},
-                                {"help", no_argument, nullptr, 'h'},
-                                {nullptr, 0, nullptr, 0}};
+  const option longOptions[] = {
+      {"file", required_argument, nullptr, 'f'},   {"listen", required_argument, nullptr, 'l'},
+      {"pupils", required_argument, nullptr, 'n'}, {"codes", required_argument, nullptr, 'c'},
+      {"title", required_argument, nullptr, 't'},  {"new", no_argument, nullptr, 'N'},
+      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0}};
   options.resultsPath = std::string("./") + kResultsFileName;
   opterr = 0;
   int code;

@@ -4,14 +4,14 @@
 #include <string>
 
 struct ClassOptions {
-  std::string resultsPath;   // --file, else ./kvtfio.dat
+  std::string resultsPath;  // --file, else ./kvtfio.dat
   bool resultsGiven = false;
-  std::string address;       // --listen's address: empty for every one
+  std::string address;  // --listen's address: empty for every one
   unsigned port = 8080;
   unsigned pupils = 30;
-  std::string codesPath;     // --codes
-  std::string title;         // --title, UTF-8
-  bool fresh = false;        // --new
+  std::string codesPath;  // --codes
+  std::string title;      // --title, UTF-8
+  bool fresh = false;     // --new
   bool pupilsGiven = false;
   bool titleGiven = false;
 };

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "cli/class/access_codes.h"
+#include "cli/results/diagnosis_text.h"
 #include "model/append_result_record.h"
-#include "model/questionnaire.h"
 #include "model/results_file_diagnosis.h"
 #include "model/results_file_format.h"
 #include "platform/files/system_error_text.h"
@@ -24,13 +24,10 @@ bool sameBytes(std::span<const uint8_t> a, std::span<const uint8_t> b) {
 }
 
 // The record numbered number (from 1) of a sound file, empty for none.
-std::span<const uint8_t> recordBytes(std::span<const uint8_t> file,
-                                     const ResultsFileLayout& layout, unsigned number) {
+std::span<const uint8_t> recordBytes(std::span<const uint8_t> file, const ResultsFileLayout& layout,
+                                     unsigned number) {
   if (number == 0 || number > layout.count) return {};
-  const size_t start = layout.nameOffsets[number - 1];
-  const size_t end =
-      number < layout.count ? layout.nameOffsets[number] : file.size() - kResultsCountSize;
-  return file.subspan(start, end - start);
+  return recordBytesAt(file, layout, number - 1);
 }
 
 Outcome notWritten(const std::string& what) {
@@ -71,11 +68,10 @@ std::string recordFault(std::span<const uint8_t> record) {
   file.insert(file.end(), record.begin(), record.end());
   appendRecordCount(file, 1);
   if (!checkResultsFile(file)) return "запись не читается";
-  if (recordFlaw(file, offset) != RecordFlaw::None) return "в записи нет имени, пола или даты";
+  const RecordFault fault = recordFlaw(file, offset);
+  if (fault.flaw != RecordFlaw::None) return recordFaultText(fault);
   const ResultRecord r = recordAt(file, offset);
   if (r.day > 31 || r.month > 12 || r.year > 99) return "неверная дата";
-  for (uint8_t score : r.scores)
-    if (score > kKeyPairsPerScale) return "балл выше возможного";
   return "";
 }
 
@@ -96,15 +92,16 @@ bool settlePending(ClassRoom& room) {
     if (code.state != CodeState::Pending) continue;
     SaveFailure why;
     // Under the folder's lock, so no save is half way while the file is read.
-    appendRecordBytes(room.resultsPath, code.record, LockWait::AsLongAsItTakes,
-                      [&code](std::span<const uint8_t> file, unsigned) {
-                        bool held = recordNumberIn(file, code.record, code.number) != 0;
-                        code.state = held ? CodeState::Done : CodeState::UnderWay;
-                        if (held) code.doneAt = static_cast<int64_t>(std::time(nullptr));
-                        if (!held) code.record.clear();
-                        return false;
-                      },
-                      &why);
+    appendRecordBytes(
+        room.resultsPath, code.record, LockWait::AsLongAsItTakes,
+        [&code](std::span<const uint8_t> file, unsigned) {
+          bool held = recordNumberIn(file, code.record, code.number) != 0;
+          code.state = held ? CodeState::Done : CodeState::UnderWay;
+          if (held) code.doneAt = static_cast<int64_t>(std::time(nullptr));
+          if (!held) code.record.clear();
+          return false;
+        },
+        &why);
     changed = true;
   }
   return !changed || writeSession(room.sessionPath, room.session);

@@ -16,11 +16,11 @@ enum class Answer {
   Accepted,     // the code is live / the result is in the results file
   AlreadyHeld,  // the same result, taken before
   WrongCode,
-  SpentCode,    // its result is saved (another one than this)
-  Ended,        // the session is over
-  Braked,       // too many wrong codes from this address
-  NotRecord,    // the body is no record the program saves
-  NotWritten,   // the results file or the session file could not be written
+  SpentCode,   // its result is saved (another one than this)
+  Ended,       // the session is over
+  Braked,      // too many wrong codes from this address
+  NotRecord,   // the body is no record the program saves
+  NotWritten,  // the results file or the session file could not be written
 };
 
 struct Outcome {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/class/access_codes.h"
 #include "cli/class/class_report.h"
 #include "cli/class/counsellor_page.h"
-#include "cli/class/access_codes.h"
 #include "cli/class/wrong_code_brake.h"
 #include "platform/files/posix_file.h"
 #include "platform/text/json_string.h"
@@ -29,15 +29,14 @@ struct Reply {
 };
 
 Reply message(unsigned status, const std::string& text, const std::string& status_word) {
-  return {status, "{\"status\":" + jsonString(status_word) + ",\"message\":" + jsonString(text) +
-                      "}\n"};
+  return {status,
+          "{\"status\":" + jsonString(status_word) + ",\"message\":" + jsonString(text) + "}\n"};
 }
 
 Reply outcomeReply(const Outcome& o, bool result) {
   switch (o.answer) {
     case Answer::Accepted:
-      return message(200,
-                     result ? "Результат записан у консультанта." : "Код принят.",
+      return message(200, result ? "Результат записан у консультанта." : "Код принят.",
                      result ? "saved" : "ok");
     case Answer::AlreadyHeld:
       return message(200, "Результат уже записан у консультанта.", "saved");
@@ -70,7 +69,9 @@ Reply outcomeReply(const Outcome& o, bool result) {
                  "retry");
 }
 
-Reply notFound() { return message(404, "Такого файла у страницы нет.", "notfound"); }
+Reply notFound() {
+  return message(404, "Такого файла у страницы нет.", "notfound");
+}
 
 // A path the page's files and the server's requests never have: the server
 // keeps paths as sent (nothing decoded), so a '%' is refused with the rest.
@@ -114,8 +115,11 @@ Reply counsellorReply(ClassServer& server, MHD_Connection* connection, const std
   size_t slash = rest.find('/');
   std::string secret = rest.substr(0, slash);
   if (int wait = room.brake.waitFor(peer)) {
-    Reply r = message(429, "Слишком много неверных адресов с этого компьютера. Попробуйте снова "
-                           "через " + std::to_string(wait) + " с.", "wait");
+    Reply r = message(429,
+                      "Слишком много неверных адресов с этого компьютера. Попробуйте снова "
+                      "через " +
+                          std::to_string(wait) + " с.",
+                      "wait");
     r.headers.emplace_back("Retry-After", std::to_string(wait));
     return r;
   }
@@ -146,7 +150,9 @@ Reply counsellorReply(ClassServer& server, MHD_Connection* connection, const std
     if (part == "report.pdf") {
       std::string pdf, why;
       if (!classReport(room, pdf, why)) return message(500, why, "failed");
-      return {200, pdf, "application/pdf",
+      return {200,
+              pdf,
+              "application/pdf",
               {{"Content-Disposition", "attachment; filename=\"class-report.pdf\""}}};
     }
   } else if (method == "POST" && part == "end") {
@@ -191,10 +197,11 @@ MHD_Result send(MHD_Connection* connection, const Reply& reply) {
       reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response) return MHD_NO;
   // The page's own origin only: its scripts, its WebAssembly, its requests.
-  MHD_add_response_header(response, "Content-Security-Policy",
-                          "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; "
-                          "img-src 'self' data: blob:; object-src 'none'; base-uri 'none'; "
-                          "frame-ancestors 'none'; form-action 'none'");
+  MHD_add_response_header(
+      response, "Content-Security-Policy",
+      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; "
+      "img-src 'self' data: blob:; object-src 'none'; base-uri 'none'; "
+      "frame-ancestors 'none'; form-action 'none'");
   MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
   MHD_add_response_header(response, "X-Frame-Options", "DENY");
@@ -252,7 +259,9 @@ void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 
 // Paths stay as the client sent them: nothing is decoded, so no encoded
 // form of "..", "/" or a NUL is ever seen as one.
-size_t keepAsSent(void*, MHD_Connection*, char* s) { return std::strlen(s); }
+size_t keepAsSent(void*, MHD_Connection*, char* s) {
+  return std::strlen(s);
+}
 
 }  // namespace
 
@@ -281,16 +290,16 @@ bool startClassServer(ClassServer& server, const ServerPlace& place, unsigned& p
     why = "неверный адрес в --listen: " + place.address;
     return false;
   }
-  MHD_Daemon* daemon = MHD_start_daemon(
-      flags, static_cast<uint16_t>(place.port), nullptr, nullptr, &onRequest, &server,
-      MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_THREAD_POOL_SIZE, kThreads,
-      MHD_OPTION_CONNECTION_LIMIT, 2048u, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(32 * 1024),
-      MHD_OPTION_UNESCAPE_CALLBACK, &keepAsSent, nullptr, MHD_OPTION_NOTIFY_COMPLETED,
-      &onCompleted, nullptr, MHD_OPTION_END);
+  MHD_Daemon* daemon =
+      MHD_start_daemon(flags, static_cast<uint16_t>(place.port), nullptr, nullptr, &onRequest,
+                       &server, MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_THREAD_POOL_SIZE,
+                       kThreads, MHD_OPTION_CONNECTION_LIMIT, 2048u, MHD_OPTION_CONNECTION_TIMEOUT,
+                       30u, MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(32 * 1024),
+                       MHD_OPTION_UNESCAPE_CALLBACK, &keepAsSent, nullptr,
+                       MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, nullptr, MHD_OPTION_END);
   if (!daemon) {
-    why = "не удалось слушать " + (place.address.empty() ? std::string("*") : place.address) +
-          ":" + std::to_string(place.port) + " (порт занят или нет такого адреса)";
+    why = "не удалось слушать " + (place.address.empty() ? std::string("*") : place.address) + ":" +
+          std::to_string(place.port) + " (порт занят или нет такого адреса)";
     return false;
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);

@@ -79,7 +79,9 @@ bool parseCode(std::istringstream& line, PupilCode& code) {
 
 }  // namespace
 
-std::string sessionPathFor(const std::string& resultsPath) { return resultsPath + ".class"; }
+std::string sessionPathFor(const std::string& resultsPath) {
+  return resultsPath + ".class";
+}
 
 SessionRead readSession(const std::string& path, ClassSession& session) {
   Fd file = openRegularFile(AT_FDCWD, path.c_str());
@@ -111,8 +113,7 @@ SessionRead readSession(const std::string& path, ClassSession& session) {
       return SessionRead::Damaged;
     }
   }
-  return session.secret.empty() || session.codes.empty() ? SessionRead::Damaged
-                                                         : SessionRead::Read;
+  return session.secret.empty() || session.codes.empty() ? SessionRead::Damaged : SessionRead::Read;
 }
 
 bool writeSession(const std::string& path, const ClassSession& session) {

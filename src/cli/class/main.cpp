@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -73,9 +73,9 @@ int openSession(const ClassOptions& options, ClassRoom& room) {
                   session.codes.size(), session.title.c_str());
     else
       std::printf("Продолжается прежний сеанс (%s).\n", room.sessionPath.c_str());
-    return settlePending(room) ? 0
-                               : failed("не записан " + room.sessionPath + ": " +
-                                        systemErrorText(errno));
+    return settlePending(room)
+               ? 0
+               : failed("не записан " + room.sessionPath + ": " + systemErrorText(errno));
   }
   if (!newSession(options.pupils, options.title, session))
     return failed("системный источник случайных чисел не ответил: коды не созданы");
@@ -105,9 +105,10 @@ int main(int argc, char** argv) {
   if (!options.resultsGiven && ::access(options.resultsPath.c_str(), F_OK) != 0) {
     std::string desktop = existingUserDataFile(kResultsFileName);
     if (!desktop.empty())
-      std::printf("Результаты пойдут в новый %s. Программа, запущенная с рабочего стола, "
-                  "хранит их в %s;\nдля него: vectorium-class --file %s\n",
-                  options.resultsPath.c_str(), desktop.c_str(), desktop.c_str());
+      std::printf(
+          "Результаты пойдут в новый %s. Программа, запущенная с рабочего стола, "
+          "хранит их в %s;\nдля него: vectorium-class --file %s\n",
+          options.resultsPath.c_str(), desktop.c_str(), desktop.c_str());
   }
   if (!resultsFileTakesResults(options.resultsPath, why)) return failed(why);
   Fd sessionLock;
@@ -132,18 +133,18 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> addresses = pageAddresses(options.address, port);
   const std::string local = addresses.back();
-  std::printf("Векториум: тестирование класса%s%s%s\n",
-              room.session.title.empty() ? "" : " «", room.session.title.c_str(),
-              room.session.title.empty() ? "" : "»");
+  std::printf("Векториум: тестирование класса%s%s%s\n", room.session.title.empty() ? "" : " «",
+              room.session.title.c_str(), room.session.title.empty() ? "" : "»");
   std::printf("Результаты: %s\n", options.resultsPath.c_str());
   std::printf("Ученикам — адрес для браузера:\n");
   for (const std::string& a : addresses) std::printf("  %s\n", a.c_str());
-  std::printf("Страница консультанта (её адрес — ключ к результатам, не показывайте его):\n"
-              "  %scounsellor/%s/\n",
-              local.c_str(), room.session.secret.c_str());
+  std::printf(
+      "Страница консультанта (её адрес — ключ к результатам, не показывайте его):\n"
+      "  %scounsellor/%s/\n",
+      local.c_str(), room.session.secret.c_str());
   if (!options.codesPath.empty()) {
-    if (!writeCodes(options.codesPath, codesOf(room.session), room.session.title,
-                    addresses.front(), why)) {
+    if (!writeCodes(options.codesPath, codesOf(room.session), room.session.title, addresses.front(),
+                    why)) {
       stopClassServer(server);
       return failed(why);
     }

@@ -16,8 +16,8 @@ WrongCodeBrake::Tries& WrongCodeBrake::triesOf(const std::string& address,
                                                std::chrono::steady_clock::time_point now) {
   if (tries_.size() >= kMaxAddresses && !tries_.count(address)) {
     for (auto it = tries_.begin(); it != tries_.end();) {
-      double back = std::chrono::duration<double>(now - it->second.at).count() /
-                    kWrongCodeRefillSeconds;
+      double back =
+          std::chrono::duration<double>(now - it->second.at).count() / kWrongCodeRefillSeconds;
       it = it->second.left + back >= kFreeWrongCodes ? tries_.erase(it) : std::next(it);
     }
   }

@@ -10,9 +10,10 @@ const LOCK = 'vectorium-results';
 
 const $ = (id) => document.getElementById(id);
 
-function showError(text) {
+function showError(text, note = false) {
   const box = $('error');
   box.textContent = text;
+  box.className = note ? 'note' : '';
   box.hidden = false;
 }
 
@@ -339,7 +340,7 @@ function ask(text, yes, no = 'Отмена') {
 
 // A results file from disk, checked as the program checks it, replaces the
 // browser's copy only when the user says so.
-async function takeResultsFile(bytes, name) {
+async function takeResultsFile(bytes, name, offerMerge = false) {
   if (!resultsFileIsSound(bytes)) {
     showError(
         'Файл «' + name + '» не принят: Файл kvtfio.dat повреждён ! ' +
@@ -348,6 +349,14 @@ async function takeResultsFile(bytes, name) {
   }
   const had = ResultsFolder.read(RESULTS);
   if (had && !equalBytes(had, bytes)) {
+    if (offerMerge) {
+      const how = await choose(
+          'Файл «' + name + '»: добавить его записи, которых нет в браузере, к файлу результатов ' +
+              'в браузере или заменить файл в браузере этим файлом?',
+          ['Добавить записи', 'Заменить', 'Отмена']);
+      if (how === 0) return addResultsFile(had, bytes, name);
+      if (how !== 1) return false;
+    }
     const replace = await ask(
         'Заменить файл результатов в браузере файлом «' + name + '»? Записи, которых нет в «' +
             name + '», пропадут.',
@@ -359,6 +368,58 @@ async function takeResultsFile(bytes, name) {
   FS.rename(temp, ResultsFolder.path(RESULTS));
   await ResultsFolder.keep();
   $('error').hidden = true;
+  return true;
+}
+
+// The page's question with buttons of its own: the number of the one pressed.
+function choose(text, answers) {
+  return new Promise((resolve) => {
+    const box = $('question');
+    const standing = [$('question-yes'), $('question-no')];
+    for (const b of standing) b.hidden = true;
+    $('question-text').textContent = text;
+    const buttons = answers.map((answer, i) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = answer;
+      b.onclick = () => {
+        for (const made of buttons) made.remove();
+        for (const s of standing) s.hidden = false;
+        box.hidden = true;
+        $('screen').focus();
+        resolve(i);
+      };
+      box.appendChild(b);
+      return b;
+    });
+    box.hidden = false;
+    buttons[0].focus();
+  });
+}
+
+// The browser's results file with the records of another that it lacks
+// added, by the program's own record code; says how many.
+async function addResultsFile(had, bytes, name) {
+  const file = Module._malloc(had.length), add = Module._malloc(bytes.length);
+  const counts = Module._malloc(12);
+  HEAPU8.set(had, file);
+  HEAPU8.set(bytes, add);
+  const merged = Module._vectorium_merged_results(file, had.length, add, bytes.length, counts);
+  const [added, already, size] = HEAPU32.slice(counts >> 2, (counts >> 2) + 3);
+  const out = merged ? HEAPU8.slice(merged, merged + size) : null;
+  for (const p of [file, add, counts, merged]) Module._free(p);
+  if (!out) {
+    showError('Записи «' + name + '» не добавлены: вместе с файлом в браузере их больше 65535. ' +
+              'Копия в браузере не изменена.');
+    return false;
+  }
+  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
+  FS.writeFile(temp, out);
+  FS.rename(temp, ResultsFolder.path(RESULTS));
+  await ResultsFolder.keep();
+  showError('Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' +
+                already + '.',
+            true);
   return true;
 }
 
@@ -375,7 +436,7 @@ $('file-input').addEventListener('change', async () => {
   const file = $('file-input').files[0];
   $('file-input').value = '';
   if (!file || !Vectorium.running) return;
-  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name);
+  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name, true);
 });
 
 // A button that downloads a file of the folder as it stands.
