@@ -114,7 +114,10 @@ class Package : public WindowSession {
 TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons) {
   std::set<std::string> paths = packagePaths(deb);
   std::vector<std::string> want = {"./usr/share/vectorium/kvttolk.dat",
-                                   "./usr/share/applications/vectorium.desktop"};
+                                   "./usr/share/applications/vectorium.desktop",
+                                   "./usr/share/vectorium/web/index.html",
+                                   "./usr/share/vectorium/web/vectorium.js",
+                                   "./usr/share/vectorium/web/class_mode.js"};
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
   for (const std::string& module : words(PACKAGE_MODULES))
     want.push_back("./usr/lib/vectorium/" + module);
