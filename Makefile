@@ -132,6 +132,7 @@ bench: build
 	$(BUILD)/bench/chart_bench
 	$(BUILD)/bench/results_list_bench
 	$(BUILD)/bench/results_tool_bench
+	$(BUILD)/bench/class_bench
 	$(BUILD)/bench/pdf_render_bench
 	$(BUILD)/bench/report_pdf_bench
 	$(BUILD)/bench/window_bench

@@ -149,6 +149,7 @@ Outcome takeResult(ClassRoom& room, const std::string& address, const std::strin
         code->state = CodeState::Pending;
         code->record.assign(record.begin(), record.end());
         code->number = number;
+        code->doneAt = static_cast<int64_t>(std::time(nullptr));
         sessionWritten = writeSession(room.sessionPath, room.session);
         if (!sessionWritten) *code = was;
         return sessionWritten;
@@ -162,11 +163,9 @@ Outcome takeResult(ClassRoom& room, const std::string& address, const std::strin
       return {Answer::NotWritten, 0, "в файле результатов уже 65535 записей"};
     return notWritten("файл результатов не записан: ");
   }
+  // Not written again now: the session file's Pending is settled from the
+  // results file at the next start, and the next change writes Done anyway.
   code->state = CodeState::Done;
-  code->doneAt = static_cast<int64_t>(std::time(nullptr));
-  // The result is in the results file whatever this says: a session left
-  // Pending is settled from that file at the next start.
-  writeSession(room.sessionPath, room.session);
   return {Answer::Accepted};
 }
 

@@ -65,8 +65,7 @@ bool parseCode(std::istringstream& line, PupilCode& code) {
     code.state = CodeState::UnderWay;
   } else if (state == "pending" || state == "done") {
     code.state = state == "done" ? CodeState::Done : CodeState::Pending;
-    if (!(line >> code.number) || (code.state == CodeState::Done && !(line >> code.doneAt)) ||
-        !(line >> record))
+    if (!(line >> code.number >> code.doneAt >> record))
       return false;
     std::string bytes;
     if (!bytesOf(record, bytes) || bytes.empty()) return false;
@@ -124,9 +123,8 @@ bool writeSession(const std::string& path, const ClassSession& session) {
   for (const PupilCode& code : session.codes) {
     text << "code " << code.code << ' ' << stateWord(code.state);
     if (code.state == CodeState::Pending || code.state == CodeState::Done) {
-      text << ' ' << code.number;
-      if (code.state == CodeState::Done) text << ' ' << code.doneAt;
-      text << ' ' << hexOf(std::string(code.record.begin(), code.record.end()));
+      text << ' ' << code.number << ' ' << code.doneAt << ' '
+           << hexOf(std::string(code.record.begin(), code.record.end()));
     }
     text << '\n';
   }

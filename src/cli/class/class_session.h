@@ -22,7 +22,7 @@ struct PupilCode {
   CodeState state = CodeState::Waiting;
   std::vector<uint8_t> record;  // Pending, Done: the record's bytes
   unsigned number = 0;          // Pending, Done: its number in the results file
-  int64_t doneAt = 0;           // Done: when, in seconds since the epoch
+  int64_t doneAt = 0;           // Pending, Done: when it came, in seconds since the epoch
 };
 
 struct ClassSession {

@@ -50,19 +50,22 @@ TEST(ClassSession, ReadsBackAsWritten) {
   const std::string code = r.room.session.codes[1].code;
   ASSERT_EQ(checkCode(r.room, "a", code).answer, Answer::Accepted);
   ASSERT_EQ(takeResult(r.room, "a", code, recordOf("Петров", 4)).answer, Answer::Accepted);
-  ClassSession read;
-  ASSERT_EQ(readSession(r.room.sessionPath, read), SessionRead::Read);
-  EXPECT_EQ(read.secret, r.room.session.secret);
+  const std::string secret = r.room.session.secret;
+  r.restart();
+  const ClassSession& read = r.room.session;
+  EXPECT_EQ(read.secret, secret);
   EXPECT_EQ(read.title, "9 Б");
   ASSERT_EQ(read.codes.size(), 3u);
   EXPECT_EQ(read.codes[0].state, CodeState::Waiting);
   EXPECT_EQ(read.codes[1].state, CodeState::Done);
   EXPECT_EQ(read.codes[1].record, recordOf("Петров", 4));
   EXPECT_EQ(read.codes[1].number, 1u);
+  EXPECT_GT(read.codes[1].doneAt, 0);
   EXPECT_EQ(std::filesystem::status(r.room.sessionPath).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   writeFile(r.room.sessionPath, readFile(r.room.sessionPath) + "code ABCDE-FGHIJ waiting\n");
-  EXPECT_EQ(readSession(r.room.sessionPath, read), SessionRead::Damaged);
+  ClassSession damaged;
+  EXPECT_EQ(readSession(r.room.sessionPath, damaged), SessionRead::Damaged);
 }
 
 // Killed after the session said where the record goes, before or after the
