@@ -4,6 +4,7 @@
 // without its secret, and a guesser of codes slowed down.
 
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -114,6 +115,52 @@ describe('what the class server refuses', () => {
     const state = await request('GET', `/counsellor/${secret()}/state`);
     assert.equal(state.status, 200);
     assert.match(state.body, /"name":"Spent"/);
+  });
+
+  test('the counsellor\'s page: its table, the class report, the results file, the end',
+       async () => {
+         const base = `/counsellor/${secret()}/`;
+         const page = await request('GET', base);
+         assert.equal(page.status, 200);
+         assert.match(page.body, /Отчёт по классу/);
+         const report = await request('GET', base + 'report.pdf');
+         assert.equal(report.status, 200, report.body);
+         assert.equal(report.headers['content-type'], 'application/pdf');
+         const pdf = path.join(scratch, 'report.pdf');
+         const answer = await fetch(server.url.replace(/\/$/, '') + base + 'report.pdf');
+         fs.writeFileSync(pdf, Buffer.from(await answer.arrayBuffer()));
+         assert.match(execFileSync('pdftotext', [pdf, '-'], {encoding: 'utf8'}), /Spent/);
+         const file = await fetch(server.url.replace(/\/$/, '') + base + 'results');
+         assert.deepEqual(Buffer.from(await file.arrayBuffer()),
+                          fs.readFileSync(path.join(scratch, 'kvtfio.dat')));
+
+         const ended = await request('POST', base + 'end');
+         assert.equal(ended.status, 200, ended.body);
+         const state = JSON.parse((await request('GET', base + 'state')).body);
+         assert.equal(state.ended, true);
+         const late = await request('POST', '/api/code', {body: Buffer.from(server.codes[0])});
+         assert.equal(late.status, 410, late.body);
+         assert.match(late.body, /закончено/);
+       });
+
+  test('the codes as a sheet of slips: the title, the address and each code', async () => {
+    const folder = b.tempDir('vectorium-class-');
+    const sheet = path.join(folder, 'codes.pdf');
+    const other = await c.startClass(
+        folder, {pupils: 12, codes: sheet, extra: ['--title', '9 Б', '--codes', sheet]});
+    try {
+      const text = execFileSync('pdftotext', [sheet, '-'], {encoding: 'utf8'});
+      const session = fs.readFileSync(path.join(folder, 'kvtfio.dat.class'), 'utf8');
+      const codes = [...session.matchAll(/^code (\S+)/gm)].map((m) => m[1]);
+      assert.equal(codes.length, 12);
+      for (const code of codes) assert.ok(text.includes(code), code + ' not on the sheet');
+      assert.match(text, /9\s*Б/);
+      assert.ok(text.includes(other.url), 'no address on the slips');
+      const pages = execFileSync('pdfinfo', [sheet], {encoding: 'utf8'});
+      assert.match(pages, /Pages:\s+2/);  // ten slips a sheet
+    } finally {
+      await other.stop();
+    }
   });
 
   test('wrong codes from one address are slowed down; a live code then waits too', async () => {

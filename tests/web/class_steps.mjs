@@ -19,8 +19,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The server on 127.0.0.1 (port 0: a free one), its results in folder;
 // resolves once it said where it listens, with its codes (from --codes).
-export async function startClass(folder, {pupils = 3, port = 0, extra = []} = {}) {
-  const codes = path.join(folder, 'codes.txt');
+export async function startClass(
+    folder, {pupils = 3, port = 0, extra = [], codes = path.join(folder, 'codes.txt')} = {}) {
   const child = spawn(
       CLASS,
       ['--file', path.join(folder, 'kvtfio.dat'), '--listen', `127.0.0.1:${port}`, '--pupils',
@@ -42,7 +42,7 @@ export async function startClass(folder, {pupils = 3, port = 0, extra = []} = {}
     url,
     counsellor,
     port: Number(new URL(url).port),
-    codes: fs.readFileSync(codes, 'utf8').trim().split('\n'),
+    codes: codes.endsWith('.pdf') ? [] : fs.readFileSync(codes, 'utf8').trim().split('\n'),
     said: () => said,
     async stop(signal = 'SIGTERM') {
       if (child.exitCode !== null || child.signalCode !== null) return;

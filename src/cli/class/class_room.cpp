@@ -166,7 +166,7 @@ Outcome takeResult(ClassRoom& room, const std::string& address, const std::strin
   // Not written again now: the session file's Pending is settled from the
   // results file at the next start, and the next change writes Done anyway.
   code->state = CodeState::Done;
-  return {Answer::Accepted};
+  return {Answer::Accepted, 0, "", code->number};
 }
 
 bool endSession(ClassRoom& room) {

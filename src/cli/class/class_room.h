@@ -27,6 +27,7 @@ struct Outcome {
   Answer answer;
   int waitSeconds = 0;  // Braked
   std::string why;      // NotRecord, NotWritten: in Russian
+  unsigned number = 0;  // a result Accepted: its record's number in the results file
 };
 
 struct ClassRoom {

@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "cli/class/access_codes.h"
@@ -67,6 +69,15 @@ Reply outcomeReply(const Outcome& o, bool result) {
   }
   return message(503, "Результат пока не записан: " + o.why + ". Страница пришлёт его снова.",
                  "retry");
+}
+
+// The log says when a result came and where it went, never whose it is.
+void logResult(unsigned number) {
+  char when[16] = "";
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local)) std::strftime(when, sizeof when, "%H:%M:%S", &local);
+  std::printf("%s результат записан: запись № %u\n", when, number);
 }
 
 Reply notFound() {
@@ -180,9 +191,10 @@ Reply replyTo(ClassServer& server, MHD_Connection* connection, const std::string
         r.body.insert(r.body.size() - 2, ",\"code\":" + jsonString(normalizedCode(request.body)));
       return r;
     }
-    return outcomeReply(takeResult(*server.room, peer, headerOf(connection, "X-Vectorium-Code"),
-                                   bytesOf(request.body)),
-                        true);
+    const Outcome taken = takeResult(*server.room, peer, headerOf(connection, "X-Vectorium-Code"),
+                                     bytesOf(request.body));
+    if (taken.answer == Answer::Accepted) logResult(taken.number);
+    return outcomeReply(taken, true);
   }
   if (method != "GET" && method != "HEAD")
     return message(405, "Этот запрос здесь не принимается.", "method");

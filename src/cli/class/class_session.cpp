@@ -65,8 +65,7 @@ bool parseCode(std::istringstream& line, PupilCode& code) {
     code.state = CodeState::UnderWay;
   } else if (state == "pending" || state == "done") {
     code.state = state == "done" ? CodeState::Done : CodeState::Pending;
-    if (!(line >> code.number >> code.doneAt >> record))
-      return false;
+    if (!(line >> code.number >> code.doneAt >> record)) return false;
     std::string bytes;
     if (!bytesOf(record, bytes) || bytes.empty()) return false;
     code.record.assign(bytes.begin(), bytes.end());
