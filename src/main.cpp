@@ -19,6 +19,7 @@
 #include "platform/terminal/terminal_host.h"
 #include "platform/virtual_pc.h"
 #include "platform/window/window_host.h"  // its options only: the host is in its module
+#include "print/program_files_not_printed.h"
 #include "program_help.h"
 #include "results/interpretation_text.h"
 #include "version.h"
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
   installHost(host.get());
   resetVirtualPc();
   installPrinterSink(openSink(settings.printerDest, settings.paper, settings.layout));
+  keepPrinterOffProgramFiles();
   mainProgram();
   installPrinterSink(nullptr);  // the last job out before the terminal goes back
   installHost(nullptr);

@@ -187,11 +187,16 @@ bool alreadySaved(const RecoveryFile& file) {
   std::vector<uint8_t> bytes;
   if (!results.ok() || !readWhole(results.get(), bytes)) return false;
   auto layout = checkResultsFile(bytes);
-  if (!layout || file.savedAs > layout->count) return false;
-  const size_t at = layout->nameOffsets[file.savedAs - 1];
-  const size_t length = nameLength(bytes, *layout, file.savedAs - 1) + 1 + kRecordFixedBytes;
-  const size_t ownLength = file.record.name.size() + 1 + kRecordFixedBytes;
-  return length == ownLength && std::memcmp(bytes.data() + at, file.bytes.data(), length) == 0;
+  if (!layout) return false;
+  auto holds = [&](unsigned index) {
+    return recordAt(bytes, layout->nameOffsets[index]) == file.record;
+  };
+  if (file.savedAs <= layout->count && holds(file.savedAs - 1)) return true;
+  // An erase or a repair since has moved the records: the same record
+  // anywhere in the file is the one saved.
+  for (unsigned index = 0; index < layout->count; ++index)
+    if (holds(index)) return true;
+  return false;
 }
 
 void restoreRecoveredResult(RecoveryFile&& file) {

@@ -63,7 +63,8 @@ enum class RecoveryRead { None, Found, Damaged };
 RecoveryRead claimRecoveryFile(const std::string& name, RecoveryFile& file, int dir = AT_FDCWD);
 
 // True when the save the file was made for went through: the results file in
-// the current folder holds its record under the number it carries.
+// the current folder holds its record under the number it carries, or, where
+// an erase or a repair has moved the records since, anywhere.
 bool alreadySaved(const RecoveryFile& file);
 
 // CurrentTest from a found file, as the unsaved result it was; the file

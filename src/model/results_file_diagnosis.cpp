@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "model/questionnaire.h"
 #include "model/results_file_format.h"
 
 namespace {
@@ -152,32 +153,45 @@ ResultsFileDiagnosis diagnoseResultsFile(std::span<const uint8_t> file) {
 
 namespace {
 
-// The flaw of a record from its name's first byte and its fixed bytes.
-RecordFlaw flawOf(uint8_t nameStart, const uint8_t* fixed) {
-  if (nameStart == 0) return RecordFlaw::EmptyName;
-  if (fixed[0] != 1 && fixed[0] != 2) return RecordFlaw::NoSex;
-  if (fixed[1] == 0) return RecordFlaw::NoDay;
-  if (fixed[2] == 0) return RecordFlaw::NoMonth;
-  return RecordFlaw::None;
+// The flaw of a record from its name and its fixed bytes.
+RecordFault faultOf(const uint8_t* name, size_t length, const uint8_t* fixed) {
+  if (length == 0) return {RecordFlaw::EmptyName};
+  if (length > kPersonNameLength) return {RecordFlaw::NameTooLong, static_cast<unsigned>(length)};
+  for (size_t i = 0; i < length; ++i)
+    if (name[i] < 0x20) return {RecordFlaw::ControlInName, name[i]};
+  if (fixed[0] != 1 && fixed[0] != 2) return {RecordFlaw::NoSex};
+  if (fixed[1] == 0) return {RecordFlaw::NoDay};
+  if (fixed[2] == 0) return {RecordFlaw::NoMonth};
+  const uint8_t* scores = fixed + 4;
+  unsigned sum = 0;
+  for (int s = 0; s < kScaleCount; ++s) {
+    if (scores[s] > kKeyPairsPerScale) return {RecordFlaw::ScoreTooHigh, scores[s], s};
+    sum += scores[s];
+  }
+  // Each question adds one to one scale.
+  if (sum != kQuestionCount) return {RecordFlaw::WrongScoreSum, sum};
+  return {};
 }
 
 }  // namespace
 
-RecordFlaw recordFlaw(std::span<const uint8_t> file, size_t nameOffset) {
+RecordFault recordFlaw(std::span<const uint8_t> file, size_t nameOffset) {
   const uint8_t* name = file.data() + nameOffset;
-  return flawOf(*name, name + std::strlen(reinterpret_cast<const char*>(name)) + 1);
+  const size_t length = std::strlen(reinterpret_cast<const char*>(name));
+  return faultOf(name, length, name + length + 1);
 }
 
 void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d) {
   diagnoseResultsStructure(file, d);
   const std::vector<size_t>& starts = d.wholeRecords;
   for (size_t k = 0; k < starts.size(); ++k) {
-    // A record's fixed bytes end where the next starts: no scan of its name.
-    const RecordFlaw flaw =
+    // A record's fixed bytes end where the next starts: no search for its NUL.
+    const RecordFault flaw =
         k + 1 < starts.size()
-            ? flawOf(file[starts[k]], file.data() + starts[k + 1] - kRecordFixedBytes)
+            ? faultOf(file.data() + starts[k], starts[k + 1] - kRecordFixedBytes - 1 - starts[k],
+                      file.data() + starts[k + 1] - kRecordFixedBytes)
             : recordFlaw(file, starts[k]);
-    if (flaw == RecordFlaw::None) continue;
+    if (flaw.flaw == RecordFlaw::None) continue;
     // Too large stays the file's fault: it is refused before anything is read.
     if (d.fault != ResultsFileFault::TooLarge) d.fault = ResultsFileFault::UnsoundRecord;
     d.flaw = flaw;
@@ -191,7 +205,7 @@ void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d)
 
 void diagnoseResultsStructure(std::span<const uint8_t> file, ResultsFileDiagnosis& d) {
   std::vector<size_t> starts = std::move(d.wholeRecords);
-  d = ResultsFileDiagnosis{ResultsFileFault::None, file.size(), 0, {}, 0, 0, RecordFlaw::None, 0};
+  d = ResultsFileDiagnosis{ResultsFileFault::None, file.size(), 0, {}, 0, 0, RecordFault{}, 0};
   if (file.empty()) {
     d.fault = ResultsFileFault::Empty;
     return;

@@ -24,7 +24,26 @@ enum class ResultsFileFault : uint8_t {
 
 // What no save writes in a record: the file around it was damaged (zeros
 // left by a crash on some file systems) or made by another program.
-enum class RecordFlaw : uint8_t { None, EmptyName, NoDay, NoMonth, NoSex };
+enum class RecordFlaw : uint8_t {
+  None,
+  EmptyName,
+  NameTooLong,    // longer than the name field takes
+  ControlInName,  // a byte below 0x20, which no key types
+  NoDay,
+  NoMonth,
+  NoSex,
+  ScoreTooHigh,   // a scale's score over the pairs that hold it
+  WrongScoreSum,  // scores that do not add up to a point a question
+};
+
+// A record's flaw and the figure that shows it.
+struct RecordFault {
+  RecordFlaw flaw = RecordFlaw::None;
+  // NameTooLong the name's length, ControlInName the byte, ScoreTooHigh the
+  // score, WrongScoreSum their sum.
+  unsigned value = 0;
+  int scale = 0;  // ScoreTooHigh: whose score
+};
 
 struct ResultsFileDiagnosis {
   ResultsFileFault fault;
@@ -43,7 +62,7 @@ struct ResultsFileDiagnosis {
   // UnsoundRecord, and TooLarge when a record within the size is unsound
   // (brokenRecord and faultOffset then say which): what is wrong with it.
   // wholeRecords ends before that record.
-  RecordFlaw flaw;
+  RecordFault flaw;
   // RecordPastEnd: how many bytes the record lacks before the count;
   // TrailingBytes: how many bytes follow the count.
   size_t faultBytes;
@@ -64,4 +83,4 @@ void diagnoseResultsFile(std::span<const uint8_t> file, ResultsFileDiagnosis& d)
 void diagnoseResultsStructure(std::span<const uint8_t> file, ResultsFileDiagnosis& d);
 
 // What is wrong with the record whose name starts at nameOffset, a whole one.
-RecordFlaw recordFlaw(std::span<const uint8_t> file, size_t nameOffset);
+RecordFault recordFlaw(std::span<const uint8_t> file, size_t nameOffset);

@@ -62,6 +62,8 @@ struct ResultRecord {
   uint8_t month;
   uint8_t year;  // the last two digits
   std::array<uint8_t, kScaleCount> scores;
+  // The same bytes in the file: the same result.
+  bool operator==(const ResultRecord&) const = default;
 };
 
 // The record whose name starts at nameOffset, one of the offsets of a checked

@@ -15,6 +15,11 @@ struct CalendarDate {
 // holds one).
 std::optional<CalendarDate> calendarTestDate(uint8_t day, uint8_t month, uint8_t year);
 
+// The date as stored, its year with the century, whether the calendar has
+// it or not: a day it lacks keeps its place by its day, 31.02 after 28.02
+// and before 01.03, as it is ordered and chosen.
+CalendarDate storedTestDate(uint8_t day, uint8_t month, uint8_t year);
+
 // "05.06.1995"; a date the calendar does not have is shown as stored,
 // "31.02.95".
 std::string testDateText(uint8_t day, uint8_t month, uint8_t year);

@@ -125,7 +125,8 @@ TEST_F(PrinterDestinations, ACupsQueueGetsTheReportAsOneJobTitledWithThePerson) 
   if (findProgram("lpadmin").empty()) GTEST_SKIP() << "CUPS is not installed (make deps)";
   CupsServer cups;
   std::string whyNot;
-  if (!cups.start(whyNot)) GTEST_SKIP() << "CUPS cannot run here: " << whyNot;
+  if (!CupsServer::installed()) GTEST_SKIP() << "cupsd is not installed (make deps installs CUPS)";
+  ASSERT_TRUE(cups.start(whyNot)) << "the test's own CUPS scheduler: " << whyNot;
   TcpCapture printer;
   ASSERT_NE(printer.port(), 0);
   std::string out;

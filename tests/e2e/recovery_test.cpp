@@ -263,9 +263,9 @@ TEST_F(RecoveryTest, AHeldFolderLockDoesNotKeepTheResultFromItsFile) {
   ASSERT_TRUE(waitForOffer("Петрова Анна", date));
 }
 
-// erase of a person whose result a running program holds unsaved: the saved
-// records go, the unsaved one stays with the program, and the tool says
-// where it must be dropped.
+// erase of a person whose new result a running program holds unsaved: the
+// saved records go, the unsaved one, another test, stays with the program,
+// and the tool names it.
 TEST_F(RecoveryTest, EraseLeavesTheUnsavedResultARunningProgramHolds) {
   writeResultsFile({{"Петрова Анна", 2, "01.09.24", {1, 2, 3, 4, 5}}, kIvanov});
   std::string date;
@@ -276,14 +276,11 @@ TEST_F(RecoveryTest, EraseLeavesTheUnsavedResultARunningProgramHolds) {
   CommandResult erase = runCommand({RESULTS_TOOL, "--file", (folder_ / "kvtfio.dat").string(),
                                     "erase", "--name", "Петрова Анна", "--yes"},
                                    {"LANG=C.UTF-8"});
-  EXPECT_EQ(erase.status, 1) << erase.err;
-  EXPECT_EQ(erase.err,
-            "vectorium-results: несохранённый результат «Петрова Анна» открыт в "
-            "программе, запущенной в папке " +
-                fs::canonical(folder_).string() +
-                "; из её памяти его не удалить: сбросьте его там (Не записывать или "
-                "Удалить)\n");
-  EXPECT_EQ(erase.out.find("несохранённый"), std::string::npos) << erase.out;
+  EXPECT_EQ(erase.status, 0) << erase.err;
+  EXPECT_NE(erase.out.find("Оставлен несохранённый результат «Петрова Анна» от "),
+            std::string::npos)
+      << erase.out;
+  EXPECT_NE(erase.out.find("(" + held[0] + ")"), std::string::npos) << erase.out;
   EXPECT_EQ(resultsFile(), expectedFile({kIvanov}));
   EXPECT_EQ(recoveryFiles(), held);
   EXPECT_EQ(fileBytes(held[0]), unsaved);

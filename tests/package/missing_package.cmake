@@ -6,7 +6,8 @@ execute_process(
     --gtest_filter=Package.*
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB made ${DIR}/*.deb)
+file(GLOB made_rpm ${DIR}/*.rpm)
 file(REMOVE_RECURSE ${DIR})
-if(NOT status EQUAL 0 OR NOT made)
-  message(FATAL_ERROR "exit status ${status}, package made: ${made}\n${out}\n${err}")
+if(NOT status EQUAL 0 OR NOT made OR NOT made_rpm)
+  message(FATAL_ERROR "exit status ${status}, packages made: ${made} ${made_rpm}\n${out}\n${err}")
 endif()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,29 +35,33 @@ std::string packageDir() {
   return dir && *dir ? dir : PACKAGE_DIR;
 }
 
-// The .deb in the package folder; empty while there is none, or no folder.
-std::filesystem::path packageFile() {
+// The package of a kind (".deb", ".rpm") in the package folder; empty while
+// there is none, or no folder.
+std::filesystem::path packageFile(const char* kind = ".deb") {
   std::error_code error;
   for (std::filesystem::directory_iterator it(packageDir(), error), end; !error && it != end;
        it.increment(error))
-    if (it->path().extension() == ".deb") return it->path();
+    if (it->path().extension() == kind) return it->path();
   return {};
 }
 
-// CTest makes the package in a step of its own before these tests. Run by
-// hand before that, they make it the same way first, or stop with one line
+bool bothPackagesMade() {
+  return !packageFile(".deb").empty() && !packageFile(".rpm").empty();
+}
+
+// CTest makes the packages in a step of its own before these tests. Run by
+// hand before that, they make them the same way first, or stop with one line
 // saying what to run.
 class PackageMade : public testing::Environment {
  public:
   void SetUp() override {
-    if (!packageFile().empty()) return;
+    if (bothPackagesMade()) return;
     const char* path = std::getenv("PATH");
-    CommandResult r =
-        runCommand({CPACK_PROGRAM, "-G", "DEB", "--config", CPACK_CONFIG, "-B", packageDir()},
-                   {std::string("PATH=") + (path ? path : "/usr/bin:/bin")});
-    if (!packageFile().empty()) return;
-    std::fprintf(stderr, "no package in %s, and cpack could not make it; run first: %s\n",
-                 packageDir().c_str(), PACKAGE_STEP);
+    CommandResult r = runCommand({CPACK_PROGRAM, "--config", CPACK_CONFIG, "-B", packageDir()},
+                                 {std::string("PATH=") + (path ? path : "/usr/bin:/bin")});
+    if (bothPackagesMade()) return;
+    std::fprintf(stderr, "no packages in %s, and cpack could not make them; run first: %s\n%s",
+                 packageDir().c_str(), PACKAGE_STEP, r.out.c_str());
     std::exit(1);
   }
 };
@@ -71,16 +76,30 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
+// The lines a command lists a package's contents in, each as its words.
+std::vector<std::vector<std::string>> listing(const std::vector<std::string>& command) {
+  CommandResult r = runCommand(command, {"LC_ALL=C"});
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) rows.push_back(words(line));
+  return rows;
+}
+
+std::vector<std::vector<std::string>> debListing(const std::filesystem::path& deb) {
+  return listing({"/usr/bin/dpkg-deb", "-c", deb.string()});
+}
+
 // The paths a package holds, as dpkg-deb lists them ("./usr/bin/x").
 std::set<std::string> packagePaths(const std::filesystem::path& deb) {
-  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-c", deb.string()}, {"LC_ALL=C"});
   std::set<std::string> paths;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> w = words(line);
+  for (const std::vector<std::string>& w : debListing(deb))
     if (w.size() >= 6) paths.insert(w[5]);
-  }
   return paths;
+}
+
+// The sizes the icon is drawn in, "32" and up.
+std::vector<std::string> iconSizes() {
+  return words(PACKAGE_ICON_SIZES);
 }
 
 class Package : public WindowSession {
@@ -99,18 +118,18 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
   for (const std::string& module : words(PACKAGE_MODULES))
     want.push_back("./usr/lib/vectorium/" + module);
-  for (int size : {48, 64, 128, 256})
-    want.push_back("./usr/share/icons/hicolor/" + std::to_string(size) + "x" +
-                   std::to_string(size) + "/apps/vectorium.png");
+  ASSERT_FALSE(iconSizes().empty());
+  for (const std::string& size : iconSizes())
+    want.push_back("./usr/share/icons/hicolor/" + size + "x" + size + "/apps/vectorium.png");
   for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
 }
 
-TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsItPrintsIn) {
+TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsAndPatternsItPrintsWith) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* library :
        {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
-        "libpango-1.0-0", "fonts-paratype", "fonts-dejavu-core"})
+        "libpango-1.0-0", "libhyphen0", "hyphen-ru", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
@@ -224,16 +243,46 @@ TEST_F(UnpackedPackage, TheDesktopEntryIsValidAndStartsTheProgramWithoutATermina
   EXPECT_NE(text.find("\nIcon=vectorium\n"), std::string::npos) << text;
 }
 
-TEST_F(UnpackedPackage, TheIconIsTheChart) {
-  std::string error;
-  auto icon = readPng(root / "usr/share/icons/hicolor/64x64/apps/vectorium.png", error);
-  ASSERT_TRUE(icon) << error;
-  EXPECT_EQ(icon->width, 64);
-  EXPECT_EQ(icon->height, 64);
-  // The leading scale's column in light red, the lowest in blue.
-  std::set<uint32_t> colours(icon->pixels.begin(), icon->pixels.end());
-  EXPECT_TRUE(colours.count(0xFF5555)) << "no light red column";
-  EXPECT_TRUE(colours.count(0x0000AA)) << "no blue column";
+// At every size, down to the smallest, the chart's five columns stand apart
+// on the light ground, each in its colour: the leading scale's in light red,
+// the lowest's in blue, the others' in cyan.
+TEST_F(UnpackedPackage, TheIconIsTheChartsColumnsApartAtEverySize) {
+  const std::vector<uint32_t> columns = {0x00AAAA, 0x00AAAA, 0xFF5555, 0x0000AA, 0x00AAAA};
+  const uint32_t ground = 0xFFFFFF, stroke = 0x000000;
+  ASSERT_FALSE(iconSizes().empty());
+  for (const std::string& size : iconSizes()) {
+    SCOPED_TRACE(size + "x" + size);
+    std::string error;
+    auto icon = readPng(
+        root / "usr/share/icons/hicolor" / (size + "x" + size) / "apps/vectorium.png", error);
+    ASSERT_TRUE(icon) << error;
+    ASSERT_EQ(icon->width, std::stoi(size));
+    ASSERT_EQ(icon->height, icon->width);
+    const int middle = icon->width / 2;
+    EXPECT_EQ(icon->at(middle, icon->height / 6), ground) << "a light ground";
+    // Up the middle from the bottom edge: the outline, the ground, then the
+    // base line; the row above its top crosses every column.
+    int y = icon->height - 1;
+    while (y > 0 && icon->at(middle, y) != ground) --y;
+    while (y > 0 && icon->at(middle, y) == ground) --y;
+    while (y > 0 && icon->at(middle, y - 1) == stroke) --y;
+    ASSERT_GT(y, icon->height / 2) << "no base line";
+    // Each run between the ground's is a column (or the square's outline,
+    // which has no colour of its own); each column one colour.
+    std::vector<uint32_t> seen;
+    std::set<uint32_t> run;
+    for (int x = 0; x <= icon->width; ++x) {
+      uint32_t c = x < icon->width ? icon->at(x, y - 1) : ground;
+      if (c != ground) {
+        if (c != stroke) run.insert(c);
+        continue;
+      }
+      if (run.size() > 1) ADD_FAILURE() << "columns run together before x=" << x;
+      if (!run.empty()) seen.push_back(*run.begin());
+      run.clear();
+    }
+    EXPECT_EQ(seen, columns);
+  }
 }
 
 }  // namespace
@@ -320,3 +369,86 @@ TEST_F(UnpackedPackage, DependsOnThePackagesOfTheFontsItsPagesUse) {
         << file << " is " << package << "'s, not in " << depends.out;
   }
 }
+
+namespace {
+
+// The files (not the folders: each format lists those its own way) of a
+// package, as absolute paths.
+std::set<std::string> debFiles(const std::filesystem::path& deb) {
+  std::set<std::string> files;
+  for (const std::vector<std::string>& w : debListing(deb))
+    if (w.size() >= 6 && !w[0].starts_with("d")) files.insert(w[5].substr(1));  // "./usr/..."
+  return files;
+}
+
+struct RpmEntries {
+  std::set<std::string> files, folders;
+};
+
+RpmEntries rpmEntries(const std::filesystem::path& rpm) {
+  RpmEntries entries;
+  for (const std::vector<std::string>& w : listing(
+           {"/usr/bin/rpm", "-qp", "--qf", "[%{FILEMODES:perms} %{FILENAMES}\\n]", rpm.string()}))
+    if (w.size() == 2) (w[0].starts_with("d") ? entries.folders : entries.files).insert(w[1]);
+  return entries;
+}
+
+class RpmPackage : public testing::Test {
+ protected:
+  void SetUp() override {
+    rpm = packageFile(".rpm");
+    ASSERT_FALSE(rpm.empty()) << "no RPM package in " << packageDir();
+  }
+  std::filesystem::path rpm;
+};
+
+// What rpmbuild read from the programs: the sonames they link, each a plain
+// name that apt-rpm finds among the provides of the distribution's library
+// packages; no boolean dependency, no package name of Debian's.
+TEST_F(RpmPackage, RequiresTheSonamesItLinksAndNoBooleanDependency) {
+  CommandResult r = runCommand({"/usr/bin/rpm", "-qpR", rpm.string()}, {"LC_ALL=C"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::regex plain(
+      R"(lib[^ ()]+\.so[^ ()]*\([^ ()]*\)(\(64bit\))?|rtld\(GNU_HASH\)|rpmlib\([A-Za-z]+\) <= [0-9.-]+)");
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(line.starts_with("(")) << "a boolean dependency: " << line;
+    EXPECT_TRUE(std::regex_match(line, plain)) << "neither a soname nor rpm's own: " << line;
+  }
+  for (const char* soname :
+       {"libSDL2-2.0.so.0(", "libX11.so.6(", "libpng16.so.16(", "libtinfo.so.6(", "libcairo.so.2(",
+        "libcups.so.2(", "libpango-1.0.so.0(", "libxlsxwriter.so."})
+    EXPECT_NE(r.out.find(soname), std::string::npos) << soname << " in " << r.out;
+}
+
+// The same files as the Debian package, and no folder of the system's: only
+// the package's own folders are its.
+TEST_F(RpmPackage, HoldsTheFilesOfTheDebianPackageAndOnlyItsOwnFolders) {
+  std::filesystem::path deb = packageFile(".deb");
+  ASSERT_FALSE(deb.empty()) << "no Debian package in " << packageDir();
+  RpmEntries entries = rpmEntries(rpm);
+  std::set<std::string> inDeb = debFiles(deb);
+  ASSERT_FALSE(inDeb.empty());
+  for (const std::string& file : inDeb)
+    EXPECT_TRUE(entries.files.count(file)) << file << " is in the .deb, not in the .rpm";
+  for (const std::string& file : entries.files)
+    EXPECT_TRUE(inDeb.count(file)) << file << " is in the .rpm, not in the .deb";
+  for (const std::string& folder : entries.folders)
+    EXPECT_NE(folder.find("vectorium"), std::string::npos) << "the .rpm owns " << folder;
+}
+
+TEST_F(RpmPackage, UnpackedItsProgramTellsItsVersion) {
+  const std::filesystem::path root = std::filesystem::current_path() / "rpm-root";
+  std::filesystem::create_directories(root);
+  CommandResult unpacked =
+      runCommand({"/bin/sh", "-c", "cd \"$1\" && rpm2cpio \"$0\" | cpio -idm --quiet", rpm.string(),
+                  root.string()},
+                 {"PATH=/usr/bin:/bin", "LC_ALL=C"});
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  CommandResult r =
+      runCommand({(root / "usr/bin/vectorium").string(), "--version"}, {"LANG=C.UTF-8"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string("vectorium ") + PACKAGE_VERSION + "\n");
+}
+
+}  // namespace

@@ -59,7 +59,9 @@ class CupsPrintTest : public PrintFixture {
     if (access("/usr/lib/cups/backend/socket", X_OK) != 0)
       GTEST_SKIP() << "the CUPS socket backend is not installed (make deps installs CUPS)";
     std::string whyNot;
-    if (!cups.start(whyNot)) GTEST_SKIP() << "CUPS cannot run here: " << whyNot;
+    if (!CupsServer::installed())
+      GTEST_SKIP() << "cupsd is not installed (make deps installs CUPS)";
+    ASSERT_TRUE(cups.start(whyNot)) << "the test's own CUPS scheduler: " << whyNot;
     ASSERT_NE(printer.port(), 0);
     std::string out;
     int rc = cups.lpadmin({"-p", "vectorium", "-E", "-v",

@@ -72,6 +72,10 @@ CupsServer::~CupsServer() {
   if (!dir_.empty()) fs::remove_all(dir_, ignored);
 }
 
+bool CupsServer::installed() {
+  return !findProgram("cupsd").empty();
+}
+
 bool CupsServer::start(std::string& whyNot) {
   std::string cupsd = findProgram("cupsd");
   if (cupsd.empty()) {

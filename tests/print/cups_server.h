@@ -14,6 +14,9 @@ class CupsServer {
   CupsServer(const CupsServer&) = delete;
   CupsServer& operator=(const CupsServer&) = delete;
 
+  // Whether the scheduler is installed at all (a missing one skips a test;
+  // one that is there and will not start fails it).
+  static bool installed();
   // Starts the server; false and why not when it cannot run here.
   bool start(std::string& whyNot);
   // "127.0.0.1:PORT", for lp -h and lpadmin -h.

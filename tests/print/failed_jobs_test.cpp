@@ -28,6 +28,7 @@
 #include "print/failed_job_notice.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
+#include "print/program_files_not_printed.h"
 #include "store/tmpfs_mount.h"
 #include "support/pc_test.h"
 #include "support/scripted_host.h"
@@ -204,6 +205,35 @@ TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy
     EXPECT_FALSE(noticeShown()) << "given up, not failed";
     close(reader);
   }
+}
+
+// A destination that is one of the program's own files, by its name or
+// through a link, takes no job: the notice says which file it is, and the
+// file stays as it was.
+TEST_F(FailedJobsTest, TheProgramsOwnFilesTakeNoJob) {
+  keepPrinterOffProgramFiles();
+  writeFile("kvtfio.dat", "the results");
+  writeFile("kvtfio.dat.unsaved.1", "an unsaved result");
+  std::filesystem::create_symlink("kvtfio.dat", "lpt1.prn");
+  std::filesystem::create_hard_link("kvtfio.dat", "copy.prn");
+  struct Case {
+    string dest, file, cause;
+  };
+  for (const Case& c :
+       {Case{"kvtfio.dat", "kvtfio.dat", "это файл результатов"},
+        Case{"lpt1.prn", "kvtfio.dat", "это файл результатов"},
+        Case{"copy.prn", "kvtfio.dat", "это файл результатов"},
+        Case{"./kvttolk.dat", "kvttolk.dat", "это файл толкований"},
+        Case{"kvtfio.dat.unsaved.1", "kvtfio.dat.unsaved.1", "это несохранённый результат"}}) {
+    SCOPED_TRACE(c.dest);
+    const string before = readFile(c.file);
+    installPrinterSink(openPrinterSink(c.dest));
+    printUpToAWait({keys::Down, keys::Enter});
+    EXPECT_NE(text(13).find("Не напечатано: " + c.dest + " - " + c.cause), string::npos)
+        << text(13);
+    EXPECT_EQ(readFile(c.file), before);
+  }
+  keepJobsOutOf(nullptr);
 }
 
 // The command's process id, which it writes first.

@@ -316,23 +316,41 @@ TEST_F(RecoveredResultTest, AFileARunningProgramHoldsIsNotOffered) {
 // start finds the record saved and removes the file unasked. The same
 // result saved twice is two records, and kept once more unsaved it is
 // offered.
+// The results file without its first record, as erase leaves it: the
+// records after it move up one place.
+void eraseFirstRecord() {
+  const std::string file = readFile(kResultsFileName);
+  const std::vector<uint8_t> bytes(file.begin(), file.end());
+  auto layout = checkResultsFile(bytes);
+  ASSERT_TRUE(layout && layout->count > 1);
+  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + kResultsHeaderSize);
+  for (unsigned i = 1; i < layout->count; ++i)
+    appendRecord(out, recordAt(bytes, layout->nameOffsets[i]));
+  appendRecordCount(out, layout->count - 1);
+  writeFile(kResultsFileName, std::string(out.begin(), out.end()));
+}
+
 TEST_F(RecoveredResultTest, ARecordSavedBeforeAKillIsNotOfferedAgain) {
   struct Case {
     const char* name;
     std::vector<SaverMode> runs;
     unsigned records;
     bool offered;
+    bool earlierErased = false;  // a record before it, erased after the kill
   };
   const Case cases[] = {
       {"saved once", {SaverMode::KilledAfterSave}, 1, false},
       {"saved twice", {SaverMode::KilledAfterSave, SaverMode::KilledAfterSave}, 2, false},
       {"saved, then kept again", {SaverMode::KilledAfterSave, SaverMode::Recovery}, 1, true},
       {"kept, never saved", {SaverMode::Recovery}, 0, true},
+      {"saved, then moved up by an erase", {SaverMode::KilledAfterSave}, 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(kResultsFileName);
     for (const std::string& name : recoveryFileNames()) fs::remove(name);
+    if (c.earlierErased)
+      ASSERT_TRUE(exitedWith(SaverProcess(fs::current_path(), "Other", 1).wait(), 0));
     for (SaverMode mode : c.runs) {
       SaverProcess saver(fs::current_path(), "Same", 1, mode);
       const int status = saver.wait();
@@ -341,13 +359,18 @@ TEST_F(RecoveredResultTest, ARecordSavedBeforeAKillIsNotOfferedAgain) {
       else
         ASSERT_TRUE(exitedWith(status, 0));
     }
+    if (c.earlierErased) eraseFirstRecord();
     resetCurrentTest();
     restart({});
     if (c.offered) {
       runToWait(offerRecoveredResult);
       EXPECT_EQ(text(10, 11, 41), "Найден несохранённый результат:");
     } else {
-      offerRecoveredResult();
+      try {
+        offerRecoveredResult();
+      } catch (const KeysExhausted&) {
+        ADD_FAILURE() << "offered again: " << text(10);
+      }
     }
     EXPECT_EQ(recoveryFileNames().size(), c.offered ? 1u : 0u);
     std::string file = readFile(kResultsFileName);

@@ -101,8 +101,17 @@ export async function withPage(browser, url, fn, downloads) {
   }
 }
 
+// Until fn holds in the page; when it never does, the error says what was
+// waited for, what the page said and what its screen shows.
 export async function waitFor(page, fn, arg, timeout = 30000) {
-  await page.waitForFunction(fn, {timeout, polling: 50}, arg);
+  try {
+    await page.waitForFunction(fn, {timeout, polling: 50}, arg);
+  } catch (e) {
+    const rows = await screenText(page).catch(() => null);
+    const said = (page.errors || []).join('\n') || '(nothing)';
+    throw new Error(`waited ${timeout} ms in vain for ${fn}${arg === undefined ? '' : ` (${arg})`}: ${
+        e.message}\nthe page said: ${said}\nits screen:\n${rows ? rows.join('\n') : '(graphics)'}`);
+  }
 }
 
 // The screen's 25 rows of text, as the program's CP866 decodes.

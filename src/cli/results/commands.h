@@ -14,6 +14,7 @@ int runExport(const ToolContext& tool, int argc, char** argv);
 int runErase(const ToolContext& tool, int argc, char** argv);
 int runRepair(const ToolContext& tool, int argc, char** argv);
 int runReport(const ToolContext& tool, int argc, char** argv);
+int runMerge(const ToolContext& tool, int argc, char** argv);
 
 // The whole tool: global options, then one command.
 int runResultsTool(int argc, char** argv);

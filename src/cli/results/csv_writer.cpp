@@ -26,15 +26,17 @@ void appendCsvLine(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
-std::string resultsCsv(const std::vector<ResultRow>& rows) {
+std::string resultsCsv(const std::vector<ResultRow>& rows, ProgressLine* progress) {
   std::string out = "\xEF\xBB\xBF";
   appendCsvLine(out, exportHeader());
   std::vector<std::string> fields;
+  size_t done = 0;
   for (const ResultRow& row : rows) {
     fields = {std::to_string(row.number), dateText(row), cp866ToUtf8(row.name), sexText(row.sex)};
     for (uint8_t score : row.scores) fields.push_back(std::to_string(score));
     fields.push_back(leadingText(row));
     appendCsvLine(out, fields);
+    if (progress) progress->update(++done);
   }
   return out;
 }

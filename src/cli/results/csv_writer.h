@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/results/progress_line.h"
 #include "cli/results/result_rows.h"
 
 // One field: quoted when it holds ';', '"' or a line end, and with a leading
@@ -16,5 +17,6 @@ std::string csvField(std::string_view text);
 // One line of fields, ended by CRLF.
 void appendCsvLine(std::string& out, const std::vector<std::string>& fields);
 
-// The whole export: the mark, the header line, one line per row.
-std::string resultsCsv(const std::vector<ResultRow>& rows);
+// The whole export: the mark, the header line, one line per row; progress,
+// when given, is told of each row.
+std::string resultsCsv(const std::vector<ResultRow>& rows, ProgressLine* progress = nullptr);

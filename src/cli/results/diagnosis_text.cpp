@@ -1,25 +1,50 @@
 #include "cli/results/diagnosis_text.h"
 
+#include <cstdio>
+
+#include "cli/results/result_rows.h"
 #include "cli/results/russian_plural.h"
+#include "model/questionnaire.h"
 #include "model/results_file_format.h"
 
 namespace {
 
-std::string flawText(RecordFlaw flaw) {
-  switch (flaw) {
+std::string hexByte(unsigned byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+std::string recordFaultText(const RecordFault& fault) {
+  switch (fault.flaw) {
     case RecordFlaw::EmptyName:
       return "пустое имя";
+    case RecordFlaw::NameTooLong:
+      return "имя длиннее " + std::to_string(kPersonNameLength) + " знаков (" +
+             std::to_string(fault.value) + ")";
+    case RecordFlaw::ControlInName:
+      return "в имени управляющий знак " + hexByte(fault.value);
     case RecordFlaw::NoDay:
       return "день 0";
     case RecordFlaw::NoMonth:
       return "месяц 0";
     case RecordFlaw::NoSex:
       return "пол не м и не ж";
+    case RecordFlaw::ScoreTooHigh:
+      return "балл " + std::to_string(fault.value) + " по шкале «" + scaleNameUtf8(fault.scale) +
+             "», а больше " + std::to_string(kKeyPairsPerScale) + " не бывает";
+    case RecordFlaw::WrongScoreSum:
+      return "сумма баллов " + std::to_string(fault.value) + ", а не " +
+             std::to_string(kQuestionCount);
     case RecordFlaw::None:
       break;
   }
   return {};
 }
+
+namespace {
 
 std::string recordAt(const ResultsFileDiagnosis& d) {
   return "запись " + std::to_string(d.brokenRecord) + " со смещения " +
@@ -29,7 +54,7 @@ std::string recordAt(const ResultsFileDiagnosis& d) {
 }  // namespace
 
 std::string unsoundRecordText(const ResultsFileDiagnosis& d) {
-  return recordAt(d) + " неверна: " + flawText(d.flaw);
+  return recordAt(d) + " неверна: " + recordFaultText(d.flaw);
 }
 
 std::string diagnosisText(const ResultsFileDiagnosis& d) {

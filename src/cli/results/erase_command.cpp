@@ -24,6 +24,7 @@
 #include "model/recovery_file.h"
 #include "model/results_file.h"
 #include "model/results_file_diagnosis.h"
+#include "model/test_date.h"
 
 namespace {
 
@@ -88,12 +89,15 @@ std::vector<uint8_t> withoutRecords(const std::vector<uint8_t>& file,
 struct UnsavedOfErased {
   std::vector<std::string> removed;  // recovery files no program held
   std::vector<std::string> held;     // persons a running program holds unsaved
+  std::vector<std::string> left;     // another test of an erased person's name
 };
 
 // The program keeps an unsaved result beside the results file; once a
-// person is erased, a copy of theirs there must go too. One that a running
-// program holds is that program's to drop: removing its file would not take
-// the result from its memory, and its next save would bring it back.
+// record is erased, a copy of it there (saved just before a kill) must go
+// too. One that a running program holds is that program's to drop: removing
+// its file would not take the result from its memory, and its next save
+// would bring it back. Another test of someone of the same name, another
+// date or other scores, is no erased record: it stays, and is named.
 UnsavedOfErased removeUnsavedResultsOf(const LockedResultsFolder& folder,
                                        const std::string& fileName,
                                        const std::vector<ResultRow>& rows,
@@ -103,9 +107,18 @@ UnsavedOfErased removeUnsavedResultsOf(const LockedResultsFolder& folder,
   for (const std::string& name : recoveryFileNames(folder.dir())) {
     RecoveryFile file;
     if (claimRecoveryFile(name, file, folder.dir()) != RecoveryRead::Found) continue;
-    bool ofErased = false;
-    for (unsigned n : erased) ofErased |= rows[n - 1].name == file.record.name;
-    if (!ofErased) continue;
+    bool ofErased = false, sameName = false;
+    for (unsigned n : erased) {
+      ofErased |= rows[n - 1] == file.record;
+      sameName |= rows[n - 1].name == file.record.name;
+    }
+    if (!ofErased) {
+      if (sameName)
+        out.left.push_back("«" + cp866ToUtf8(file.record.name) + "» от " +
+                           testDateText(file.record.day, file.record.month, file.record.year) +
+                           " (" + name + ")");
+      continue;
+    }
     if (file.busy)
       out.held.push_back(cp866ToUtf8(file.record.name));
     else if (removeRecoveryFile(file, folder.dir()))
@@ -219,6 +232,8 @@ int runErase(const ToolContext& tool, int argc, char** argv) {
   const UnsavedOfErased unsaved = removeUnsavedResultsOf(*folder, fileName, rows, erased);
   for (const std::string& name : unsaved.removed)
     std::printf("Удалён и несохранённый результат этого человека (%s).\n", name.c_str());
+  for (const std::string& other : unsaved.left)
+    std::printf("Оставлен несохранённый результат %s: это другое тестирование.\n", other.c_str());
   if (left == 0)
     std::printf("Записей не осталось, файл %s удалён.\n", tool.resultsPath.c_str());
   else

@@ -8,6 +8,7 @@
 #include "cli/results/csv_writer.h"
 #include "cli/results/file_place.h"
 #include "cli/results/output_file.h"
+#include "cli/results/progress_line.h"
 #include "cli/results/record_choice.h"
 #include "cli/results/results_input.h"
 #include "cli/results/tool_messages.h"
@@ -18,7 +19,8 @@
 namespace {
 
 bool writeCsvFile(const std::vector<ResultRow>& rows, const std::string& path, std::string& error) {
-  const std::string csv = resultsCsv(rows);
+  ProgressLine progress("выгрузка CSV", rows.size());
+  const std::string csv = resultsCsv(rows, &progress);
   Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (out.ok() &&
       writeWhole(out.get(), {reinterpret_cast<const uint8_t*>(csv.data()), csv.size()}) &&

@@ -6,13 +6,11 @@
 
 std::string jsonLine(const ResultRow& row) {
   std::string out = "{\"number\":" + std::to_string(row.number) + ",\"date\":";
-  if (auto date = calendarDate(row)) {
-    char iso[16];
-    std::snprintf(iso, sizeof iso, "\"%04d-%02d-%02d\"", date->year, date->month, date->day);
-    out += iso;
-  } else {
-    out += "null";
-  }
+  // A day the calendar lacks (31.02) as stored, in the same form.
+  const CalendarDate date = storedDate(row);
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "\"%04d-%02d-%02d\"", date.year, date.month, date.day);
+  out += iso;
   out += ",\"name\":" + jsonString(cp866ToUtf8(row.name));
   out += ",\"sex\":" + jsonString(sexText(row.sex));
   out += ",\"scores\":{";

@@ -79,10 +79,9 @@ bool choiceTakes(const RecordChoice& choice, const ResultRow& row) {
     return false;
   const DateSpan& span = choice.span;
   if (!span.since && !span.until) return true;
-  std::optional<CalendarDate> date = calendarDate(row);
-  if (!date) return false;
-  return (!span.since || compare(*date, *span.since) >= 0) &&
-         (!span.until || compare(*date, *span.until) <= 0);
+  const CalendarDate date = storedDate(row);
+  return (!span.since || compare(date, *span.since) >= 0) &&
+         (!span.until || compare(date, *span.until) <= 0);
 }
 
 std::string spanText(const DateSpan& span) {

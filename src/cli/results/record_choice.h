@@ -34,8 +34,8 @@ void takeChoiceOption(int code, const char* value, RecordChoice& choice, std::st
 // UTF-8), else empty.
 std::string settleChoice(RecordChoice& choice);
 
-// Whether a settled choice takes the record; a date the calendar lacks lies
-// in no span but the open one.
+// Whether a settled choice takes the record; a date the calendar lacks is
+// placed by its day as stored (31.02 after 28.02, before 01.03).
 bool choiceTakes(const RecordChoice& choice, const ResultRow& row);
 
 // The span in words, "с 01.09.2026 по 30.09.2026"; empty when open.

@@ -70,7 +70,7 @@ int runRepair(const ToolContext& tool, int argc, char** argv) {
   else if (kept.size() < d.wholeRecords.size())
     std::printf("Остановка на смещении %zu: больше записей не вмещает счётчик (%u).\n", stop,
                 kMaxRecordCount);
-  else if (d.flaw != RecordFlaw::None)
+  else if (d.flaw.flaw != RecordFlaw::None)
     std::printf("Остановка на смещении %zu: %s.\n", stop, unsoundRecordText(d).c_str());
   else
     std::printf("Остановка на смещении %zu: %s.\n", stop, diagnosisText(d).c_str());

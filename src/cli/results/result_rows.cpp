@@ -17,6 +17,10 @@ std::optional<CalendarDate> calendarDate(const ResultRow& row) {
   return calendarTestDate(row.day, row.month, row.year);
 }
 
+CalendarDate storedDate(const ResultRow& row) {
+  return storedTestDate(row.day, row.month, row.year);
+}
+
 std::string dateText(const ResultRow& row) {
   return testDateText(row.day, row.month, row.year);
 }

@@ -24,6 +24,9 @@ std::vector<ResultRow> resultRows(std::span<const uint8_t> file, const ResultsFi
 // The test date with its century (see calendarTestDate).
 std::optional<CalendarDate> calendarDate(const ResultRow& row);
 
+// The test date as stored, with its century (see storedTestDate).
+CalendarDate storedDate(const ResultRow& row);
+
 // As testDateText gives it.
 std::string dateText(const ResultRow& row);
 

@@ -16,8 +16,8 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kCommands[] = {
-    {"check", runCheck}, {"list", runList},     {"export", runExport},
-    {"erase", runErase}, {"repair", runRepair}, {"report", runReport},
+    {"check", runCheck},   {"list", runList},     {"export", runExport}, {"erase", runErase},
+    {"repair", runRepair}, {"report", runReport}, {"merge", runMerge},
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ int runResultsTool(int argc, char** argv) {
   }
   if (tool.resultsPath.empty()) return usageError("", "пустое имя файла в --file");
   if (optind >= argc)
-    return usageError("", "нужна команда: check, list, export, report, erase или repair");
+    return usageError("", "нужна команда: check, list, export, report, merge, erase или repair");
   for (const ToolCommand& command : kCommands)
     if (std::strcmp(argv[optind], command.name) == 0)
       return command.run(tool, argc - optind, argv + optind);

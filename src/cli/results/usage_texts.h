@@ -10,6 +10,7 @@ extern const HelpText kExportHelp;
 extern const HelpText kReportHelp;
 extern const HelpText kEraseHelp;
 extern const HelpText kRepairHelp;
+extern const HelpText kMergeHelp;
 
 // Prints the help to stdout in the locale's language; returns kExitOk.
 int printHelp(const HelpText& help);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/results/export_columns.h"
+#include "cli/results/progress_line.h"
 #include "cli/results/text_codec.h"
 
 namespace {
@@ -39,6 +40,8 @@ void writeRecordsSheet(lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
   auto keepWidth = [&](int column, const std::string& text) {
     longest[column] = std::max(longest[column], utf8Length(text));
   };
+  ProgressLine progress("выгрузка XLSX", rows.size());
+  size_t done = 0;
   for (const ResultRow& row : rows) {
     const lxw_row_t r = row.number;
     worksheet_write_number(sheet, r, kNumberColumn, row.number, nullptr);
@@ -59,6 +62,7 @@ void writeRecordsSheet(lxw_worksheet* sheet, const std::vector<ResultRow>& rows,
     const std::string leading = leadingText(row);
     worksheet_write_string(sheet, r, kLeadingColumn, leading.c_str(), nullptr);
     keepWidth(kLeadingColumn, leading);
+    progress.update(++done);
   }
   worksheet_freeze_panes(sheet, 1, 0);
   fitColumns(sheet, longest);

@@ -18,6 +18,7 @@ bool jobHeld = false;
 std::optional<PrintFailure> failure;
 std::optional<std::string> delivery;
 std::string jobTitle;
+ProgramFileCheck programFileCheck = nullptr;
 
 // Before every key wait.
 void keyWaitBegins() {
@@ -49,6 +50,16 @@ int biosprint(int cmd, int byte, int port) {
     return kPrinterOffLine;
   }
   return sink().status() | kPrinterAcknowledge;
+}
+
+void keepJobsOutOf(ProgramFileCheck check) {
+  programFileCheck = check;
+}
+
+std::optional<std::string> programFileCause(int fd) {
+  std::optional<FileIdentity> file = identityOf(fd);
+  if (!programFileCheck || !file) return std::nullopt;
+  return programFileCheck(*file);
 }
 
 std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/output_target.h"
 #include "platform/printer/printed_report.h"
 
 // Status bits as the BIOS reports them.
@@ -94,6 +95,14 @@ inline constexpr const char* kDefaultPrinterFile = "lpt1.prn";
 // under /dev/) or a FIFO is written raw without blocking; anything else is a
 // file the jobs are appended to.
 std::unique_ptr<PrinterSink> openPrinterSink(const std::string& dest);
+
+// The program's own files, which a printer that is a file must never take a
+// job into, by whatever name or link the destination reaches them: why the
+// file is one of them (a short Russian phrase, UTF-8), or nullopt.
+using ProgramFileCheck = std::optional<std::string> (*)(const FileIdentity&);
+void keepJobsOutOf(ProgramFileCheck check);
+// What the check says of the open file fd; nullopt without a check.
+std::optional<std::string> programFileCause(int fd);
 
 // nullptr goes back to the default file sink.
 void installPrinterSink(std::unique_ptr<PrinterSink> sink);

@@ -66,6 +66,12 @@ bool FileSink::write(uint8_t byte) {
       reportPrintFailure(path_, systemErrorText(errno));
       return false;
     }
+    // Appending would spoil it, and every later save of the results with it.
+    if (std::optional<std::string> cause = programFileCause(fd_)) {
+      close(std::exchange(fd_, -1));
+      reportPrintFailure(path_, *cause);
+      return false;
+    }
     struct stat st {};
     jobStart_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string r1 = record("Ян");                                         // at 59, 12 bytes
+const std::string r1 = record("Ян", 1, 5, 6, 95, {3, 5, 8, 2, 2});           // at 59, 12 bytes
 const std::string r2 = record("Петров П.П.", 1, 1, 9, 96, {2, 2, 2, 8, 6});  // at 71, 21 bytes
 const std::string r3 = record("Семёнова А.", 2, 30, 4, 3, {4, 4, 4, 4, 4});  // at 92, 21 bytes
 const std::string sound = fileHeader() + r1 + r2 + r3 + countBytes(3);
@@ -83,6 +83,30 @@ const DamageCase kCases[] = {
     {"a sex of 3", fileHeader() + record("Оля", 3) + r2 + countBytes(2),
      "запись 1 со смещения 59 неверна: пол не м и не ж", "", 0,
      "нет ни одной целой записи (запись 1 со смещения 59 неверна: пол не м и не ж)"},
+    // Scores no test gives and names no key types: another program's records.
+    {"a score of 9",
+     fileHeader() + r1 + record("Оля", 2, 5, 6, 95, {9, 3, 3, 3, 2}) + countBytes(2),
+     "запись 2 со смещения 71 неверна: балл 9 по шкале «Природа», а больше 8 не бывает", r1, 1,
+     "В fixed.dat записано: 1 запись.\nОстановка на смещении 71: запись 2 со смещения 71 неверна: "
+     "балл 9 по шкале «Природа», а больше 8 не бывает.\n"},
+    {"scores adding up to 19",
+     fileHeader() + r1 + r2 + record("Оля", 2, 5, 6, 95, {4, 4, 4, 4, 3}) + countBytes(3),
+     "запись 3 со смещения 92 неверна: сумма баллов 19, а не 20", r1 + r2, 2,
+     "В fixed.dat записано: 2 записи.\nОстановка на смещении 92: запись 3 со смещения 92 неверна: "
+     "сумма баллов 19, а не 20.\n"},
+    {"a name of 58 characters",
+     fileHeader() + record(std::string(58, 'A'), 1, 5, 6, 95, {4, 4, 4, 4, 4}) + r2 + countBytes(2),
+     "запись 1 со смещения 59 неверна: имя длиннее 57 знаков (58)", "", 0,
+     "нет ни одной целой записи (запись 1 со смещения 59 неверна: имя длиннее 57 знаков (58))"},
+    {"a name of 57 characters",
+     fileHeader() + record(std::string(57, 'A'), 1, 5, 6, 95, {4, 4, 4, 4, 4}) + countBytes(1),
+     "OK: 1 запись", record(std::string(57, 'A'), 1, 5, 6, 95, {4, 4, 4, 4, 4}), 1,
+     "В fixed.dat записано: 1 запись.\n./kvtfio.dat был исправен.\n"},
+    {"an escape in the name",
+     fileHeader() + r1 + record("Оля\x1b[2J", 2, 5, 6, 95, {4, 4, 4, 4, 4}) + r3 + countBytes(3),
+     "запись 2 со смещения 71 неверна: в имени управляющий знак 0x1B", r1, 1,
+     "В fixed.dat записано: 1 запись.\nОстановка на смещении 71: запись 2 со смещения 71 неверна: "
+     "в имени управляющий знак 0x1B.\n"},
 };
 
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {
@@ -158,15 +182,27 @@ TEST(RepairTest, AFileLargerThanTheFormatHoldsIsReadOnlyAsFarAsThat) {
   }
   EXPECT_EQ(std::filesystem::file_size("kvtfio.dat"), uintmax_t{1} << 40);
 
-  // The zeros after the count read as records with no name nor sex: the
-  // sound ones before them are kept.
+  // The count and the zeros after it read as a record named by the byte 3:
+  // the sound ones before it are kept.
   ToolRun repair = runTool(dir.path(), {"repair", "fixed.dat"});
   EXPECT_EQ(repair.exitCode, 0) << repair.err;
   EXPECT_EQ(repair.out,
             "В fixed.dat записано: 3 записи.\nОстановка на смещении 113: запись 4 со смещения 113 "
-            "неверна: пол не м и не ж.\n");
+            "неверна: в имени управляющий знак 0x03.\n");
   EXPECT_EQ(readFile("fixed.dat"), sound);
   EXPECT_FALSE(std::filesystem::exists("out.csv"));
 }
 
 }  // namespace
+
+// A record check calls unsound is still one the file holds: every command
+// that reads the file shows it as it is stored.
+TEST(CheckTest, AnUnsoundRecordIsStillListedAsStored) {
+  TempDir dir;
+  writeFile("kvtfio.dat",
+            fileHeader() + r1 + record("Оля", 2, 5, 6, 95, {9, 3, 3, 3, 0}) + countBytes(2));
+  EXPECT_EQ(runTool(dir.path(), {"check"}).exitCode, 1);
+  ToolRun list = runTool(dir.path(), {"list"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("Оля  ж  9 3 3 3 0"), std::string::npos) << list.out;
+}

@@ -109,25 +109,41 @@ TEST_P(EraseCaseTest, LeavesTheOtherRecordsByteForByteAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EraseCaseTest, ::testing::ValuesIn(kCases));
 
-// The program's unsaved result of an erased person goes with their records;
-// another person's stays for the program to offer back.
-TEST(EraseTest, TheUnsavedResultOfAnErasedPersonGoesToo) {
+// The program's unsaved result of an erased record goes with it; another
+// person's, or another test of someone of the same name, stays for the
+// program to offer back, and the latter is named.
+TEST(EraseTest, TheUnsavedResultOfAnErasedRecordGoesToo) {
+  const std::string e = record("Иванов И.И.", 1, 5, 9, 96, {8, 2, 3, 4, 1});
   struct Case {
     const char* what;
     std::vector<std::string> args;
+    std::string unsaved;
     bool unsavedLeft;
+    std::string says;
   };
-  for (const Case& c : {Case{"by number", {"erase", "2"}, false},
-                        Case{"by name", {"erase", "--name", "Петров П.П.", "--yes"}, false},
-                        Case{"another person", {"erase", "4"}, true}}) {
+  for (const Case& c :
+       {Case{"by number", {"erase", "2"}, b, false, "несохранённый результат этого человека"},
+        Case{"by name",
+             {"erase", "--name", "Петров П.П.", "--yes"},
+             b,
+             false,
+             "несохранённый результат этого человека (kvtfio.dat.unsaved)"},
+        Case{"another person", {"erase", "4"}, b, true, "Осталось: 3 записи."},
+        Case{"another test of the same name",
+             {"erase", "--name", "Иванов И.И.", "--yes"},
+             e,
+             true,
+             "Оставлен несохранённый результат «Иванов И.И.» от 05.09.1996 (kvtfio.dat.unsaved)"}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     writeFile("kvtfio.dat", kFile);
-    writeFile("kvtfio.dat.unsaved", b);
+    writeFile("kvtfio.dat.unsaved", c.unsaved);
     ToolRun run = runTool(dir.path(), c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::filesystem::exists("kvtfio.dat.unsaved"), c.unsavedLeft);
-    EXPECT_EQ(run.out.find("kvtfio.dat.unsaved") == std::string::npos, c.unsavedLeft) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Удалён и несохранённый") == std::string::npos, c.unsavedLeft)
+        << run.out;
   }
 }
 
@@ -194,50 +210,17 @@ TEST(EraseTest, ANameMatchingOnlyAsFoldedIsListedAsWritten) {
   EXPECT_EQ(readFile("kvtfio.dat"), twice);
 }
 
-// True once pid sleeps in the kernel's queue for a flock (a "->" line of
-// /proc/locks); by then anything it said before the wait is in its pipe.
-bool queuedForLock(pid_t pid) {
-  std::ifstream locks("/proc/locks");
-  for (std::string line; std::getline(locks, line);) {
-    std::istringstream fields(line);
-    std::string number, arrow, kind, advisory, mode;
-    pid_t holder;
-    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
-        kind == "FLOCK" && holder == pid)
-      return true;
-  }
-  return false;
-}
-
 // A rewrite waits for the program's save that holds the folder, says so
 // rather than seeming to hang, and goes on once the lock is free.
 TEST(EraseTest, WaitsForTheFolderLockAndSaysSo) {
   if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiter in";
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
-  Fd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_EQ(flock(folder.get(), LOCK_EX), 0);
-  int err[2];
-  ASSERT_EQ(pipe2(err, O_CLOEXEC | O_NONBLOCK), 0);
-  pid_t pid = startTool(dir.path(), {"erase", "2"}, err[1]);
-  ::close(err[1]);
-  int status;
-  bool exited = false;
-  while (!queuedForLock(pid) && !(exited = waitpid(pid, &status, WNOHANG) == pid))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_FALSE(exited) << "erase did not wait for the lock";
-  std::string said(512, '\0');
-  const ssize_t n = ::read(err[0], said.data(), said.size());
-  said.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  EXPECT_EQ(said,
-            "vectorium-results: текущая папка занята: в ней сейчас записывает результаты другая "
-            "программа; жду, пока она закончит (Ctrl+C — отказаться, ничего не меняя)\n");
-  EXPECT_EQ(readFile("kvtfio.dat"), kFile);
-
-  ASSERT_EQ(flock(folder.get(), LOCK_UN), 0);
-  if (!exited) status = reapTool(pid);
-  ::close(err[0]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  LockedRun run = runBehindFolderLock(dir.path(), {"erase", "2"},
+                                      [] { EXPECT_EQ(readFile("kvtfio.dat"), kFile); });
+  EXPECT_TRUE(run.waited) << "erase did not wait for the lock";
+  EXPECT_EQ(run.said, kFolderBusy);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
   EXPECT_EQ(readFile("kvtfio.dat"), fileHeader() + a + c + d + countBytes(3));
 }
 

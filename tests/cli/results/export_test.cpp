@@ -137,10 +137,10 @@ TEST(ExportTest, AnExistingFileIsKeptUnlessForcedAndNoTemporaryFileStays) {
 
 TEST(ExportTest, ADamagedFileIsNotExported) {
   TempDir dir;
-  writeFile("kvtfio.dat", fileHeader() + kRecords + countBytes(9));
+  writeFile("kvtfio.dat", fileHeader() + record("Ян") + countBytes(9));
   ToolRun run = runTool(dir.path(), {"export", "--csv", "out.csv"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("счётчик: 9 записей, а в файле 4 записи"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("счётчик: 9 записей, а в файле 1 запись"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists("out.csv"));
 }
 

@@ -38,7 +38,8 @@ const ListCase kCases[] = {
      "\"Природа\":3,\"Техника\":5,\"Человек\":8,\"Знаковая система\":2,\"Художест. образ\":0},"
      "\"leading\":[\"Человек\"]}\n"},
     {{"list", "--json", "-g", "кот"},
-     "{\"number\":3,\"date\":null,\"name\":\"\\\"Кот\\\" \\\\ Ы\",\"sex\":\"ж\",\"scores\":{"
+     "{\"number\":3,\"date\":\"1995-02-31\",\"name\":\"\\\"Кот\\\" \\\\ "
+     "Ы\",\"sex\":\"ж\",\"scores\":{"
      "\"Природа\":8,\"Техника\":8,\"Человек\":0,\"Знаковая система\":2,\"Художест. образ\":2},"
      "\"leading\":[\"Природа\",\"Техника\"]}\n"},
 };
@@ -57,15 +58,62 @@ TEST_P(ListTest, ShowsTheRecordsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListTest, ::testing::ValuesIn(kCases));
 
+// Days around the end of February 1995, 31.02 among them as stored: a span
+// takes its first and last day and neither neighbour, and places 31.02 by
+// its day, after 28.02 and before 01.03.
+const std::string kDaysFile = fileHeader() + record("А", 1, 27, 2, 95, {8, 0, 0, 0, 0}) +
+                              record("А", 1, 28, 2, 95, {8, 0, 0, 0, 0}) +
+                              record("А", 1, 31, 2, 95, {8, 0, 0, 0, 0}) +
+                              record("А", 1, 1, 3, 95, {8, 0, 0, 0, 0}) +
+                              record("А", 1, 2, 3, 95, {8, 0, 0, 0, 0}) + countBytes(5);
+
+struct SpanCase {
+  std::vector<std::string> args;
+  std::vector<int> numbers;  // the records listed
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  for (const std::string& a : c.args) *os << a << ' ';
+}
+
+class ListSpanTest : public ::testing::TestWithParam<SpanCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(ListSpanTest, TakesTheDaysOfTheSpanOnly) {
+  writeFile("kvtfio.dat", kDaysFile);
+  std::vector<std::string> args = {"list"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  ToolRun run = runTool(dir.path(), args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const char* const dates[] = {"27.02.1995", "28.02.1995", "31.02.95  ", "01.03.1995",
+                               "02.03.1995"};
+  std::string out;
+  for (int n : GetParam().numbers)
+    out += std::to_string(n) + "  " + dates[n - 1] + "  А  м  8 0 0 0 0  Природа\n";
+  EXPECT_EQ(run.out, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, ListSpanTest,
+    ::testing::Values(SpanCase{{"--since", "28.02.1995", "--until", "28.02.1995"}, {2}},
+                      SpanCase{{"--since", "01.03.1995", "--until", "01.03.1995"}, {4}},
+                      SpanCase{{"--since", "28.02.1995"}, {2, 3, 4, 5}},
+                      SpanCase{{"--until", "28.02.1995"}, {1, 2}},
+                      SpanCase{{"--since", "01.03.1995"}, {4, 5}},
+                      SpanCase{{"--until", "1995-03-01"}, {1, 2, 3, 4}},
+                      SpanCase{{"--since", "28.02.1995", "--until", "01.03.1995"}, {2, 3, 4}}));
+
 TEST(ListDamagedTest, ADamagedFileIsNotListedAndSaysWhatToRun) {
   TempDir dir;
-  writeFile("kvtfio.dat", kFile + "x");
+  writeFile("kvtfio.dat", fileHeader() + record("Ян") + countBytes(1) + "x");
   ToolRun run = runTool(dir.path(), {"list"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "vectorium-results: ./kvtfio.dat повреждён: после счётчика записей (3 записи) ещё 1 "
-            "байт со смещения 113\n"
+            "vectorium-results: ./kvtfio.dat повреждён: после счётчика записей (1 запись) ещё 1 "
+            "байт со смещения 73\n"
             "Проверка: vectorium-results check; исправление: vectorium-results repair OUT\n");
 }
 

@@ -5,13 +5,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/files/posix_file.h"
 
 #ifndef RESULTS_TOOL
 #error "RESULTS_TOOL must name the vectorium-results program"
@@ -148,4 +153,47 @@ int stopToolAfter(const std::filesystem::path& folder, const std::vector<std::st
   std::this_thread::sleep_for(delay);
   ::kill(pid, signal);
   return reapTool(pid);
+}
+
+namespace {
+
+// True once pid sleeps in the kernel's queue for a flock (a "->" line of
+// /proc/locks); by then anything it said before the wait is in its pipe.
+bool queuedForLock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, mode;
+    pid_t holder;
+    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
+        kind == "FLOCK" && holder == pid)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LockedRun runBehindFolderLock(const std::filesystem::path& folder,
+                              const std::vector<std::string>& args,
+                              const std::function<void()>& whileWaiting) {
+  LockedRun result{false, {}, -1};
+  Fd held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!held.ok() || flock(held.get(), LOCK_EX) != 0) throw std::runtime_error("cannot lock");
+  int err[2];
+  if (pipe2(err, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe2 failed");
+  const pid_t pid = startTool(folder, args, err[1]);
+  ::close(err[1]);
+  bool exited = false;
+  while (!queuedForLock(pid) && !(exited = waitpid(pid, &result.status, WNOHANG) == pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  result.waited = !exited;
+  std::string said(1024, '\0');
+  const ssize_t n = ::read(err[0], said.data(), said.size());
+  result.said.assign(said.data(), n > 0 ? static_cast<size_t>(n) : 0);
+  ::close(err[0]);
+  if (result.waited) whileWaiting();
+  flock(held.get(), LOCK_UN);
+  if (result.waited) result.status = reapTool(pid);
+  return result;
 }

@@ -40,3 +40,16 @@ std::chrono::nanoseconds medianRunTime(const std::filesystem::path& folder,
 // wait status.
 int stopToolAfter(const std::filesystem::path& folder, const std::vector<std::string>& args,
                   std::chrono::nanoseconds delay, int signal);
+
+// The tool run with args in folder while the test holds the folder's lock:
+// whether it queued for the lock rather than exiting, what it had said on
+// stderr by then, and its raw wait status once the lock is let go;
+// whileWaiting runs while it waits. Needs /proc/locks.
+struct LockedRun {
+  bool waited;
+  std::string said;
+  int status;
+};
+LockedRun runBehindFolderLock(const std::filesystem::path& folder,
+                              const std::vector<std::string>& args,
+                              const std::function<void()>& whileWaiting);

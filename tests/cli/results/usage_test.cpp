@@ -23,7 +23,7 @@ void PrintTo(const CallCase& c, std::ostream* os) {
 const CallCase kCases[] = {
     {{},
      2,
-     "vectorium-results: нужна команда: check, list, export, report, erase или repair\n"
+     "vectorium-results: нужна команда: check, list, export, report, merge, erase или repair\n"
      "Справка: vectorium-results --help\n"},
     {{"show"},
      2,
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(WrongCalls, CallTest, ::testing::ValuesIn(kCases));
 
 TEST(CallTest, EveryCommandHasItsHelpAndOptionsGoEitherSideOfOperands) {
   TempDir dir;
-  for (const char* command : {"check", "list", "export", "report", "erase", "repair"}) {
+  for (const char* command : {"check", "list", "export", "report", "merge", "erase", "repair"}) {
     ToolRun run = runTool(dir.path(), {command, "--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.starts_with("Использование: vectorium-results [--file ФАЙЛ] " +

@@ -96,7 +96,8 @@ class WindowFullScreen : public WindowScreens,
 // background at its centre, however the picture is stretched; Alt+Enter
 // brings the window back. Neither key reaches the program.
 TEST_P(WindowFullScreen, F11FillsTheScreenAt4To3AndAltEnterComesBack) {
-  if (!startWindowManager()) GTEST_SKIP() << "no window manager (openbox) to go full screen";
+  if (!windowManagerInstalled()) GTEST_SKIP() << "no window manager (openbox) to go full screen";
+  ASSERT_TRUE(startWindowManager());
   ASSERT_TRUE(startInWindow());
   ASSERT_TRUE(waitForCapture(mainScreen(1)));
   std::optional<Screenshot> first = x_->screenshot();

@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(20);
 constexpr auto kPollEvery = std::chrono::milliseconds(20);
 constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kOpenbox = "/usr/bin/openbox";
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> p;
@@ -103,13 +104,15 @@ WindowSession::Result WindowSession::startProgram(const std::vector<std::string>
   return ::testing::AssertionFailure() << "no window came up; the program said: " << readFile(log);
 }
 
-bool WindowSession::startWindowManager() {
-  const char* openbox = "/usr/bin/openbox";
-  if (access(openbox, X_OK) != 0) return false;
+bool WindowSession::windowManagerInstalled() {
+  return access(kOpenbox, X_OK) == 0;
+}
+
+::testing::AssertionResult WindowSession::startWindowManager() {
   std::string display = "DISPLAY=" + xvfb_->display();
   std::string home = "HOME=" + folder_.string();
   wmPid_ = fork();
-  if (wmPid_ < 0) return false;
+  if (wmPid_ < 0) return ::testing::AssertionFailure() << "fork failed";
   if (wmPid_ == 0) {
     int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
@@ -117,13 +120,21 @@ bool WindowSession::startWindowManager() {
     dup2(devnull, 2);
     setsid();
     char* env[] = {display.data(), home.data(), nullptr};
-    execle(openbox, "openbox", static_cast<char*>(nullptr), env);
+    execle(kOpenbox, "openbox", static_cast<char*>(nullptr), env);
     _exit(127);
   }
-  for (auto end = Clock::now() + kDeadline; Clock::now() < end;
-       std::this_thread::sleep_for(kPollEvery))
-    if (x_->hasWindowManager()) return true;
-  return false;
+  auto end = Clock::now() + kDeadline;
+  while (!x_->hasWindowManager()) {
+    if (Clock::now() >= end)
+      return ::testing::AssertionFailure()
+             << "openbox did not tell its name within " << kDeadline.count() << " s";
+    std::this_thread::sleep_for(kPollEvery);
+  }
+  if (!x_->framesNewWindows(
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())))
+    return ::testing::AssertionFailure()
+           << "openbox told its name but framed no new window within " << kDeadline.count() << " s";
+  return ::testing::AssertionSuccess();
 }
 
 void WindowSession::xdotool(std::vector<std::string> args) {

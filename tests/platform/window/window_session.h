@@ -41,9 +41,11 @@ class WindowSession : public ::testing::Test {
   // The usual start: --window --capture captures/.
   Result startInWindow() { return startProgram({"--window", "--capture", captures_.string()}); }
 
-  // Starts a window manager on the display (openbox), for what only one can
-  // do, such as full screen; false when there is none to start.
-  bool startWindowManager();
+  // Whether a window manager (openbox) is installed to start.
+  static bool windowManagerInstalled();
+  // Starts it on the display, for what only one can do, such as full
+  // screen, and waits until it frames new windows.
+  ::testing::AssertionResult startWindowManager();
 
   // Keys by their X names ("Right", "Return", "Escape", "space").
   void sendKeys(const std::vector<std::string>& keys);

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -72,6 +73,27 @@ bool XWindow::hasWindowManager() {
       items == 1;
   if (data) XFree(data);
   return found;
+}
+
+bool XWindow::framesNewWindows(std::chrono::milliseconds deadline) {
+  Window root = DefaultRootWindow(display_);
+  Window probe = XCreateSimpleWindow(display_, root, 0, 0, 16, 16, 0, 0, 0);
+  bool framed = false;
+  // Mapped again until framed, as a request the manager lost is lost for good.
+  for (auto end = std::chrono::steady_clock::now() + deadline;
+       !framed && std::chrono::steady_clock::now() < end;) {
+    XUnmapWindow(display_, probe);
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Window r, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, probe, &r, &parent, &children, &count)) framed = parent != root;
+    if (children) XFree(children);
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  return framed;
 }
 
 bool XWindow::exists() {

@@ -3,6 +3,7 @@
 // read back pixel by pixel, focused, asked to close as a window manager
 // would ask.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ class XWindow {
   // Whether a window manager runs that has told its name (and so its
   // support of the desktop's window states, full screen among them).
   bool hasWindowManager();
+  // Whether that window manager has taken a window of ours into a frame of
+  // its own within the deadline: only then has it finished starting. One
+  // that is still starting can lose a map request, and a program that waits
+  // for its new window to be shown then waits for good.
+  bool framesNewWindows(std::chrono::milliseconds deadline);
   // Whether the window found is still there.
   bool exists();
   // Gives it the keyboard focus, so that typed keys go to it.
