@@ -20,7 +20,19 @@ function pageCopy() {
 }
 
 async function workerReady(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  try {
+    await b.waitFor(page, async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r && r.active && r.active.state === 'activated';
+    });
+  } catch (e) {
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r ? JSON.stringify({installing: !!r.installing, waiting: !!r.waiting, active: !!r.active}) :
+                 'no registration';
+    });
+    throw new Error(`the service worker never became active: ${state}; the page said ${page.errors}`);
+  }
 }
 
 const started = (page) =>

@@ -6,7 +6,9 @@
 
 const VERSION = '@PAGE_VERSION@';
 const CACHE = 'vectorium-' + VERSION;
-const FILES = [@PAGE_FILES @];
+// clang-format off
+const FILES = [@PAGE_FILES@];
+// clang-format on
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(['./', ...FILES])));
