@@ -82,10 +82,9 @@ class Pair {
     const rows = await b.screenText(this.page);
     const row = rows.findIndex((r) => r.includes(text));
     assert.ok(row >= 0, `no "${text}" on the screen:\n${rows.join('\n')}`);
-    const col = rows[row].indexOf(text) + text.length / 2;
-    const r = await this.page.$eval('#picture', (e) => e.getBoundingClientRect().toJSON());
-    await this.page.touchscreen.tap(
-        r.left + col * r.width / 80, r.top + (row + 0.5) * r.height / 25);
+    const col = Math.floor(rows[row].indexOf(text) + text.length / 2);
+    const cell = await this.page.evaluate((c, r) => ScreenCells.clientRect(c, r), col, row);
+    await this.page.touchscreen.tap(cell.left + cell.width / 2, cell.top + cell.height / 2);
     return this.settle(`a tap on "${text}"`);
   }
 
@@ -111,11 +110,21 @@ describe('the page on a phone', () => {
           for (const [width, height] of [[390, 844], [844, 390]]) {
             await page.setViewport({...PHONE, width, height});
             await b.waitFor(page, (w) => window.innerWidth === w, width);
+            await b.waitFor(page, () => Picture.frames > 0 && Picture.width > 0);
             const seen = await page.evaluate(() => {
-              Picture.fit();
               const box = (e) => e.getBoundingClientRect().toJSON();
+              const first = ScreenCells.clientRect(0, 0), last = ScreenCells.clientRect(79, 24);
+              const right = last.left + last.width, bottom = last.top + last.height;
               return {
-                picture: box(document.getElementById('picture')),
+                // The program's picture as drawn on the canvas.
+                picture: {
+                  left: first.left,
+                  top: first.top,
+                  right,
+                  bottom,
+                  width: right - first.left,
+                  height: bottom - first.top
+                },
                 keys: [...document.querySelectorAll('[data-touch-key]')].map(box),
               };
             });

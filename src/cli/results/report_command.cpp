@@ -17,6 +17,7 @@
 #include "cli/results/output_file.h"
 #include "cli/results/progress_line.h"
 #include "cli/results/record_choice.h"
+#include "cli/results/report_pages_module.h"
 #include "cli/results/results_input.h"
 #include "cli/results/russian_plural.h"
 #include "cli/results/text_codec.h"
@@ -26,7 +27,6 @@
 #include "model/results_file_format.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
-#include "platform/page_printer/report_document.h"
 #include "platform/text/utf8.h"
 #include "print/result_report.h"
 #include "results/interpretation_text.h"
@@ -79,23 +79,29 @@ bool writeReport(const std::string& path, Paper paper, const std::vector<const R
                  std::string& error) {
   Fd out(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   int writeError = out.ok() ? 0 : errno;
-  ReportDocument document(paper,
-                          "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
-                          kQuestionnaireTitle, [&](const unsigned char* data, size_t size) {
-                            if (writeError == 0 && !writeWhole(out.get(), {data, size}))
-                              writeError = errno;
-                            return writeError == 0;
-                          });
-  document.setHeader(words.title);
+  std::string cause;
+  std::unique_ptr<ReportPages> document = openReportPages(
+      paper, "Vectorium: отчёт по группе (" + std::to_string(chosen.size()) + " чел.)",
+      kQuestionnaireTitle,
+      [&](const unsigned char* data, size_t size) {
+        if (writeError == 0 && !writeWhole(out.get(), {data, size})) writeError = errno;
+        return writeError == 0;
+      },
+      cause);
+  if (!document) {
+    error = "отчёт не записать: " + cause;
+    return false;
+  }
+  document->setHeader(words.title);
   ProgressLine progress("отчёт", chosen.size());
   size_t done = 0;
   for (const ResultRow* row : chosen) {
-    document.addReport(
+    document->addReport(
         resultReport(testRecordOf(*row), text, ReportPart::Whole, words.textMissing));
     progress.update(++done);
   }
-  document.addSummary(groupSummary(chosen, words.selection, words.title));
-  bool made = document.finish(error);
+  document->addSummary(groupSummary(chosen, words.selection, words.title));
+  bool made = document->finish(error);
   if (made && writeError == 0 && !out.close()) writeError = errno;
   if (writeError != 0) error = "не записать PDF" + because(writeError);
   return made && writeError == 0;

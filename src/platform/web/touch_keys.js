@@ -11,7 +11,6 @@ const TouchKeys = {
     this.shown = true;
     document.documentElement.classList.add('touch');
     $('touch-keys').hidden = false;
-    Picture.fit();
   },
 
   press(name) {
@@ -41,11 +40,10 @@ const TouchKeys = {
   // key, Enter; on the text screen, what lies under it.
   tap(event) {
     if (!Vectorium.running) return;
+    const cell = Picture.cellAt(event.clientX, event.clientY);
+    if (!cell) return;
     const cells = Vectorium.cells();
-    const r = $('picture').getBoundingClientRect();
-    const x = (event.clientX - r.left) / r.width, y = (event.clientY - r.top) / r.height;
-    if (x < 0 || x >= 1 || y < 0 || y >= 1) return;
-    const keys = cells ? this.keysFor(cells, Math.floor(y * 25), Math.floor(x * 80)) : ['Enter'];
+    const keys = cells ? this.keysFor(cells, cell.row - 1, cell.col - 1) : ['Enter'];
     for (const name of keys) Keys.push(NAMED_KEYS[name]);
   },
 };

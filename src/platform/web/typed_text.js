@@ -70,10 +70,11 @@ const TypedText = {
 
   // Over the cursor's cell, so an input method shows its window there.
   place(cursor) {
-    const picture = $('picture'), screen = $('screen');
-    const p = picture.getBoundingClientRect(), s = screen.getBoundingClientRect();
-    this.input.style.left = (p.left - s.left + (cursor.col - 1) * p.width / 80) + 'px';
-    this.input.style.top = (p.top - s.top + (cursor.row - 1) * p.height / 25) + 'px';
+    const cell = ScreenCells.clientRect(cursor.col - 1, cursor.row - 1);
+    if (!cell) return;
+    const s = $('screen').getBoundingClientRect();
+    this.input.style.left = cell.left - s.left + 'px';
+    this.input.style.top = cell.top - s.top + 'px';
   },
 };
 
