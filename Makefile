@@ -25,6 +25,7 @@ PACKAGES += libncurses-dev ncurses-term   # the terminal host's terminfo, with t
 PACKAGES += console-setup-linux zlib1g-dev libpng-dev   # the console fonts the graphics fonts are made from (gzipped); the screens as PNG
 PACKAGES += libcairo2-dev libcups2-dev fonts-dejavu-core   # printer streams as PDF through cairo (its font) to files or CUPS
 PACKAGES += libpango1.0-dev fonts-paratype   # the report pages: Pango over cairo, in PT Serif and PT Sans
+PACKAGES += libhyphen-dev hyphen-ru   # the report pages' Russian hyphenation: the library and its patterns
 PACKAGES += libxlsxwriter-dev   # the results tool's XLSX export
 PACKAGES += libsdl2-dev libx11-dev   # the window host
 PACKAGES += python3 python3-markdown   # the user's guide as HTML, which the build writes and make install installs

@@ -4,7 +4,8 @@
 //
 // Symbols are set beside the floor encoder, which may erase and repeat as
 // far as the terminal has the means, for the screen the program's bytes
-// leave on a model terminal of that size; under a terminal that has none of
+// leave on a model terminal of that size, from a cleared screen and from
+// the text screen the chart is chosen from; under a terminal that has none of
 // them (tmux-256color) beside the cells written out one by one as well. The
 // sixel is set beside an encoder of the benchmark's own that paints each
 // band's commonest colour across it and lays the others over it; both are
@@ -22,6 +23,8 @@
 #include "floor_encoder.h"
 #include "model/test_record.h"
 #include "platform/graphics/graphics.h"
+#include "platform/screen/screen.h"
+#include "platform/terminal/frame_writer.h"
 #include "platform/terminal/graphics_renderer.h"
 #include "platform/terminal/sixel_decoder.h"
 #include "platform/terminal/terminal_model.h"
@@ -29,6 +32,7 @@
 #include "platform/text/utf8.h"
 #include "platform/virtual_pc.h"
 #include "results/result_chart.h"
+#include "tui/draw_box.h"
 
 namespace {
 
@@ -132,6 +136,51 @@ void BM_ChartSymbols(benchmark::State& state) {
   state.SetLabel(label);
 }
 BENCHMARK(BM_ChartSymbols)
+    ->ArgsProduct({{0, 1}, {80}, {25}})
+    ->ArgsProduct({{0, 1}, {200}, {60}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same chart as the terminal host sends it over the text screen it was
+// chosen from, the main screen's blue frame in the middle of the terminal on
+// black, beside the floor for that change of screen: only the cells that
+// look different need writing, the black around the chart and the text
+// screen included. Arguments as above.
+void BM_ChartSymbolsOverText(benchmark::State& state) {
+  setUpResult();
+  drawBox(1, 1, 80, 25, 0x10, 0x1A, kBoxDouble);
+  const Terminal& terminal = kTerminals[state.range(0)];
+  const int cols = static_cast<int>(state.range(1)), rows = static_cast<int>(state.range(2));
+  const std::string label =
+      std::string(terminal.name) + " " + std::to_string(cols) + "x" + std::to_string(rows);
+  FrameWriter writer({.depth = ColourDepth::Palette256,
+                      .capabilities = terminal.caps,
+                      .cols = cols,
+                      .rows = rows});
+  const std::string text = writer.render(textScreen());
+  drawResultChart();
+  const std::optional<ShownGrid> shown = writer.shown();
+  if (!shown) return state.SkipWithError("the writer does not know what the terminal shows");
+  GraphicsArea area{cols, rows - 1, 10, 20};
+  std::string out;
+  for (auto _ : state) {
+    out = renderPicture(framebuffer(), TerminalGraphics::Symbols, area, ColourDepth::Palette256,
+                        SymbolSet::Blocks, terminal.caps, &*shown);
+    benchmark::DoNotOptimize(out.data());
+  }
+  FloorMeter meter(terminal.caps, cols, rows);
+  meter.burst(text);
+  const size_t floor = meter.burst(out);
+  if (!meter.unknown().empty()) state.SkipWithError(("the model: " + meter.unknown()[0]).c_str());
+  if (!meter.mismatch().empty())
+    state.SkipWithError(("the floor draws another screen: " + meter.mismatch()).c_str());
+  state.counters["bytes"] = static_cast<double>(out.size());
+  state.counters["floor"] = static_cast<double>(floor);
+  state.counters["ratio"] = static_cast<double>(out.size()) / floor;
+  noteOnce("symbols over text " + label, "floor", static_cast<double>(out.size()),
+           static_cast<double>(floor));
+  state.SetLabel(label);
+}
+BENCHMARK(BM_ChartSymbolsOverText)
     ->ArgsProduct({{0, 1}, {80}, {25}})
     ->ArgsProduct({{0, 1}, {200}, {60}})
     ->Unit(benchmark::kMillisecond);

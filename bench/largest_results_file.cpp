@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -17,13 +18,19 @@
 const std::string kLargestFileName = "Иванова Мария Петровна "_cp866;
 
 // Names of a typical length (about 25 bytes) and scores that vary, so the
-// leading scales and sums have work to do.
+// leading scales and sums have work to do; each record's scores are ones a
+// test gives (0..8, 20 in all), turned through the scales.
 void writeResultsFileOf(unsigned count) {
+  constexpr uint8_t kScoreSets[][kScaleCount] = {{8, 6, 4, 2, 0}, {8, 4, 4, 2, 2}, {5, 5, 4, 3, 3},
+                                                 {4, 4, 4, 4, 4}, {7, 6, 3, 2, 2}, {8, 8, 2, 1, 1},
+                                                 {6, 5, 4, 3, 2}};
+  constexpr unsigned kSets = std::size(kScoreSets);
   std::vector<uint8_t> file = resultsFileHeader();
   for (unsigned i = 1; i <= count; ++i) {
     const std::string name = kLargestFileName + std::to_string(i);
     std::array<uint8_t, kScaleCount> scores;
-    for (int s = 0; s < kScaleCount; ++s) scores[s] = static_cast<uint8_t>((i + 3 * s) % 9);
+    for (int s = 0; s < kScaleCount; ++s)
+      scores[s] = kScoreSets[i % kSets][(static_cast<unsigned>(s) + i / kSets) % kScaleCount];
     appendRecord(
         file, ResultRecord{name, static_cast<uint8_t>(1 + i % 2), static_cast<uint8_t>(1 + i % 28),
                            static_cast<uint8_t>(1 + i % 12), 96, scores});

@@ -104,7 +104,7 @@ std::string PtySession::readUntilQuiet(std::chrono::milliseconds quiet,
     out.append(buf, static_cast<size_t>(n));
     lastOutputAt_ = Clock::now();
     // The device attributes, as a terminal without images answers them.
-    if (out.find(kAttributesQuestion, from) != std::string::npos) type("\x1b[?62;22c");
+    if (answers_ && out.find(kAttributesQuestion, from) != std::string::npos) type("\x1b[?62;22c");
   }
   return out;
 }

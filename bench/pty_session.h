@@ -39,9 +39,12 @@ class PtySession {
   // it by SIGWINCH.
   void resize(int cols, int rows);
 
+  // From now on the terminal answers no question, as some do not.
+  void answerNothing() { answers_ = false; }
+
   // Reads until something has come and then nothing more for `quiet`, or
   // until `limit` has passed. Returns what was read. Device attributes asked
-  // are answered as by a terminal without images.
+  // are answered as by a terminal without images, unless answerNothing.
   std::string readUntilQuiet(std::chrono::milliseconds quiet,
                              std::chrono::milliseconds limit = std::chrono::seconds(10));
 
@@ -55,5 +58,6 @@ class PtySession {
  private:
   pid_t pid_ = -1;
   int master_ = -1;
+  bool answers_ = true;
   std::chrono::steady_clock::time_point startedAt_, lastOutputAt_;
 };

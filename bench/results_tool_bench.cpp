@@ -7,20 +7,33 @@
 //   BM_List        list: one aligned line per record
 //   BM_ListJson    list --json
 //   BM_ExportCsv   export --csv, through a synced temporary file
-//   BM_ExportXlsx  export --xlsx, both sheets and the chart
 //
-// After the runs it prints each command's mean time as a ratio to the read.
+// Then as a user runs them, each a process of its own, with the most memory
+// it held (peak_MiB, the largest of its runs):
+//
+//   BM_RunCheck       vectorium-results check: its start (the libraries it
+//                     maps) and the check
+//   BM_RunVersion     vectorium --version, the program's own start, the floor
+//                     of BM_RunCheck's
+//   BM_RunExportXlsx  vectorium-results export --xlsx, through the XLSX
+//                     module in its constant-memory mode
+//
+// After the runs it prints each command's mean time as a ratio to the read,
+// and the check's to the program's start.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/results/commands.h"
 #include "largest_results_file.h"
+#include "support/process_at_exit.h"
 
 namespace {
 
@@ -60,13 +73,42 @@ void BM_ExportCsv(benchmark::State& state) {
   runCommand(state, {"export", "--csv", "out.csv", "--force"});
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
-void BM_ExportXlsx(benchmark::State& state) {
-  runCommand(state, {"export", "--xlsx", "out.xlsx", "--force"});
+// program with args run as a user runs it, the largest peak memory of its
+// runs as a counter.
+void runProcess(benchmark::State& state, const char* program, std::vector<std::string> args) {
+  long peakKb = 0;
+  for (auto _ : state) {
+    const int status = runToItsExit(program, args, {},
+                                    [&](pid_t pid) { peakKb = std::max(peakKb, peakKbOf(pid)); });
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_RunCheck(benchmark::State& state) {
+  runProcess(state, RESULTS_TOOL, {"check"});
+}
+BENCHMARK(BM_RunCheck)->Unit(benchmark::kMillisecond);
+void BM_RunVersion(benchmark::State& state) {
+  runProcess(state, PROGRAM, {"--version"});
+}
+BENCHMARK(BM_RunVersion)->Unit(benchmark::kMillisecond);
+void BM_RunExportXlsx(benchmark::State& state) {
+  runProcess(state, RESULTS_TOOL, {"export", "--xlsx", "out.xlsx", "--force"});
+}
+BENCHMARK(BM_RunExportXlsx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runOnLargestResultsFile(argc, argv);
+  return runOnLargestResultsFile(argc, argv,
+                                 {{"BM_Check", "BM_ReadFile"},
+                                  {"BM_List", "BM_ReadFile"},
+                                  {"BM_ListJson", "BM_ReadFile"},
+                                  {"BM_ExportCsv", "BM_ReadFile"},
+                                  {"BM_RunCheck", "BM_RunVersion"},
+                                  {"BM_RunExportXlsx", "BM_ReadFile"}});
 }

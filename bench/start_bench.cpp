@@ -1,12 +1,14 @@
 // What a terminal session costs to start: the program to its main menu
 // beside dialog's and whiptail's menus of the same seven items, each started
 // kStarts times under a pseudo-terminal (xterm-256color, truecolor) that
-// answers the device attributes as a terminal without images does, the
-// programs taking turns so that the machine's drift falls on all alike.
+// answers the device attributes as a terminal without images does, and
+// again under one that answers nothing, the programs taking turns so that
+// the machine's drift falls on all alike.
 //
 // Per program, the median of its starts:
 //   start_ms       from the start to the last byte of the first full frame
-//                  (what is written until the output is quiet for kQuiet)
+//                  (what is written until the output is quiet for kQuiet,
+//                  or for 600 ms on the terminal that answers nothing)
 //   peak_kb        the most memory it has held, at its first screen (VmHWM)
 //   libraries      the shared libraries it has mapped at its first screen
 //   unneeded       those of them a terminal session has no use for: the
@@ -86,15 +88,27 @@ std::set<std::string> mappedLibraries(pid_t pid) {
   return paths;
 }
 
-bool startOnce(const Program& program, Sample& s, std::string& error) {
+// The terminals the programs start on. On one that answers nothing, the
+// frame is taken as whole only after a silence longer than any wait for an
+// answer, so that such a wait counts in start_ms.
+struct Terminal {
+  const char* name;
+  bool answers;
+  std::chrono::milliseconds quiet;
+};
+const Terminal kTerminals[] = {{"a terminal that answers", true, kQuiet},
+                               {"a terminal that answers nothing", false, kQuiet * 6}};
+
+bool startOnce(const Program& program, const Terminal& terminal, Sample& s, std::string& error) {
   std::string pattern = (std::filesystem::temp_directory_path() / "start-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return error = "no temporary folder", false;
   bool ok = false;
   {
     PtySession session(program.argv, terminalEnvironment(pattern, "truecolor"), pattern);
+    if (!terminal.answers) session.answerNothing();
     if (!session.started()) {
       error = "cannot start " + std::string(program.name);
-    } else if (session.readUntilQuiet(kQuiet).empty()) {
+    } else if (session.readUntilQuiet(terminal.quiet).empty()) {
       error = std::string(program.name) + " drew nothing";
     } else {
       s.startMs =
@@ -135,35 +149,37 @@ int main(int argc, char** argv) {
     else
       programs.push_back({peer, peerMenu(path.c_str())});
   }
-  std::vector<std::vector<Sample>> samples(programs.size());
-  for (int round = 0; round < kStarts; ++round)
-    for (size_t p = 0; p < programs.size(); ++p) {
-      Sample s;
-      std::string error;
-      if (!startOnce(programs[p], s, error)) {
-        std::fprintf(stderr, "start_bench: %s\n", error.c_str());
-        return 1;
+  for (const Terminal& terminal : kTerminals) {
+    std::vector<std::vector<Sample>> samples(programs.size());
+    for (int round = 0; round < kStarts; ++round)
+      for (size_t p = 0; p < programs.size(); ++p) {
+        Sample s;
+        std::string error;
+        if (!startOnce(programs[p], terminal, s, error)) {
+          std::fprintf(stderr, "start_bench: %s\n", error.c_str());
+          return 1;
+        }
+        samples[p].push_back(s);
       }
-      samples[p].push_back(s);
-    }
 
-  std::printf("%d starts each, medians\n\n%-12s %10s %10s %10s %10s\n", kStarts, "program",
-              "start_ms", "peak_kb", "libraries", "unneeded");
-  std::vector<Sample> medians;
-  for (size_t p = 0; p < programs.size(); ++p) {
-    auto field = [&](double Sample::*f) {
-      std::vector<double> v;
-      for (const Sample& s : samples[p]) v.push_back(s.*f);
-      return median(v);
-    };
-    medians.push_back({field(&Sample::startMs), field(&Sample::peakKb), field(&Sample::libraries),
-                       field(&Sample::unneeded)});
-    const Sample& m = medians.back();
-    std::printf("%-12s %10.2f %10.0f %10.0f %10.0f\n", programs[p].name, m.startMs, m.peakKb,
-                m.libraries, m.unneeded);
+    std::printf("On %s: %d starts each, medians\n\n%-12s %10s %10s %10s %10s\n", terminal.name,
+                kStarts, "program", "start_ms", "peak_kb", "libraries", "unneeded");
+    std::vector<Sample> medians;
+    for (size_t p = 0; p < programs.size(); ++p) {
+      auto field = [&](double Sample::*f) {
+        std::vector<double> v;
+        for (const Sample& s : samples[p]) v.push_back(s.*f);
+        return median(v);
+      };
+      medians.push_back({field(&Sample::startMs), field(&Sample::peakKb), field(&Sample::libraries),
+                         field(&Sample::unneeded)});
+      const Sample& m = medians.back();
+      std::printf("%-12s %10.2f %10.0f %10.0f %10.0f\n", programs[p].name, m.startMs, m.peakKb,
+                  m.libraries, m.unneeded);
+    }
+    for (size_t p = 1; p < programs.size(); ++p)
+      std::printf("\nvectorium over %s: start %.2fx, peak memory %.2fx", programs[p].name,
+                  medians[0].startMs / medians[p].startMs, medians[0].peakKb / medians[p].peakKb);
+    std::printf("\n\n");
   }
-  for (size_t p = 1; p < programs.size(); ++p)
-    std::printf("\nvectorium over %s: start %.2fx, peak memory %.2fx", programs[p].name,
-                medians[0].startMs / medians[p].startMs, medians[0].peakKb / medians[p].peakKb);
-  std::printf("\n");
 }

@@ -67,5 +67,7 @@ std::string reportJson(const PrintedReport& r) {
          ",\"date\":" + jsonString(r.testDate) + ",\"sex\":" + jsonString(r.sex) +
          ",\"scales\":" + array(r.scales, scale) + ",\"chartTitle\":" + jsonString(r.chartTitle) +
          ",\"chart\":" + chartJson(r.chart) + ",\"sections\":" + array(r.sections, section) +
-         ",\"part\":\"" + part + "\"}";
+         ",\"textMissing\":" + jsonString(r.textMissing) +
+         ",\"scaleKinds\":" + array(r.scaleKinds, jsonString) +
+         ",\"readingNotes\":" + array(r.readingNotes, jsonString) + ",\"part\":\"" + part + "\"}";
 }

@@ -24,6 +24,21 @@ size_t indentOf(const std::string& line) {
   return std::min(line.find_first_not_of(' '), line.size());
 }
 
+// What work each scale stands for, in scale order.
+constexpr const char* kScaleKinds[kScaleCount] = {
+    "растения, животные, земля и вода",        "машины, приборы, материалы, энергия",
+    "люди: учить, лечить, помогать, убеждать", "числа, тексты, схемы, языки",
+    "рисунок, музыка, слово, сцена",
+};
+
+constexpr const char* kReadingNotes[] = {
+    "Балл шкалы (от 0 до 8) — в скольких из 8 пар вопросов с этой шкалой выбрана она.",
+    "Красный столбец в косую штриховку — ведущая шкала, наибольший балл (их бывает несколько), "
+    "синий — наименьший балл, серые в точку — остальные.",
+    "Результат описывает интересы на время тестирования, а не способности, и не служит "
+    "основанием для отбора.",
+};
+
 std::string sexName(uint8_t sex) {
   if (sex == 1) return "мужской";
   if (sex == 2) return "женский";
@@ -58,7 +73,7 @@ ReportSection reportSection(int scale, const std::vector<std::string>& lines) {
 }
 
 PrintedReport resultReport(const TestRecord& test, const std::optional<std::vector<char>>& text,
-                           ReportPart part) {
+                           ReportPart part, const std::string& textMissing) {
   PrintedReport report;
   report.programTitle = kQuestionnaireTitle;
   report.programVersion = "Vectorium " VECTORIUM_VERSION;
@@ -73,6 +88,12 @@ PrintedReport resultReport(const TestRecord& test, const std::optional<std::vect
     if (text && test.scores[s] == highest)
       report.sections.push_back(reportSection(s, interpretationSectionLines(*text, s)));
   }
+  if (!text)
+    report.textMissing = textMissing.empty()
+                             ? std::string("не прочитан файл толкований ") + kInterpretationFileName
+                             : textMissing;
+  for (int s = 0; s < kScaleCount; ++s) report.scaleKinds.push_back(kScaleKinds[s]);
+  report.readingNotes.assign(std::begin(kReadingNotes), std::end(kReadingNotes));
   report.chartTitle = kResultChartTitle;
   report.chart = describeResultChart(test.scores);
   report.part = part;

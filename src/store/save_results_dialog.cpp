@@ -8,11 +8,8 @@
 #include "tui/draw_box.h"
 #include "tui/menu_bar.h"
 #include "tui/no_data_notice.h"
+#include "tui/question_box.h"
 #include "tui/screen_attributes.h"
-
-namespace {
-const char* const kYesNo[] = {" Да"_cp866, "Нет"_cp866};
-}
 
 void saveResultsDialog() {
   // A restored result is already in the file and is never written again.
@@ -36,6 +33,6 @@ void saveResultsDialog() {
   gotoxy(5, 23);
   textcolor(11);
   cputs("Сохранить результаты в файле ?"_cp866);
-  if (menuBar(kYesNo, 2, {.column = 40, .normalAttr = 0x1B, .selectedAttr = 0x5B}) == 1)
+  if (menuBar(kYesNo, 2, {.column = 40, .normalAttr = 0x1B, .selectedAttr = 0x5B}) == kYes)
     saveCurrentResult();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/name_fold.h"
 #include "model/results_file_format.h"
 #include "model/test_record.h"
 #include "platform/files/posix_file.h"
@@ -98,7 +99,8 @@ void loadSavedResult() {
                            .selectedAttr = 0x30,
                            .frameAttr = 0x70,
                            .flags = kBoxShadow,
-                           .width = static_cast<int>(longest)});
+                           .width = static_cast<int>(longest),
+                           .startsWith = nameStartsWith});
   // Esc, F1 and a refused box pick nothing.
   if (chosen < 1) return;
 

@@ -13,6 +13,7 @@
 #include "survey/personal_data.h"
 #include "tui/draw_box.h"
 #include "tui/list_picker.h"
+#include "tui/question_box.h"
 #include "tui/screen_attributes.h"
 
 namespace {
@@ -52,6 +53,27 @@ void drawSurveyScreen() {
   window(1, 1, 80, 25);
 }
 
+const char* const kLeaveLines[] = {
+    "       В Н И М А Н И Е !"_cp866,
+    "        Прервать опрос?"_cp866,
+    "    Ответы будут потеряны."_cp866,
+};
+
+// Esc in the middle of the questions: a key pressed by mistake must not
+// lose the answers given, so only Да leaves; Нет, Esc and F1 stay.
+bool leaveSurvey() {
+  return askQuestionBox({.left = 23,
+                         .top = 10,
+                         .right = 57,
+                         .bottom = 15,
+                         .lines = kLeaveLines,
+                         .lineCount = 3,
+                         .answers = kYesNo,
+                         .answerCount = 2,
+                         .barColumn = 11,
+                         .initial = kNo}) == kYes;
+}
+
 const char* remainingSuffix(unsigned remaining) {
   if (remaining >= 5) return "ов"_cp866;
   if (remaining >= 2) return "а "_cp866;
@@ -76,7 +98,8 @@ void runSurvey() {
     cprintf("на %2u вопрос%s"_cp866, remaining, remainingSuffix(remaining));
     int choice;
     do {
-      // F1 answers nothing: the same question is put again.
+      // F1 answers nothing, nor does an Esc taken back: the same question
+      // is put again.
       choice = listPicker(&questionPairs[2 * i], 2,
                           {.left = 10,
                            .top = 6,
@@ -85,7 +108,7 @@ void runSurvey() {
                            .selectedAttr = kMenuListBarAttr,
                            .frameAttr = 0x3C,
                            .flags = kBoxDouble | kBoxShadow | kListSaveScreen});
-    } while (choice == -1);
+    } while (choice == -1 || (choice == 0 && i > 0 && !leaveSurvey()));
     if (choice == 0) return;
     CurrentTest.answers[i] = static_cast<uint8_t>(choice - 1);
   }

@@ -9,6 +9,7 @@
 #include "platform/screen/console.h"
 #include "tui/cursor_shape.h"
 #include "tui/draw_box.h"
+#include "tui/typed_find.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void redrawListPage(ListItems items, int rows, int itemNo, int width, uint8_t at
 
 int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   const auto [left, top, requestedBottom, normalAttr, selectedAttr, frameAttr, requestedInitial,
-              flags, knownWidth] = options;
+              flags, knownWidth, startsWith] = options;
   int bottom = requestedBottom;
   int initial = requestedInitial;
   // Unsigned comparisons, in this order, as the callers rely on them.
@@ -82,6 +83,21 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   };
   drawCurrent(selectedAttr);
 
+  // The bar to item k: on the page it stands, or on a page that starts with
+  // it (or ends the list).
+  auto moveTo = [&](int k) {
+    drawCurrent(options.normalAttr);
+    pageTop = cur - row + 1;
+    if (k < pageTop || k >= pageTop + rows) {
+      pageTop = std::min(k, count - rows + 1);
+      redrawListPage(items, rows, pageTop, width, options.normalAttr, 0);
+    }
+    cur = k;
+    row = k - pageTop + 1;
+    drawCurrent(options.selectedAttr);
+  };
+
+  TypedFind find;
   int result;
   for (;;) {
     int key = getch();
@@ -90,7 +106,13 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
       result = key == ascii::Enter ? cur : 0;
       break;
     }
-    if (key != 0) continue;
+    if (key != 0) {
+      if (startsWith) {
+        int to = findTyped(find, static_cast<char>(key), cur, items, count, startsWith);
+        if (to != cur) moveTo(to);
+      }
+      continue;
+    }
     int code = getch();
     if (code == scan::F1) {
       drawCurrent(selectedAttr);

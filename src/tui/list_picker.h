@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Box flags beyond those of drawBox: save the covered screen and put it back.
 inline constexpr uint16_t kListSaveScreen = 0x04;
@@ -12,7 +13,9 @@ inline constexpr uint16_t kListSaveScreen = 0x04;
 // Where the box stands (screen columns and rows of its frame), its colours,
 // the item the bar starts on, the box flags (kBoxDouble, kBoxShadow,
 // kListSaveScreen) and the length of the longest item, when the caller
-// knows it already (0: the list measures every item).
+// knows it already (0: the list measures every item). With startsWith given,
+// typed letters move the bar to the next item that begins with them (see
+// tui/typed_find.h); without it they do nothing, as before.
 struct ListPickerOptions {
   int left;
   int top;
@@ -23,6 +26,7 @@ struct ListPickerOptions {
   int initial = 1;
   uint16_t flags = 0;
   int width = 0;
+  bool (*startsWith)(std::string_view item, std::string_view typed) = nullptr;
 };
 
 // The items of a list: an array of strings, or strings lying in one block of

@@ -1,7 +1,7 @@
-// The chart as a sixel image on a terminal that is asked its cell size: the
-// image fits the cells it says, and one that never answers gets the size of
-// cells taken as 10x20 once the wait is over. Keys typed while it is asked
-// still count.
+// The chart as a sixel image on a terminal that is asked its cell size when
+// the chart is first drawn, never at the start: the image fits the cells it
+// says, and one that never answers gets the size of cells taken as 10x20
+// once the wait is over. Keys typed while it is asked still count.
 
 #include <gtest/gtest.h>
 
@@ -63,24 +63,63 @@ TEST_P(ImageSize, TheSixelFitsTheCellsTheTerminalSays) {
                        {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(), 120, 40,
                        c.windowWidth, c.windowHeight);
   ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
+  terminal.type("\x1b[C\x1b[C\r");  // Чтение
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Петрова Анна") != std::string::npos; }));
+  EXPECT_FALSE(asked(terminal.output())) << "asked before a chart was drawn";
+  terminal.type("\r\x1b[C\r");  // the record, then График
   if (c.asked) {
     ASSERT_TRUE(terminal.readUntil(asked)) << terminal.output();
   }
-  // Right, typed before the answer, moves the bar to Толкователь.
-  terminal.type("\x1b[C" + c.answer);
-  ASSERT_TRUE(terminal.readUntil(
-      [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
-  terminal.type("\x1b[C\r");  // Чтение
-  ASSERT_TRUE(terminal.readUntil(
-      [](const std::string& out) { return out.find("Петрова Анна") != std::string::npos; }));
-  terminal.type("\r\x1b[C\r");  // the record, then График
+  // A key typed before the answer is kept: it closes the chart once drawn.
+  terminal.type("x" + c.answer);
   ASSERT_TRUE(terminal.readUntil([](const std::string& out) { return !lastRaster(out).empty(); }))
       << "no sixel image";
   EXPECT_EQ(lastRaster(terminal.output()), c.raster);
   EXPECT_EQ(asked(terminal.output()), c.asked);
+  const size_t imageEnd = terminal.output().rfind("\x1b\\");
+  ASSERT_TRUE(terminal.readUntil([imageEnd](const std::string& out) {
+    return out.find("Тестирование", imageEnd) != std::string::npos;
+  })) << "the key typed while the terminal was asked did not close the chart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ImageSize, ::testing::ValuesIn(kImageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With no --graphics, the terminal is asked which images it shows when the
+// first chart is drawn: sixel where its device attributes say so, symbols
+// where they do not.
+TEST_F(SurveyTest, TheChartIsASixelWhereTheTerminalSaysItShowsSixel) {
+  writeResultsFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
+  struct Case {
+    const char* attributes;
+    bool sixel;
+  } cases[] = {{"\x1b[?62;4;22c", true}, {"\x1b[?62;22c", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sixel ? "sixel" : "no sixel");
+    PtyTerminal terminal({programPath()}, {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(),
+                         120, 40, 960, 640);
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.readUntil(
+        [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
+    terminal.type("\x1b[C\x1b[C\r");  // Чтение
+    ASSERT_TRUE(terminal.readUntil(
+        [](const std::string& out) { return out.find("Петрова Анна") != std::string::npos; }));
+    EXPECT_EQ(terminal.output().find("\x1b[c"), std::string::npos) << "asked at the start";
+    terminal.type("\r\x1b[C\r");  // the record, then График
+    ASSERT_TRUE(terminal.readUntil([](const std::string& out) {
+      return out.find("\x1b[c") != std::string::npos;
+    })) << "not asked at the chart";
+    terminal.type(c.attributes);
+    // The chart's title is text in symbols; a sixel image ends with ST.
+    ASSERT_TRUE(terminal.readUntil([](const std::string& out) {
+      return !lastRaster(out).empty() ||
+             out.find("Петрова Анна", out.find("\x1b[c")) != std::string::npos;
+    })) << terminal.output();
+    EXPECT_EQ(!lastRaster(terminal.output()).empty(), c.sixel);
+  }
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Печать on a real terminal with the default printer, lpt1.prn in the
 // program's folder: the menu of what to print, the interpretation of the
-// leading scale as text, the chart as a raster, the main screen back after
-// each.
+// leading scale as text, the chart as a raster, the hint line naming the
+// file, the main screen back after each.
 
 #include <algorithm>
 #include <filesystem>
@@ -50,6 +50,11 @@ TEST_F(Printing, TheInterpretationThenTheChartIntoTheFile) {
   tmux->sendKeys({"Down"});
   ASSERT_TRUE(waitForScreen(printMenu(2)));
   tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+    return seen.text(24).find("Напечатано: lpt1.prn") == std::string::npos
+               ? "no hint naming the file"
+               : "";
+  }));
   ASSERT_TRUE(waitForScreen(mainScreen(5)));
   ASSERT_TRUE(waitForOwnCapture());
 

@@ -1,5 +1,6 @@
 // A result from the answer sheet saved with Запись, listed and restored by
-// Чтение, and then never saved again.
+// Чтение, and then never saved again; in a long list, a name found by typing
+// its beginning.
 
 #include <string>
 #include <vector>
@@ -39,6 +40,33 @@ TEST_F(SaveAndRestore, SavedOnceListedRestoredAndNotSavedAgain) {
   tmux->sendKeys({"Escape"});
   ASSERT_TRUE(waitForExit());
   EXPECT_EQ(resultsFile(), saved);
+}
+
+TEST_F(SaveAndRestore, TypedLettersReachANameAmongThreeHundred) {
+  std::vector<Record> records;
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; ++i) {
+    std::string name = "Ученик " + std::to_string(i);
+    if (i == 250) name = "Семёнов Пётр";
+    if (i == 260) name = "Семенова Анна";
+    names.push_back(name);
+    records.push_back({name, 1, "01.09.24", {5, 5, 4, 2, 4}});
+  }
+  writeResultsFile(records);
+  startProgram(kDepthSetups[0]);
+  ASSERT_TRUE(waitForScreen(mainScreen(1)));
+  tmux->sendKeys({"Right", "Right", "Enter"});
+  ASSERT_TRUE(waitForScreen(savedList(names)));
+
+  // As typed, ё for е and a capital for a small letter: "С" brings the page
+  // that starts with Семёнов Пётр, and the letters after it the bar, on the
+  // same page, to Семенова Анна.
+  tmux->sendText("СЕМЕНОВА");
+  ASSERT_TRUE(waitForScreen(savedList(names, 249, 259)));
+  tmux->sendKeys({"BSpace"});
+  ASSERT_TRUE(waitForScreen(savedList(names, 249, 249)));
+  tmux->sendKeys({"Up"});
+  ASSERT_TRUE(waitForScreen(savedList(names, 248, 248))) << "the arrows move the bar as before";
 }
 
 }  // namespace

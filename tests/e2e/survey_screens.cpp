@@ -119,7 +119,7 @@ ModelScreen saveDialog(const std::string& name, const std::array<int, 5>& scores
   return s;
 }
 
-ModelScreen savedList(const std::vector<std::string>& names) {
+ModelScreen savedList(const std::vector<std::string>& names, size_t top, size_t current) {
   size_t width = 0;
   for (const std::string& n : names) width = std::max(width, letters(n));
   const size_t rows = std::min<size_t>(names.size(), 13);
@@ -127,10 +127,11 @@ ModelScreen savedList(const std::vector<std::string>& names) {
   s.putChars(25, 4, "Список прошедших тестирование");
   s.putChars(10, 6, "┌" + repeated("─", width + 2) + "┐");
   for (size_t i = 0; i < rows; ++i) {
-    std::string item = names[i] + std::string(width - letters(names[i]), ' ');
+    const std::string& name = names[top + i];
+    std::string item = name + std::string(width - letters(name), ' ');
     int row = 7 + static_cast<int>(i);
     s.putChars(10, row, "│ ");
-    if (i == 0)
+    if (top + i == current)
       s.put(12, row, item, 0x30);
     else
       s.putChars(12, row, item);
@@ -146,5 +147,15 @@ ModelScreen unsavedGuard() {
   s.putChars(25, 12, "Текущая информация не сохранена");
   s.put(26, 14, " Не записывать ", 0x70);
   s.put(41, 14, "   Записать   ", 0x40);
+  return s;
+}
+
+ModelScreen leaveSurveyBox() {
+  ModelScreen s = partialScreen();
+  s.putChars(25, 11, "       В Н И М А Н И Е !");
+  s.putChars(25, 12, "        Прервать опрос?");
+  s.putChars(25, 13, "    Ответы будут потеряны.");
+  s.put(35, 14, "  Да ", 0x40);
+  s.put(40, 14, " Нет ", 0x70);
   return s;
 }

@@ -31,9 +31,13 @@ ModelScreen answerSheet(const std::string& answers, int cursor);
 // Запись's dialog for `name` with the scores of the five scales, on Да.
 ModelScreen saveDialog(const std::string& name, const std::array<int, 5>& scores);
 
-// Чтение's list of these names, at most a page of 13, the first current.
-ModelScreen savedList(const std::vector<std::string>& names);
+// Чтение's list of these names, a page of at most 13 from name `top` (0 the
+// first), the bar on name `current`.
+ModelScreen savedList(const std::vector<std::string>& names, size_t top = 0, size_t current = 0);
 
 // The box that stops the program leaving with a result not yet saved, on
 // Не записывать.
 ModelScreen unsavedGuard();
+
+// The box an Esc amid the survey's questions asks, on Нет.
+ModelScreen leaveSurveyBox();

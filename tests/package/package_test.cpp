@@ -124,12 +124,12 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
   for (const std::string& path : want) EXPECT_TRUE(paths.count(path)) << path << " is missing";
 }
 
-TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsItPrintsIn) {
+TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsAndPatternsItPrintsWith) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* library :
-       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
-        "libpango-1.0-0", "fonts-paratype", "fonts-dejavu-core"})
+  for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6",
+                              "libcairo2", "libcups2", "libpango-1.0-0", "libhyphen0", "hyphen-ru",
+                              "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }

@@ -1,8 +1,12 @@
 #include "store/saved_results_list.h"
 
+#include <functional>
+
 #include "model/results_file_format.h"
 #include "model/test_record.h"
 #include "platform/keyboard/keys.h"
+#include "platform/text/cp866.h"
+#include "platform/time/running_clock.h"
 #include "support/key_names.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
@@ -133,6 +137,71 @@ TEST_F(SavedResultsListTest, ALongNameIsShownCutAndRestoredWhole) {
   loadSavedResult();
   EXPECT_EQ(text(6, 80, 80), "┐");  // the box reaches the screen's edge
   EXPECT_EQ(*CurrentTest.personName, longName);
+}
+
+// Typed letters find a name in a long list, folded as the results tool's
+// --grep folds it; letters a second apart start afresh.
+TEST_F(SavedResultsListTest, TypedLettersMoveTheBarToTheNameThatBeginsWithThem) {
+  std::vector<Entry> entries;
+  for (int i = 1; i <= 300; ++i) entries.push_back({"Name" + std::to_string(i), {1, 1, 1, 1, 1}});
+  entries[9].name = "Иванов Иван"_cp866;
+  entries[149].name = utf8ToCp866Lossy("Sid\u043Er\u043Ev");  // as the program stores "Sidorov"
+  entries[249].name = "Семёнов Пётр"_cp866;
+  entries[259].name = "Семенова Анна"_cp866;
+  entries[279].name = "иванова мария"_cp866;
+  writeFile(kResultsFileName, fileOf(entries));
+
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedHost&)> keys;
+    const char* chosen;  // UTF-8
+  } cases[] = {
+      {"ё typed as е, in capitals", [](ScriptedHost& h) { h.type("СЕМЕН"_cp866); }, "Семёнов Пётр"},
+      {"the longer beginning", [](ScriptedHost& h) { h.type("семенова"_cp866); }, "Семенова Анна"},
+      {"Backspace takes a letter back",
+       [](ScriptedHost& h) { h.type("семенова"_cp866).press(Backspace); }, "Семёнов Пётр"},
+      {"Backspace to nothing: where the bar stood",
+       [](ScriptedHost& h) { h.press(Down).type("с"_cp866).press({Backspace}); }, "Name2"},
+      {"Latin look-alikes", [](ScriptedHost& h) { h.type("sido"); }, "Sid\u043Er\u043Ev"},
+      {"within a second the letters add up, and no name begins with ивив",
+       [](ScriptedHost& h) { h.type("ив"_cp866).then([] { moveClockOn(900); }).type("ив"_cp866); },
+       "Иванов Иван"},
+      {"a second later a new beginning, from the next name",
+       [](ScriptedHost& h) { h.type("ив"_cp866).then([] { moveClockOn(1001); }).type("ив"_cp866); },
+       "иванова мария"},
+      {"round past the end to the top",
+       [](ScriptedHost& h) {
+         h.type("иванова"_cp866).then([] { moveClockOn(1500); }).type("и"_cp866);
+       },
+       "Иванов Иван"},
+      {"a letter no name begins with", [](ScriptedHost& h) { h.type("щ"_cp866); }, "Name1"},
+      {"the moving keys as before",
+       [](ScriptedHost& h) {
+         h.type("сем"_cp866).press({Down, Down});
+       },
+       "Name252"},
+      {"Home too", [](ScriptedHost& h) { h.type("сем"_cp866).press(Home); }, "Name1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart({});
+    c.keys(host);
+    host.press(Enter);
+    resetCurrentTest();
+    loadSavedResult();
+    EXPECT_EQ(cp866ToUtf8(CurrentTest.personName.value_or("(none)")), c.chosen);
+  }
+
+  // On the screen: the page that starts with the name found, its bar on it,
+  // and the rest of the screen as before.
+  restart({});
+  host.type("сем"_cp866);
+  runToWait(loadSavedResult);
+  EXPECT_EQ(text(7, 12, 23), "Семёнов Пётр");
+  EXPECT_EQ(attr(12, 7), 0x30);
+  EXPECT_EQ(text(8, 12, 18), "Name251");
+  EXPECT_EQ(attr(12, 8), 0x70);
+  EXPECT_EQ(text(23, 5, 59), "ESC - для выхода   Enter - для ввода   ↑ ↓ - для выбора");
 }
 
 TEST_F(SavedResultsListTest, AnUnsavedResultIsGuardedFirst) {

@@ -6,6 +6,7 @@
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
 #include "platform/time/clock.h"
+#include "platform/time/running_clock.h"
 #include "platform/virtual_pc.h"
 
 std::string utf8(std::string_view cp866) {
@@ -23,12 +24,14 @@ void PcTest::SetUp() {
   removeKeyWaitListeners();  // none left over from an earlier test's printing
   resetCurrentTest();
   setFixedDate(std::nullopt);
+  holdClock(true);  // it moves only where a test moves it
   installHost(&host);
 }
 
 void PcTest::TearDown() {
   installHost(nullptr);
   setFixedDate(std::nullopt);
+  holdClock(false);
 }
 
 void PcTest::restart(const std::vector<KeyEvent>& keys) {

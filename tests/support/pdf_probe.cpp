@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -119,7 +120,13 @@ std::string pdfLayoutText(const std::string& pdf, int page) {
 
 std::string singleSpaced(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A word divided at a line's end (a soft hyphen there) read whole.
+    if (text.compare(i, 3, "\u00AD\n") == 0) {
+      i += 2;
+      continue;
+    }
+    const char c = text[i];
     bool space = c == ' ' || c == '\n' || c == '\f';
     if (space && (out.empty() || out.back() == ' ')) continue;
     out += space ? ' ' : c;
@@ -134,6 +141,31 @@ std::vector<std::string> pdfBoldText(const std::string& pdf) {
   for (std::sregex_iterator it(xml.begin(), xml.end(), run), end; it != end; ++it)
     bold.push_back(unescapeXml((*it)[1]));
   return bold;
+}
+
+std::vector<std::vector<PdfTextRun>> pdfTextRuns(const std::string& pdf) {
+  const std::string xml = run("pdftohtml -xml -i -q -zoom 1 -stdout " + quoted(pdf));
+  // A font's name without the subset's tag, "PTSerif" of "ABCDEF+PTSerif".
+  std::map<std::string, std::pair<std::string, double>> fonts;
+  static const std::regex fontspec(R"re(<fontspec id="(\d+)" size="([\d.]+)" family="([^"]*)")re");
+  for (std::sregex_iterator it(xml.begin(), xml.end(), fontspec), end; it != end; ++it) {
+    std::string family = (*it)[3];
+    fonts[(*it)[1]] = {family.substr(family.find('+') + 1), std::stod((*it)[2])};
+  }
+  std::vector<std::vector<PdfTextRun>> pages;
+  static const std::regex item(R"re(<page number=|<text [^>]*font="(\d+)"[^>]*>(.*?)</text>)re");
+  static const std::regex tags("<[^>]*>");
+  for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it) {
+    if (!(*it)[1].matched) {
+      pages.emplace_back();
+      continue;
+    }
+    if (pages.empty()) continue;
+    const auto& font = fonts[(*it)[1]];
+    pages.back().push_back({unescapeXml(std::regex_replace(std::string((*it)[2]), tags, "")),
+                            font.first, font.second});
+  }
+  return pages;
 }
 
 // The value of one of pdfinfo's lines.

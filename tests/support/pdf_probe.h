@@ -40,11 +40,20 @@ std::string pdfText(const std::string& pdf);
 // The text with its lines as they stand on the page (pdftotext -layout);
 // one page's, from 1, when page is given.
 std::string pdfLayoutText(const std::string& pdf, int page = 0);
-// Text with every run of spaces, line ends and form feeds as one space, so a
-// phrase is found wherever pdftotext breaks its lines.
+// Text with every run of spaces, line ends and form feeds as one space, and
+// a word divided at a line's end whole, so a phrase is found wherever
+// pdftotext breaks its lines.
 std::string singleSpaced(const std::string& text);
 // The text set in a bold face, one entry per run.
 std::vector<std::string> pdfBoldText(const std::string& pdf);
+// A run of text in one font, as pdftohtml finds it.
+struct PdfTextRun {
+  std::string text;
+  std::string family;  // without the subset's tag: "PTSerif"
+  double size;         // in points, rounded
+};
+// Each page's runs.
+std::vector<std::vector<PdfTextRun>> pdfTextRuns(const std::string& pdf);
 // The first page's size in points, as pdfinfo says it: "612 x 792".
 std::string pdfPageSize(const std::string& pdf);
 // The document's title, as pdfinfo says it.

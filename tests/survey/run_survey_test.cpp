@@ -5,6 +5,7 @@
 #include "platform/keyboard/keys.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
+#include "support/key_names.h"
 #include "support/pc_test.h"
 
 namespace {
@@ -166,10 +167,11 @@ TEST_F(RunSurveyTest, WhatEscLeavesBehind) {
   EXPECT_FALSE(CurrentTest.personName.has_value());
   EXPECT_EQ(CurrentTest.scores, (Scores{2, 4, 4, 6, 4}));
 
-  // At question 4: the new name, three new answers, the rest as they were.
+  // At question 4, Да in the box: the new name, three new answers, the rest
+  // as they were.
   earlier();
   restart({Enter, Enter});
-  host.type("\x9F\xAD").press({Enter, Enter, Enter, Enter, Enter, Esc});
+  host.type("\x9F\xAD").press({Enter, Enter, Enter, Enter, Enter, Esc, Left, Enter});
   runSurvey();
   EXPECT_EQ(CurrentTest.status, ResultStatus::None);
   EXPECT_EQ(*CurrentTest.personName, "\x9F\xAD");
@@ -177,6 +179,70 @@ TEST_F(RunSurveyTest, WhatEscLeavesBehind) {
   EXPECT_EQ(CurrentTest.answers[3], 1);
   EXPECT_EQ(CurrentTest.scores, (Scores{0, 0, 0, 0, 0}));
   EXPECT_FALSE(framebuffer().active);
+}
+
+// A stray Esc after an answer asks first, on Нет; before the first answer
+// there is nothing to lose and it leaves at once.
+TEST_F(RunSurveyTest, EscAfterAnAnswerAsksBeforeTheAnswersAreLost) {
+  auto fourAnswers = [] { return std::vector<KeyEvent>{Down, Enter, Enter, Down, Enter, Enter}; };
+  // Every cell's character and attribute, to see the screen come back whole.
+  auto wholeScreen = [] {
+    std::string cells;
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col)
+        cells += {static_cast<char>(ch(col, row)), static_cast<char>(attr(col, row))};
+    return cells;
+  };
+  start(fourAnswers());
+  runToWait(runSurvey);
+  const std::string atQuestion5 = wholeScreen();
+
+  resetCurrentTest();
+  std::vector<KeyEvent> keys = fourAnswers();
+  keys.push_back(Esc);
+  start(keys);
+  runToWait(runSurvey);
+  EXPECT_EQ(text(10, 23, 25), "┌──");
+  EXPECT_EQ(attr(23, 10), 0x4F);
+  EXPECT_EQ(text(11, 25, 48), "       В Н И М А Н И Е !");
+  EXPECT_EQ(attr(32, 11), 0xCE);
+  EXPECT_EQ(text(12, 25, 47), "        Прервать опрос?");
+  EXPECT_EQ(text(13, 25, 50), "    Ответы будут потеряны.");
+  EXPECT_EQ(attr(29, 13), 0x4E);
+  EXPECT_EQ(text(14, 35, 44), "  Да  Нет ");
+  EXPECT_EQ(attr(35, 14), 0x40) << "Да";
+  EXPECT_EQ(attr(40, 14), 0x70) << "Нет, the default";
+  EXPECT_EQ(text(6, 6, 8), " 5.");
+  EXPECT_EQ(text(7, 12, 13), "  ") << "the question's list is closed under the box";
+
+  // Нет, and Esc or F1 in the box likewise: question 5 again, the box gone,
+  // and the answers given so far are those of the finished survey.
+  for (KeyEvent stay : {Enter, Esc, F1}) {
+    SCOPED_TRACE(keyName(stay));
+    resetCurrentTest();
+    keys = fourAnswers();
+    keys.insert(keys.end(), {Esc, stay});
+    start(keys);
+    runToWait(runSurvey);
+    EXPECT_EQ(wholeScreen(), atQuestion5) << "question 5 as it was first put, the box gone";
+
+    for (int q = 5; q <= 20; ++q) keys.push_back(Enter);
+    resetCurrentTest();
+    start(keys);
+    runToWait(runSurvey);
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
+    EXPECT_EQ(CurrentTest.answers[0], 1);
+    EXPECT_EQ(CurrentTest.answers[1], 0);
+    EXPECT_EQ(CurrentTest.answers[2], 1);
+    EXPECT_EQ(CurrentTest.answers[3], 0);
+  }
+
+  // Before the first answer: no box, the survey is left.
+  resetCurrentTest();
+  start({Down, Esc});
+  runSurvey();
+  EXPECT_TRUE(host.done());
+  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
 }
 
 TEST_F(RunSurveyTest, ARestoredResultIsNotGuardedButIsGoneOnceTheEntryStarts) {

@@ -91,6 +91,7 @@ describe('the page beside the native program', () => {
                    ['Художест. образ', 4]])
             assert.match(printed, new RegExp(scale.replace('.', '\\.') + '\\s+' + score + '\\b'));
           assert.match(printed, /ЧЕЛОВЕК - ПРИРОДА/);
+          assert.match(printed, /Фамилия, имя, отчество[\s\S]*Как читать результат/);
           await b.waitFor(page, () => Vectorium.waitingForKey());  // the hint gone
 
           // Set to the printer stream: the ESC/P bytes, a sheet for each side of

@@ -7,15 +7,7 @@
 #include <vector>
 
 #include "cli/results/result_rows.h"
-
-// A name folded as the program folds a typed one, Latin look-alikes made
-// Cyrillic, and then capitals made small and ё written as е: "Sidorov" meets
-// the "Sidоrоv" the program stored from it, "ИВАНОВ", "иванов" and "Иванов"
-// compare equal, and so do "Семёнов" and "Семенов".
-std::string foldName(std::string_view cp866);
-
-// Only the letter case and ё folded, as above: for an answer to a question.
-std::string foldLetterCase(std::string_view cp866);
+#include "model/name_fold.h"
 
 // True when the folded name holds the folded text anywhere.
 bool nameContains(std::string_view cp866Name, std::string_view foldedText);

@@ -3,9 +3,12 @@
 // points it exports with C linkage, found by name once the module is loaded.
 // Both sides are built together, so the C++ types passed are the same.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 class Host;
+class ReportPages;
 class PrinterSink;
 struct WindowOptions;
 
@@ -27,3 +30,12 @@ inline constexpr const char* kOpenPageSinkEntry = "vectorium_open_page_sink";
 // A destination of the page printer's own: CUPS's default printer when the
 // scheduler has one at the first job, else PDF files in the folder after it.
 inline constexpr const char* kCupsElsePdfDestination = "cups-else-pdf:";
+
+// Report pages as one PDF (the group report of the results tool), its bytes
+// handed to write as they are made; the Paper as a number, the document's
+// title and author.
+using PdfBytesWriter = std::function<bool(const unsigned char* data, size_t size)>;
+using OpenReportPagesEntry = ReportPages* (*)(int paper, const std::string& title,
+                                              const std::string& author,
+                                              const PdfBytesWriter& write);
+inline constexpr const char* kOpenReportPagesEntry = "vectorium_open_report_pages";

@@ -22,6 +22,9 @@ constexpr LibraryPackage kLibraryPackages[] = {
     {"libX11.so", "libx11-6"},
     {"libcairo.so", "libcairo2"},
     {"libcups.so", "libcups2"},
+    {"libpangocairo-1.0.so", "libpangocairo-1.0-0"},
+    {"libpango-1.0.so", "libpango-1.0-0"},
+    {"libxlsxwriter.so", "libxlsxwriter4"},
 };
 
 // "libfoo.so.1" of "libfoo.so.1: cannot open shared object file: ...", or
@@ -70,6 +73,14 @@ std::vector<std::string> moduleFolders() {
   std::filesystem::path bin = programFolder();
   if (bin.empty()) return {};
   return {bin.string(), (bin.parent_path() / "lib" / "vectorium").string()};
+}
+
+std::string missingModuleText(const std::string& cause) {
+  if (!cause.starts_with("нет файла")) return cause;
+  std::string folders;
+  for (const std::string& folder : moduleFolders())
+    folders += (folders.empty() ? "" : ", ") + folder;
+  return cause + " (искали в " + folders + "), его ставит пакет vectorium";
 }
 
 void* moduleEntry(const char* file, const char* entry, std::string& cause) {

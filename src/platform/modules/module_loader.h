@@ -13,3 +13,7 @@ std::vector<std::string> moduleFolders();
 // Russian phrase that names the missing file or library (and the package
 // that brings a library), when the module cannot be found or loaded.
 void* moduleEntry(const char* file, const char* entry, std::string& cause);
+
+// cause as a message gives it: for a module file not found, with where it
+// was looked for and the package that brings it.
+std::string missingModuleText(const std::string& cause);

@@ -10,13 +10,7 @@ std::unique_ptr<Host> openWindowModule(const WindowOptions& options, std::string
   auto open =
       reinterpret_cast<OpenWindowEntry>(moduleEntry(kWindowModuleFile, kOpenWindowEntry, cause));
   if (!open) {
-    error = "не удаётся открыть окно: " + cause;
-    if (cause.starts_with("нет файла")) {
-      std::string folders;
-      for (const std::string& folder : moduleFolders())
-        folders += (folders.empty() ? "" : ", ") + folder;
-      error += " (искали в " + folders + "), его ставит пакет vectorium";
-    }
+    error = "не удаётся открыть окно: " + missingModuleText(cause);
     return nullptr;
   }
   return std::unique_ptr<Host>(open(options, &error));

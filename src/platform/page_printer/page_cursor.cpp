@@ -7,6 +7,7 @@ constexpr double kSideMarginPt = 56;  // about 2 cm
 constexpr double kTopMarginPt = 48;
 constexpr double kBottomMarginPt = 62;  // the footer stands in it
 constexpr double kFooterSize = 9.5;
+constexpr double kHeaderAbovePt = 26;  // the header's top over the text's
 }  // namespace
 
 PageCursor::PageCursor(cairo_t* cr, Paper paper) : cr_(cr) {
@@ -32,11 +33,24 @@ void PageCursor::rule(double x, double width, double level) const {
   cairo_set_source_rgb(cr_, 0, 0, 0);
 }
 
+void PageCursor::beginPart(int pages) {
+  finishPage();
+  partPage_ = 0;
+  partPages_ = pages;
+}
+
 void PageCursor::startPage(const std::string& version) {
   finishPage();
   open_ = true;
   version_ = version;
+  ++partPage_;
   y_ = top_;
+  if (header_.empty()) return;
+  cairo_set_source_rgb(cr_, 0.35, 0.35, 0.35);
+  TextLayout header = layoutText(cr_, header_, {.face = Face::Sans, .size = kFooterSize}, width_);
+  pango_layout_set_ellipsize(header.get(), PANGO_ELLIPSIZE_END);
+  showLayout(cr_, header.get(), left_, top_ - kHeaderAbovePt);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
 }
 
 void PageCursor::finishPage() {
@@ -49,8 +63,9 @@ void PageCursor::finishPage() {
   cairo_stroke(cr_);
   TextLayout name = layoutText(cr_, version_, {.face = Face::Sans, .size = kFooterSize}, 0);
   showLayout(cr_, name.get(), left_, footerY);
-  TextLayout number = layoutText(cr_, "Страница " + std::to_string(pages_ + 1),
-                                 {.face = Face::Sans, .size = kFooterSize}, 0);
+  std::string numberText = "Страница " + std::to_string(partPage_);
+  if (partPages_ > 0) numberText += " из " + std::to_string(partPages_);
+  TextLayout number = layoutText(cr_, numberText, {.face = Face::Sans, .size = kFooterSize}, 0);
   showLayout(cr_, number.get(), left_ + width_ - layoutWidth(number.get()), footerY);
   cairo_show_page(cr_);
   cairo_set_source_rgb(cr_, 0, 0, 0);

@@ -6,6 +6,26 @@
 #include "platform/page_printer/cups_else_pdf_sink.h"
 #include "platform/page_printer/cups_sink.h"
 #include "platform/page_printer/pdf_folder_sink.h"
+#include "platform/page_printer/report_document.h"
+#include "platform/page_printer/report_pages.h"
+
+namespace {
+
+class DocumentPages : public ReportPages {
+ public:
+  DocumentPages(Paper paper, const std::string& title, const std::string& author,
+                const PdfBytesWriter& write)
+      : document_(paper, title, author, write) {}
+  void setHeader(const std::string& header) override { document_.setHeader(header); }
+  void addReport(const PrintedReport& report) override { document_.addReport(report); }
+  void addSummary(const GroupSummary& summary) override { document_.addSummary(summary); }
+  bool finish(std::string& error) override { return document_.finish(error); }
+
+ private:
+  ReportDocument document_;
+};
+
+}  // namespace
 
 extern "C" PrinterSink* vectorium_open_page_sink(const char* destination, int paper, int layout) {
   std::string_view dest = destination;
@@ -21,3 +41,11 @@ extern "C" PrinterSink* vectorium_open_page_sink(const char* destination, int pa
 }
 
 static_assert(std::is_same_v<decltype(&vectorium_open_page_sink), OpenPageSinkEntry>);
+
+extern "C" ReportPages* vectorium_open_report_pages(int paper, const std::string& title,
+                                                    const std::string& author,
+                                                    const PdfBytesWriter& write) {
+  return new DocumentPages(static_cast<Paper>(paper), title, author, write);
+}
+
+static_assert(std::is_same_v<decltype(&vectorium_open_report_pages), OpenReportPagesEntry>);

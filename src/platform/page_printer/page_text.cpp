@@ -19,18 +19,43 @@ void unhinted(PangoContext* context) {
   cairo_font_options_destroy(options);
 }
 
+const cairo_user_data_key_t kContextKey{};
+
+// The context every text of a drawing shares, made with its first text: a
+// context of its own for each layout would load the fonts' metrics anew
+// every time. The pages are drawn unscaled, so it stays true to each.
+PangoContext* contextOf(cairo_t* cr) {
+  if (void* kept = cairo_get_user_data(cr, &kContextKey)) return static_cast<PangoContext*>(kept);
+  PangoContext* context = pango_cairo_create_context(cr);
+  unhinted(context);
+  // Sizes in points on a page whose unit is the point.
+  pango_cairo_context_set_resolution(context, 72);
+  pango_context_set_language(context, pango_language_from_string("ru"));
+  cairo_set_user_data(cr, &kContextKey, context, g_object_unref);
+  return context;
+}
+
+// The three faces' descriptions, made once.
+const PangoFontDescription* fontOf(Face face) {
+  static PangoFontDescription* const fonts[] = {
+      pango_font_description_from_string(familyOf(Face::Serif)),
+      pango_font_description_from_string(familyOf(Face::Sans)),
+      [] {
+        PangoFontDescription* bold = pango_font_description_from_string(familyOf(Face::Sans));
+        pango_font_description_set_weight(bold, PANGO_WEIGHT_BOLD);
+        return bold;
+      }(),
+  };
+  return fonts[static_cast<int>(face)];
+}
+
 }  // namespace
 
 TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& style, double widthPt,
                       bool markup) {
-  TextLayout layout(pango_cairo_create_layout(cr));
-  unhinted(pango_layout_get_context(layout.get()));
-  // Sizes in points on a page whose unit is the point.
-  pango_cairo_context_set_resolution(pango_layout_get_context(layout.get()), 72);
-  pango_layout_context_changed(layout.get());
-  PangoFontDescription* font = pango_font_description_from_string(familyOf(style.face));
+  TextLayout layout(pango_layout_new(contextOf(cr)));
+  PangoFontDescription* font = pango_font_description_copy_static(fontOf(style.face));
   pango_font_description_set_size(font, static_cast<int>(style.size * PANGO_SCALE));
-  if (style.face == Face::SansBold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
   pango_layout_set_font_description(layout.get(), font);
   pango_font_description_free(font);
   if (widthPt > 0) {

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -53,14 +52,6 @@ std::string fileDate(const std::string& date) {
   return out;
 }
 
-// path with the home folder written as ~, as the user knows it.
-std::string shownPath(const std::string& path) {
-  const char* home = std::getenv("HOME");
-  std::string h = home ? home : "";
-  if (!h.empty() && h != "/" && path.starts_with(h + "/")) return "~" + path.substr(h.size());
-  return path;
-}
-
 }  // namespace
 
 std::string reportFileStem(const PrintedReport& report) {
@@ -104,7 +95,7 @@ bool PdfFolderSink::deliver(const std::string& pdf, const std::string&, const Pr
       name = reportFileStem(*report) + (tries == 0 ? "" : "-" + std::to_string(tries + 1)) + ".pdf";
     const std::string path = (dir / name).string();
     if (writeNewFile(path, pdf, err)) {
-      reportPrintDelivery("Напечатано: " + shownPath(path));
+      reportPrintedTo(path);
       return true;
     }
     if (err != EEXIST) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "platform/graphics/fill_patterns.h"
 #include "platform/graphics/vga_palette.h"
@@ -20,16 +22,16 @@ constexpr double kNamesPt = 26;
 // would hardly show on white.
 constexpr double kInk = 0.15;
 constexpr double kValueSize = 10.5;
+constexpr int kHighestScore = 8;
 
 void setVga(cairo_t* cr, uint8_t colour) {
   const Rgb& c = kVgaPalette[colour & 15];
   cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
-// A fill pattern as vectors: one 8x8 tile of the pattern's set pixels in
-// colour, the rest left to the paper, repeated from the screen's origin as
-// the screen anchors it.
-cairo_pattern_t* fillPattern(uint8_t pattern, uint8_t colour) {
+// A fill pattern's tile as vectors: one 8x8 tile of the pattern's set
+// pixels in colour, the rest left to the paper.
+cairo_surface_t* fillTile(uint8_t pattern, uint8_t colour) {
   cairo_rectangle_t tile{0, 0, 8, 8};
   cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &tile);
   cairo_t* cr = cairo_create(surface);
@@ -48,8 +50,32 @@ cairo_pattern_t* fillPattern(uint8_t pattern, uint8_t colour) {
     }
   cairo_fill(cr);
   cairo_destroy(cr);
-  cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
-  cairo_surface_destroy(surface);
+  return surface;
+}
+
+// The tiles a document's charts fill with, each made once and kept with the
+// document's surface: the PDF then holds each tile once, whatever the pages.
+struct Tiles {
+  std::map<std::pair<uint8_t, uint8_t>, cairo_surface_t*> made;
+  ~Tiles() {
+    for (auto& [key, tile] : made) cairo_surface_destroy(tile);
+  }
+};
+
+const cairo_user_data_key_t kTilesKey{};
+
+// A fill pattern repeated from the screen's origin, as the screen anchors it.
+cairo_pattern_t* fillPattern(cairo_t* cr, uint8_t pattern, uint8_t colour) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  auto* tiles = static_cast<Tiles*>(cairo_surface_get_user_data(target, &kTilesKey));
+  if (!tiles) {
+    tiles = new Tiles;
+    cairo_surface_set_user_data(target, &kTilesKey, tiles,
+                                [](void* kept) { delete static_cast<Tiles*>(kept); });
+  }
+  cairo_surface_t*& tile = tiles->made[{pattern, colour}];
+  if (!tile) tile = fillTile(pattern, colour);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
   cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
   return p;
@@ -78,6 +104,12 @@ std::string valueText(double value, ChartValues values) {
   return decimalText(value, values == ChartValues::Whole ? "%.0f" : "%.1f");
 }
 
+// The highest a column of the chart reaches: the top of a column of the
+// highest score, its top face included.
+double highestTop(const ReportChart& chart) {
+  return chart.axisY - kHighestScore * chart.pointHeight - chart.depth;
+}
+
 // The height the chart takes widthPt wide, names included.
 double chartHeight(double widthPt) {
   return (kAxisBottomPx - kTopPx) * widthPt / 640 + kNamesPt;
@@ -100,11 +132,18 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
     cairo_line_to(cr, std::min(l.x2, chart.width - 1) + 0.5, l.y2 + 0.5);
   }
   cairo_stroke(cr);
+  // A column taller than the scale (only a record no test can give holds
+  // such a score) is cut where the scale ends, under the chart's title.
+  const double columnsTop = highestTop(chart);
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, columnsTop - 1, chart.width, chart.height);
+  cairo_clip(cr);
   for (const ChartColumn& column : chart.columns) {
-    cairo_pattern_t* fill = fillPattern(column.fillPattern, column.fillColour);
+    cairo_pattern_t* fill = fillPattern(cr, column.fillPattern, column.fillColour);
     for (const ChartBlock& b : column.blocks) drawBlock(cr, b, chart.depth, fill, line);
     cairo_pattern_destroy(fill);
   }
+  cairo_restore(cr);
   cairo_restore(cr);
 
   // Text in page points, placed by the chart's pixels.
@@ -125,7 +164,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
   for (const ChartColumn& column : chart.columns) {
     const ChartBlock& base = column.blocks.front();
     const double centre = (base.left + base.right + 1 + chart.depth) / 2.0;
-    const int top = column.blocks.back().top - chart.depth;
+    const double top = std::max<double>(column.blocks.back().top - chart.depth, columnsTop);
     TextLayout value = layoutText(cr, valueText(column.value, values),
                                   {.face = Face::SansBold, .size = kValueSize}, 0);
     showLayout(cr, value.get(), pageX(centre) - layoutWidth(value.get()) / 2,

@@ -5,11 +5,26 @@
 #include "platform/page_printer/report_page.h"
 
 namespace {
-cairo_status_t writeOn(void* closure, const unsigned char* data, unsigned int length) {
-  return (*static_cast<ReportDocument::Writer*>(closure))(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                        : CAIRO_STATUS_WRITE_ERROR;
-}
+constexpr size_t kBufferBytes = 64 * 1024;
 }  // namespace
+
+cairo_status_t ReportDocument::takeFrom(void* document, const unsigned char* data,
+                                        unsigned int length) {
+  return static_cast<ReportDocument*>(document)->take(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                    : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool ReportDocument::take(const unsigned char* data, size_t size) {
+  if (failed_) return false;
+  buffer_.insert(buffer_.end(), data, data + size);
+  return buffer_.size() < kBufferBytes || flush();
+}
+
+bool ReportDocument::flush() {
+  if (!failed_ && !buffer_.empty()) failed_ = !write_(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return !failed_;
+}
 
 ReportDocument::ReportDocument(Paper paper, const std::string& title, const std::string& author)
     : ReportDocument(paper, title, author, [this](const unsigned char* data, size_t size) {
@@ -20,8 +35,9 @@ ReportDocument::ReportDocument(Paper paper, const std::string& title, const std:
 ReportDocument::ReportDocument(Paper paper, const std::string& title, const std::string& author,
                                Writer write)
     : write_(std::move(write)) {
+  buffer_.reserve(kBufferBytes);
   PaperGeometry sheet = paperGeometry(paper);
-  surface_ = cairo_pdf_surface_create_for_stream(writeOn, &write_, sheet.widthPt, sheet.heightPt);
+  surface_ = cairo_pdf_surface_create_for_stream(takeFrom, this, sheet.widthPt, sheet.heightPt);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, author.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, author.c_str());
@@ -32,6 +48,10 @@ ReportDocument::ReportDocument(Paper paper, const std::string& title, const std:
 ReportDocument::~ReportDocument() {
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
+}
+
+void ReportDocument::setHeader(const std::string& header) {
+  cursor_->setHeader(header);
 }
 
 void ReportDocument::addReport(const PrintedReport& report) {
@@ -51,8 +71,10 @@ bool ReportDocument::finish(std::string& pdf, std::string& error) {
 bool ReportDocument::finish(std::string& error) {
   cursor_->finishPage();
   cairo_surface_finish(surface_);
+  flush();
   cairo_status_t status = cairo_status(cr_);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+  if (status == CAIRO_STATUS_SUCCESS && failed_) status = CAIRO_STATUS_WRITE_ERROR;
   if (status != CAIRO_STATUS_SUCCESS || cursor_->pages() == 0) {
     error = status != CAIRO_STATUS_SUCCESS
                 ? std::string("PDF не создан: ") + cairo_status_to_string(status)

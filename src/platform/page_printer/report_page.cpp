@@ -5,17 +5,24 @@
 
 #include "platform/page_printer/page_text.h"
 #include "platform/page_printer/report_chart.h"
+#include "platform/page_printer/typography.h"
 
 namespace {
 
 constexpr double kGrey = 0.4;
 constexpr double kChartBesideWidthPt = 265;
 constexpr double kChartAloneWidthPt = 440;
-constexpr double kRowPt = 15.5;
+constexpr double kRowPt = 14.5;
 constexpr double kParagraphGapPt = 2;
-constexpr double kRemarksPt = 62;  // the remarks block, label to signature
-// The reading text's sizes, tried in turn until the text fits the page.
-constexpr double kTextSizes[] = {11.5, 11, 10.5, 10, 9.5, 9};
+constexpr double kHeadingGapPt = 6;
+constexpr double kRemarksPt = 54;  // the remarks block, label to signature
+// Lines of the text that end on the page of the remarks, at the least.
+constexpr size_t kLinesWithRemarks = 3;
+// The person's name over a page the text goes on to, with its rule.
+constexpr double kContinuationHeadPt = 26;
+// The reading text's one size, on every page of every report.
+constexpr double kTextSize = 10.5;
+constexpr double kGuideSize = 9;
 
 void grey(cairo_t* cr, double level) {
   cairo_set_source_rgb(cr, level, level, level);
@@ -53,7 +60,8 @@ void drawTitle(PageCursor& page, const PrintedReport& report) {
 void drawPerson(PageCursor& page, const PrintedReport& report, double x, double width) {
   cairo_t* cr = page.cr();
   grey(cr, kGrey);
-  TextLayout label = layoutText(cr, "Фамилия, имя", {.face = Face::Sans, .size = 9.5}, width);
+  TextLayout label =
+      layoutText(cr, "Фамилия, имя, отчество", {.face = Face::Sans, .size = 9.5}, width);
   page.place(label.get(), x, 1);
   grey(cr, 0);
   TextLayout name = layoutText(cr, report.personName.empty() ? "—" : report.personName,
@@ -70,7 +78,7 @@ void drawPerson(PageCursor& page, const PrintedReport& report, double x, double 
   std::string facts = "Дата тестирования: <b>" + escapedMarkup(report.testDate) + "</b>\nПол: <b>" +
                       escapedMarkup(report.sex.empty() ? "не указан" : report.sex) + "</b>\n" +
                       (count > 1 ? "Ведущие шкалы: <b>" : "Ведущая шкала: <b>") + leading +
-                      "</b> (" + std::to_string(top) + " из 8)";
+                      "</b> (" + std::to_string(top) + "\u00A0из\u00A08)";
   TextLayout factsText = layoutText(cr, facts, {.face = Face::Sans, .size = 12}, width, true);
   page.place(factsText.get(), x);
 }
@@ -112,7 +120,7 @@ void drawChart(PageCursor& page, const PrintedReport& report, double x, double w
   TextLayout title =
       layoutText(cr, report.chartTitle,
                  {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
-  page.place(title.get(), x, 6);
+  page.place(title.get(), x, 10);
   std::vector<std::string> names;
   for (const ReportScale& scale : report.scales) names.push_back(scale.name);
   page.advance(drawReportChart(cr, report.chart, names, x, page.y(), width, ChartValues::Whole));
@@ -147,39 +155,160 @@ void drawHead(PageCursor& page, const PrintedReport& report) {
   }
 }
 
-// The interpretation's layouts at one size: each section's heading, then
-// its paragraphs.
-struct TextBlock {
-  TextLayout layout;
-  bool heading;
+// The box that tells a reader how to read the result: under its heading
+// what each scale stands for, one line each, and beside them the notes on
+// the scores, the colours and what the result is not.
+void drawReadingGuide(PageCursor& page, const PrintedReport& report) {
+  if (report.scaleKinds.empty() && report.readingNotes.empty()) return;
+  cairo_t* cr = page.cr();
+  constexpr double kPad = 6, kGap = 14;
+  const double inner = page.width() - 2 * kPad;
+  const double kindsWidth = inner * 0.47, notesWidth = inner - kindsWidth - kGap;
+  std::string kinds = "<b>Как читать результат</b>";
+  for (size_t s = 0; s < report.scaleKinds.size() && s < report.scales.size(); ++s)
+    kinds += "\n<b>" + escapedMarkup(report.scales[s].name) + "</b> — " +
+             escapedMarkup(typographic(report.scaleKinds[s]));
+  TextLayout kindsText =
+      layoutText(cr, kinds, {.face = Face::Sans, .size = kGuideSize}, kindsWidth, true);
+  std::string notes;
+  for (const std::string& note : report.readingNotes)
+    notes += (notes.empty() ? "" : "\n") + hyphenated(typographic(note));
+  TextLayout notesText =
+      layoutText(cr, notes, {.face = Face::Sans, .size = kGuideSize, .justify = true}, notesWidth);
+  const double height =
+      kPad * 2 + std::max(layoutHeight(kindsText.get()), layoutHeight(notesText.get()));
+  const double top = page.y();
+  cairo_set_source_rgb(cr, 0.955, 0.955, 0.955);
+  cairo_rectangle(cr, page.left(), top, page.width(), height);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  showLayout(cr, kindsText.get(), page.left() + kPad, top + kPad);
+  showLayout(cr, notesText.get(), page.left() + kPad + kindsWidth + kGap, top + kPad);
+  page.advance(height + 12);
+}
+
+// One line of the text below the head, as the pages are planned: a line of
+// a laid-out heading or paragraph.
+struct FlowLine {
+  PangoLayoutLine* line;
+  double x, height, baseline;  // in the line's layout
+  double gapBefore;            // from the line before, unless it starts a page
+  bool keepWithNext;           // a heading's: never the last on a page
 };
 
-std::vector<TextBlock> layoutSections(PageCursor& page, const PrintedReport& report, double size) {
-  std::vector<TextBlock> blocks;
+// The text below the head: each section's heading, then its paragraphs, at
+// the one reading size; the word that the interpretation was not printed
+// where it is missing.
+std::vector<TextLayout> layoutSections(PageCursor& page, const PrintedReport& report,
+                                       std::vector<bool>& headings) {
+  std::vector<TextLayout> blocks;
+  if (report.part == ReportPart::Chart) return blocks;
+  const TextStyle paragraph{
+      .face = Face::Serif, .size = kTextSize, .justify = true, .firstLineIndent = 1.5 * kTextSize};
+  if (report.sections.empty() && !report.textMissing.empty()) {
+    blocks.push_back(
+        layoutText(page.cr(), typographic("Толкование не напечатано: " + report.textMissing + "."),
+                   {.face = Face::Serif, .size = kTextSize}, page.width()));
+    headings.push_back(false);
+  }
   for (const ReportSection& section : report.sections) {
     std::string heading;
-    for (const std::string& line : section.heading) heading += (heading.empty() ? "" : "\n") + line;
+    for (const std::string& line : section.heading)
+      heading += (heading.empty() ? "" : "\n") + typographic(line);
     blocks.push_back(
-        {layoutText(page.cr(), heading,
-                    {.face = Face::SansBold, .size = size + 1, .align = PANGO_ALIGN_CENTER},
-                    page.width()),
-         true});
-    for (const std::string& paragraph : section.paragraphs)
+        layoutText(page.cr(), heading,
+                   {.face = Face::SansBold, .size = kTextSize + 1, .align = PANGO_ALIGN_CENTER},
+                   page.width()));
+    headings.push_back(true);
+    for (const std::string& text : section.paragraphs) {
       blocks.push_back(
-          {layoutText(
-               page.cr(), paragraph,
-               {.face = Face::Serif, .size = size, .justify = true, .firstLineIndent = 1.5 * size},
-               page.width()),
-           false});
+          layoutText(page.cr(), hyphenated(typographic(text)), paragraph, page.width()));
+      headings.push_back(false);
+    }
   }
   return blocks;
 }
 
-double blocksHeight(const std::vector<TextBlock>& blocks) {
-  double h = 0;
-  for (const TextBlock& b : blocks)
-    h += layoutHeight(b.layout.get()) + (b.heading ? 6 : 0) + kParagraphGapPt;
-  return h;
+std::vector<FlowLine> flowLines(const std::vector<TextLayout>& blocks,
+                                const std::vector<bool>& headings) {
+  std::vector<FlowLine> lines;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const double gap = headings[b] ? (b == 0 ? 0 : kHeadingGapPt)
+                                   : (b > 0 && headings[b - 1] ? kHeadingGapPt : kParagraphGapPt);
+    PangoLayoutIter* it = pango_layout_get_iter(blocks[b].get());
+    bool first = true;
+    do {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(it, nullptr, &logical);
+      const double top = static_cast<double>(logical.y) / PANGO_SCALE;
+      lines.push_back({pango_layout_iter_get_line_readonly(it),
+                       static_cast<double>(logical.x) / PANGO_SCALE,
+                       static_cast<double>(logical.height) / PANGO_SCALE,
+                       static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE - top,
+                       first ? gap : 0, headings[b]});
+      first = false;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+  }
+  return lines;
+}
+
+// Where each line goes: its page (0 the first) and its top.
+struct LinePlace {
+  int page;
+  double y;
+};
+
+struct FlowPlan {
+  std::vector<LinePlace> places;
+  int pages = 1;
+};
+
+// The lines set from firstTop on the first page and from nextTop on the
+// pages after it, down to bottom, a page turned early before line
+// breakBefore; the remarks block (remarks high) goes at the foot of the
+// last page.
+FlowPlan planOnce(const std::vector<FlowLine>& lines, double firstTop, double nextTop,
+                  double bottom, size_t breakBefore) {
+  FlowPlan plan;
+  int page = 0;
+  double y = firstTop;
+  bool lineOnPage = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    double gap = lineOnPage ? lines[i].gapBefore : 0;
+    // A heading goes over with the first two lines of its text.
+    double need = gap + lines[i].height;
+    if (lines[i].keepWithNext) {
+      size_t j = i;
+      auto take = [&] { ++j, need += lines[j].gapBefore + lines[j].height; };
+      while (j + 1 < lines.size() && lines[j].keepWithNext) take();
+      if (j + 1 < lines.size()) take();
+    }
+    const bool mayTurn = page == 0 || lineOnPage;
+    if (mayTurn && (i == breakBefore || y + need > bottom)) {
+      ++page;
+      y = nextTop;
+      gap = 0;
+      lineOnPage = false;
+    }
+    plan.places.push_back({page, y + gap});
+    y += gap + lines[i].height;
+    lineOnPage = true;
+  }
+  plan.pages = page + 1;
+  return plan;
+}
+
+// The plan that ends with the remarks block: where it would stand on a page
+// of its own, the last lines go over with it.
+FlowPlan planFlow(const std::vector<FlowLine>& lines, double firstTop, double nextTop,
+                  double bottom) {
+  FlowPlan plan = planOnce(lines, firstTop, nextTop, bottom, lines.size());
+  const double end = lines.empty() ? firstTop : plan.places.back().y + lines.back().height;
+  if (lines.empty() || bottom - end >= kRemarksPt) return plan;
+  size_t from = lines.size() > kLinesWithRemarks ? lines.size() - kLinesWithRemarks : 0;
+  while (from > 0 && lines[from - 1].keepWithNext) --from;
+  return planOnce(lines, firstTop, nextTop, bottom, from);
 }
 
 // A page the text goes on to: the person's name over it.
@@ -190,77 +319,51 @@ void continuePage(PageCursor& page, const PrintedReport& report) {
                                {.face = Face::Sans, .size = 10}, page.width());
   page.place(head.get(), page.left(), 4);
   rule(page, page.left(), page.width());
-  page.advance(10);
-}
-
-// A layout line by line, going on to a new page where the room ends.
-void flow(PageCursor& page, const PrintedReport& report, PangoLayout* layout) {
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
-  double shift = 0;  // the layout's height already on earlier pages
-  const double start = page.y();
-  double top = start;
-  do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(it, nullptr, &logical);
-    const double lineTop = static_cast<double>(logical.y) / PANGO_SCALE;
-    const double lineHeight = static_cast<double>(logical.height) / PANGO_SCALE;
-    if (top + lineTop - shift + lineHeight > page.y() + page.room()) {
-      continuePage(page, report);
-      top = page.y();
-      shift = lineTop;
-    }
-    const double baseline = static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
-    cairo_move_to(page.cr(), page.left() + static_cast<double>(logical.x) / PANGO_SCALE,
-                  top + baseline - shift);
-    pango_cairo_show_layout_line(page.cr(), pango_layout_iter_get_line_readonly(it));
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
-  page.advance(top + layoutHeight(layout) - shift - page.y());
-}
-
-void drawText(PageCursor& page, const PrintedReport& report) {
-  if (report.sections.empty()) return;
-  std::vector<TextBlock> blocks;
-  for (double size : kTextSizes) {
-    blocks = layoutSections(page, report, size);
-    if (blocksHeight(blocks) + kRemarksPt <= page.room()) break;
-  }
-  if (blocksHeight(blocks) + kRemarksPt > page.room())
-    blocks = layoutSections(page, report, kTextSizes[0]);  // two pages: the size to read
+  page.advance(page.top() + kContinuationHeadPt - page.y());
   cairo_set_source_rgb(page.cr(), 0, 0, 0);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].heading) {
-      // A heading stays with the first lines of its text.
-      double keep = layoutHeight(blocks[i].layout.get()) + 40;
-      if (keep > page.room()) continuePage(page, report);
-      page.advance(i == 0 ? 0 : 6);
-    }
-    flow(page, report, blocks[i].layout.get());
-    page.advance(blocks[i].heading ? 6 : kParagraphGapPt);
-  }
 }
 
-void drawRemarks(PageCursor& page, const PrintedReport& report) {
-  if (page.room() < kRemarksPt) continuePage(page, report);
+void drawRemarks(PageCursor& page) {
   cairo_t* cr = page.cr();
-  page.advance(std::max(10.0, page.room() - kRemarksPt));  // at the foot of the page
+  page.advance(page.bottom() - kRemarksPt - page.y());  // at the foot of the page
   TextLayout label =
       layoutText(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 11.5}, page.width());
-  page.place(label.get(), page.left(), 16);
+  page.place(label.get(), page.left(), 12);
   rule(page, page.left(), page.width(), 0.55);
-  page.advance(14);
+  page.advance(11);
   TextLayout signature = layoutText(cr, "Консультант: ____________________   Подпись: ____________",
                                     {.face = Face::Sans, .size = 11.5}, page.width());
   page.place(signature.get(), page.left());
 }
 
+// The text below the head and the remarks, planned before the first page
+// ends, so every page says how many the person's report has.
+void drawTextAndRemarks(PageCursor& page, const PrintedReport& report) {
+  std::vector<bool> headings;
+  const std::vector<TextLayout> blocks = layoutSections(page, report, headings);
+  const std::vector<FlowLine> lines = flowLines(blocks, headings);
+  const double nextTop = page.top() + kContinuationHeadPt;
+  const FlowPlan plan = planFlow(lines, page.y(), nextTop, page.bottom());
+  page.setPartPages(plan.pages);
+  cairo_set_source_rgb(page.cr(), 0, 0, 0);
+  int onPage = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (; onPage < plan.places[i].page; ++onPage) continuePage(page, report);
+    cairo_move_to(page.cr(), page.left() + lines[i].x, plan.places[i].y + lines[i].baseline);
+    pango_cairo_show_layout_line(page.cr(), lines[i].line);
+  }
+  for (; onPage < plan.pages - 1; ++onPage) continuePage(page, report);
+  drawRemarks(page);
+}
+
 }  // namespace
 
 void drawReportPages(PageCursor& page, const PrintedReport& report) {
+  page.beginPart();
   page.startPage(report.programVersion);
   drawTitle(page, report);
   drawHead(page, report);
-  if (report.part != ReportPart::Chart) drawText(page, report);
-  drawRemarks(page, report);
+  drawReadingGuide(page, report);
+  drawTextAndRemarks(page, report);
   page.finishPage();
 }

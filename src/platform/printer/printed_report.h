@@ -94,7 +94,13 @@ struct PrintedReport {
   std::string chartTitle;
   ReportChart chart;
   // The section of every leading scale, in scale order; empty when the
-  // interpretation file cannot be read.
+  // interpretation file cannot be read, and textMissing then says why.
   std::vector<ReportSection> sections;
+  std::string textMissing;
+  // What a reader of the report is told of reading it: what work each
+  // scale stands for (one line a scale, in scale order), then notes on the
+  // scores, the chart's colours and what the result is not.
+  std::vector<std::string> scaleKinds;
+  std::vector<std::string> readingNotes;
   ReportPart part = ReportPart::Whole;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/keyboard/keyboard.h"
@@ -11,7 +12,6 @@
 #include "platform/text/cp866.h"
 
 namespace {
-std::unique_ptr<PrinterSink> theSink;
 bool jobOpen = false;    // bytes were sent since the last key wait
 bool jobFailed = false;  // a byte was refused: the rest of the job is dropped
 bool jobHeld = false;
@@ -19,6 +19,8 @@ std::optional<PrintFailure> failure;
 std::optional<std::string> delivery;
 std::string jobTitle;
 ProgramFileCheck programFileCheck = nullptr;
+// Declared last, so ended first: a job it closes at exit still has where to be said.
+std::unique_ptr<PrinterSink> theSink;
 
 // Before every key wait.
 void keyWaitBegins() {
@@ -97,6 +99,7 @@ void abandonPrintJob() {
 }
 
 void reportPrintFailure(const std::string& destination, const std::string& cause) {
+  delivery.reset();  // a job that failed went nowhere
   if (!failure) failure = PrintFailure{utf8ToCp866Lossy(destination), utf8ToCp866Lossy(cause)};
 }
 
@@ -125,6 +128,13 @@ std::optional<PrintFailure> takePrintFailure() {
 
 void reportPrintDelivery(const std::string& where) {
   delivery = utf8ToCp866Lossy(where);
+}
+
+void reportPrintedTo(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  std::string h = home ? home : "";
+  bool inHome = !h.empty() && h != "/" && path.starts_with(h + "/");
+  reportPrintDelivery("Напечатано: " + (inHome ? "~" + path.substr(h.size()) : path));
 }
 
 std::optional<std::string> takePrintDelivery() {

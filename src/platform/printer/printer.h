@@ -72,8 +72,11 @@ void reportPrintHeld(const std::string& destination, const std::string& cause);
 std::optional<PrintFailure> takePrintFailure();
 
 // Sinks say where a job went, in UTF-8 ("Напечатано: FILE"); the last one is
-// kept until taken.
+// kept until taken, and a failure said after it drops it.
 void reportPrintDelivery(const std::string& where);
+// A job that went to a file or a device, said by its path, the home folder
+// as ~ ("Напечатано: ~/lpt1.prn"): every sink of paths says it so.
+void reportPrintedTo(const std::string& path);
 // Where the last job went since the last call, in CP866, if a sink said it.
 std::optional<std::string> takePrintDelivery();
 

@@ -104,10 +104,11 @@ bool DeviceSink::write(uint8_t byte) {
 }
 
 void DeviceSink::closeJob() {
-  if (fd_ >= 0 && inJob_ &&
-      output_.drain(fd_, PrinterOutput::kCloseStallMs) == PrinterOutput::Result::Failed)
+  bool job = fd_ >= 0 && inJob_;
+  if (job && output_.drain(fd_, PrinterOutput::kCloseStallMs) == PrinterOutput::Result::Failed)
     return fail();
   closeDevice();
+  if (job) reportPrintedTo(path_);
 }
 
 void DeviceSink::fail() {

@@ -98,7 +98,8 @@ void FileSink::closeJob() {
   if (fd_ < 0) return;
   if (!flush() || fsync(fd_) != 0) return fail(errno);
   int fd = std::exchange(fd_, -1);
-  if (close(fd) != 0) reportPrintFailure(path_, systemErrorText(errno));
+  if (close(fd) != 0) return reportPrintFailure(path_, systemErrorText(errno));
+  reportPrintedTo(path_);
 }
 
 void FileSink::abandonJob() {

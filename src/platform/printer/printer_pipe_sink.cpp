@@ -162,6 +162,7 @@ void PipeSink::closeJob() {
   jobFailed_ = false;
   if (fd_ < 0) return;
   letGo(false);
+  reportPrintDelivery("Передано команде: " + command_);
   // A command that ends at once (lp, a failing one) is heard of with its job.
   withinExitGrace([this] {
     poll();

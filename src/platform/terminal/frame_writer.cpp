@@ -18,11 +18,6 @@ std::string number(int n) {
   return std::to_string(n);
 }
 
-std::string cup(int col, int row) {
-  if (col == 1) return row == 1 ? "\x1b[H" : "\x1b[" + number(row) + "H";
-  return "\x1b[" + number(row) + ';' + number(col) + 'H';
-}
-
 std::string cha(int col) {
   return col == 1 ? "\r" : "\x1b[" + number(col) + 'G';
 }
@@ -110,6 +105,22 @@ void FrameWriter::resize(int cols, int rows) {
   left_ = std::max(0, (cols - kScreenCols) / 2);
   top_ = std::max(0, (rows - kScreenRows) / 2);
   invalidate();
+}
+
+std::optional<ShownGrid> FrameWriter::shown() const {
+  if (!last_ || options_.cols < kScreenCols || options_.rows < kScreenRows ||
+      std::find(unknown_.begin(), unknown_.end(), true) != unknown_.end())
+    return std::nullopt;
+  // Around the screen, black blanks.
+  const ShownCell margin{U' ', tables_->styles[0x00]};
+  ShownGrid grid(options_.rows, std::vector<ShownCell>(options_.cols, margin));
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      uint8_t code = last_->charAt(col, row), attr = last_->attrAt(col, row);
+      grid[top_ + row - 1][left_ + col - 1] = {blankCode(code) ? U' ' : kCp866ToUnicode[code],
+                                               tables_->styles[attr]};
+    }
+  return grid;
 }
 
 bool FrameWriter::changed(const TextScreen& next, int col, int row) const {

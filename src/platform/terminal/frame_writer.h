@@ -12,6 +12,7 @@
 
 #include "platform/screen/screen.h"
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/picture_cells.h"
 #include "platform/terminal/terminal_capabilities.h"
 
 struct FrameWriterOptions {
@@ -42,6 +43,10 @@ class FrameWriter {
   // The terminal is now cols x rows (0: not known); the next frame goes out
   // whole.
   void resize(int cols, int rows);
+
+  // What the terminal shows since the last frame, cell by cell over its
+  // whole size, margins included; nullopt where that is not known.
+  std::optional<ShownGrid> shown() const;
 
  private:
   struct Tables;

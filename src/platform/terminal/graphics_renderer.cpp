@@ -5,9 +5,40 @@
 #include "platform/terminal/kitty_image.h"
 #include "platform/terminal/sixel_image.h"
 
+namespace {
+// Clears the screen and leaves the cursor hidden at the top-left, where a
+// picture starts.
+constexpr std::string_view kClearForPicture = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+// The pen reset and the cursor hidden, the screen left as it is.
+constexpr std::string_view kOverForPicture = "\x1b[0m\x1b[?25l";
+
+std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
+                           ColourDepth depth, SymbolSet symbols,
+                           const TerminalCapabilities& capabilities, const ShownGrid* shown);
+}  // namespace
+
+std::string renderPicture(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
+                          ColourDepth depth, SymbolSet symbols,
+                          const TerminalCapabilities& capabilities, const ShownGrid* shown) {
+  std::string cleared(kClearForPicture);
+  if (mode == TerminalGraphics::Kitty) cleared += kDeleteKittyImages;
+  cleared += renderGraphics(fb, mode, area, depth, symbols, capabilities, nullptr);
+  if (mode != TerminalGraphics::Symbols || !shown) return cleared;
+  std::string over(kOverForPicture);
+  over += renderGraphics(fb, mode, area, depth, symbols, capabilities, shown);
+  return over.size() < cleared.size() ? over : cleared;
+}
+
 std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
                            ColourDepth depth, SymbolSet symbols,
                            const TerminalCapabilities& capabilities) {
+  return renderGraphics(fb, mode, area, depth, symbols, capabilities, nullptr);
+}
+
+namespace {
+std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
+                           ColourDepth depth, SymbolSet symbols,
+                           const TerminalCapabilities& capabilities, const ShownGrid* shown) {
   if (area.cols <= 0 || area.rows <= 0) return {};
   const PictureTerminal terminal{depth, capabilities, area.cols, area.rows};
   if (mode == TerminalGraphics::Symbols) {
@@ -25,8 +56,9 @@ std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, Graphic
     case TerminalGraphics::Symbols:
       break;
   }
-  return renderSymbols(fb, fit, area.cols, terminal, symbols);
+  return renderSymbols(fb, fit, area.cols, terminal, symbols, shown);
 }
+}  // namespace
 
 bool mayAskForImages(char** envp) {
   for (char** e = envp; e && *e; ++e) {

@@ -14,6 +14,9 @@
 
 enum class TerminalGraphics { Symbols, Sixel, Kitty };
 
+// Removes every image a kitty terminal holds.
+inline constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
+
 // The bytes that draw the framebuffer from the cursor, which the caller has
 // put at the top-left of the screen, keeping its proportions on cells of the
 // size given (10x20 when unknown) and taking at most the area given.
@@ -29,6 +32,15 @@ enum class TerminalGraphics { Symbols, Sixel, Kitty };
 std::string renderGraphics(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
                            ColourDepth depth, SymbolSet symbols = SymbolSet::Blocks,
                            const TerminalCapabilities& capabilities = {});
+
+// What the terminal host sends to show the framebuffer in place of what the
+// terminal shows, from wherever the cursor stands: the screen cleared and
+// the picture drawn from its top-left, or, for symbols over a terminal
+// whose cells are known (shown not null), only the cells that look
+// different, where that is shorter. The cursor is hidden.
+std::string renderPicture(const Framebuffer& fb, TerminalGraphics mode, GraphicsArea area,
+                          ColourDepth depth, SymbolSet symbols,
+                          const TerminalCapabilities& capabilities, const ShownGrid* shown);
 
 // Whether the terminal is asked which images it shows: not inside tmux or
 // screen, which would not pass them on, nor on the Linux console, which has

@@ -20,12 +20,23 @@ bool alike(const PictureCell& a, const PictureCell& b) {
   return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
 }
 
+// The terminal's own blank: what an erase leaves where it has no bce.
+bool ownBlank(const ShownCell& s) {
+  return s.ch == U' ' && s.style.bg.empty() && !s.style.blink;
+}
+
 class CellWriter {
  public:
   // fill: the background the screen is cleared in first; none: the
-  // terminal's own colours, as the screen comes.
-  CellWriter(const PictureTerminal& terminal, std::optional<uint8_t> fill)
-      : terminal_(terminal), fill_(fill) {
+  // terminal's own colours, as the screen comes. shown: what the terminal
+  // shows, where it is not cleared at all.
+  CellWriter(const PictureTerminal& terminal, std::optional<uint8_t> fill,
+             const ShownGrid* shown = nullptr)
+      : terminal_(terminal), fill_(fill), shown_(shown) {
+    if (shown) {
+      out_ += "\x1b[H";
+      return;
+    }
     if (!fill) return;
     CellStyle want = styleForColours(0, *fill, terminal.depth);
     want.fg.clear();
@@ -36,11 +47,17 @@ class CellWriter {
   void row(const PictureRow& cells, bool last) {
     const int n = static_cast<int>(cells.size());
     for (int c = 0; c < n;) {
+      if (shows(c, cells[c])) {
+        skip(1, blank(cells[c]) ? std::optional<uint8_t>(cells[c].bg) : std::nullopt);
+        ++c;
+        continue;
+      }
       int e = c;
-      while (e + 1 < n && alike(cells[c], cells[e + 1])) ++e;
+      while (e + 1 < n && alike(cells[c], cells[e + 1]) && !shows(e + 1, cells[e + 1])) ++e;
       run(cells, c, e);
       c = e + 1;
     }
+    if (shown_) return ownColoursFrom(n);
     if (!fill_) return;
     // Cleared in colour: what lies right of the row, and below the last,
     // back to the terminal's own colours.
@@ -55,7 +72,27 @@ class CellWriter {
     }
   }
 
-  void nextRow() { out_ += "\r\n"; }
+  // Below the picture, over a shown screen: from the first cell not in the
+  // terminal's own colours to the screen's end, erased. The cursor stands at
+  // the end of the picture's last row, or at the top-left with none.
+  void ownColoursBelow(bool afterRow) {
+    const int rows = static_cast<int>(shown_->size());
+    for (int r = row_ + (afterRow ? 1 : 0); r < rows; ++r) {
+      const std::vector<ShownCell>& cells = (*shown_)[r];
+      auto first = std::find_if_not(cells.begin(), cells.end(), ownBlank);
+      if (first == cells.end()) continue;
+      moveOn();
+      setPen(CellStyle{});
+      out_ += cup(static_cast<int>(first - cells.begin()) + 1, r + 1) + "\x1b[J";
+      return;
+    }
+  }
+
+  void nextRow() {
+    out_ += "\r\n";
+    ++row_;
+    skip_ = 0;
+  }
 
   std::string finish() {
     out_ += "\x1b[0m";
@@ -116,8 +153,38 @@ class CellWriter {
     }
   }
 
-  // Cells that show right already, on background bg, to be passed.
-  void skip(int count, uint8_t bg) {
+  // Whether the terminal shows the cell at column c of this row already.
+  bool shows(int c, const PictureCell& cell) const {
+    if (!shown_ || row_ >= static_cast<int>(shown_->size()) ||
+        c >= static_cast<int>((*shown_)[row_].size()))
+      return false;
+    const ShownCell& s = (*shown_)[row_][c];
+    const CellStyle want = styleForColours(cell.fg, cell.bg, terminal_.depth);
+    if (blank(cell)) return s.ch == U' ' && s.style.bg == want.bg && !s.style.blink;
+    return s.ch == cell.ch && s.style == want;
+  }
+
+  // Over a shown screen: the cells of this row from column `from` on, in
+  // the terminal's own colours, erased where they are not already.
+  void ownColoursFrom(int from) {
+    if (row_ >= static_cast<int>(shown_->size())) return;
+    const std::vector<ShownCell>& cells = (*shown_)[row_];
+    const int n = static_cast<int>(cells.size());
+    int first = from;
+    while (first < n && ownBlank(cells[first])) ++first;
+    if (first == n) return;
+    skip(first - from, std::nullopt);
+    moveOn();
+    setPen(CellStyle{});
+    if (terminal_.capabilities.el)
+      out_ += "\x1b[K";
+    else
+      out_.append(n - first, ' ');
+  }
+
+  // Cells that show right already, on background bg (none: a glyph), to be
+  // passed.
+  void skip(int count, std::optional<uint8_t> bg) {
     if (skip_ == 0) skipBg_ = bg;
     if (skipBg_ != bg) skipBg_.reset();
     skip_ += count;
@@ -150,6 +217,8 @@ class CellWriter {
 
   const PictureTerminal& terminal_;
   std::optional<uint8_t> fill_;
+  const ShownGrid* shown_;
+  int row_ = 0;  // the row being written, from 0
   std::string out_;
   std::optional<CellStyle> pen_;
   int skip_ = 0;
@@ -185,4 +254,15 @@ std::string writePictureCells(const std::vector<PictureRow>& rows,
   if (*commonest == 0) return plain;
   std::string filled = write(static_cast<uint8_t>(commonest - count.begin()));
   return filled.size() < plain.size() ? filled : plain;
+}
+
+std::string writePictureCellsOver(const std::vector<PictureRow>& rows,
+                                  const PictureTerminal& terminal, const ShownGrid& shown) {
+  CellWriter writer(terminal, std::nullopt, &shown);
+  for (size_t r = 0; r < rows.size() && r < shown.size(); ++r) {
+    if (r > 0) writer.nextRow();
+    writer.row(rows[r], r + 1 == rows.size());
+  }
+  writer.ownColoursBelow(!rows.empty());
+  return writer.finish();
 }

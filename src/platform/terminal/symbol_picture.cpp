@@ -279,7 +279,7 @@ struct TextCell {
 }  // namespace
 
 std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
-                          const PictureTerminal& terminal, SymbolSet set) {
+                          const PictureTerminal& terminal, SymbolSet set, const ShownGrid* shown) {
   maxCols = std::max(maxCols, fit.cols);
   std::vector<TextCell> text(static_cast<size_t>(maxCols) * fit.rows);
   std::vector<int> rowWidth(fit.rows, fit.cols);
@@ -317,5 +317,5 @@ std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int max
       }
     }
   }
-  return writePictureCells(rows, terminal);
+  return shown ? writePictureCellsOver(rows, terminal, *shown) : writePictureCells(rows, terminal);
 }

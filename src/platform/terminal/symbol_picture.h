@@ -16,6 +16,8 @@ enum class SymbolSet {
 };
 
 // Written as writePictureCells writes a picture's cells, for the terminal
-// given; text may run past the picture up to maxCols.
+// given; text may run past the picture up to maxCols. Over a terminal whose
+// cells are shown (not null), as writePictureCellsOver writes them.
 std::string renderSymbols(const Framebuffer& fb, const GraphicsFit& fit, int maxCols,
-                          const PictureTerminal& terminal, SymbolSet set);
+                          const PictureTerminal& terminal, SymbolSet set,
+                          const ShownGrid* shown = nullptr);

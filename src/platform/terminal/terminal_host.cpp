@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/capture/capture.h"
 #include "platform/graphics/framebuffer.h"
@@ -26,12 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Clears the screen and leaves the cursor hidden at the top-left, where a
-// picture starts.
-constexpr std::string_view kClearForPicture = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
-// Removes every image a kitty terminal holds.
-constexpr std::string_view kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
 
 // How long the input must be quiet before an Esc is the Esc key and not the
 // start of a sequence.
@@ -60,6 +55,12 @@ struct TerminalHost::Impl {
   SymbolSet symbols;
   int cols = 0, rows = 0;
   CellPixels askedCell;  // what the terminal answered, where the window size does not say
+  // Asked when a picture is first drawn, never at the start, so that a
+  // terminal that answers nothing does not hold up the first screen: which
+  // images it shows (where no mode was given), and the cell size, again
+  // after every resize.
+  bool askImageKinds = false;
+  bool cellAsked = false;
   bool noticeShown = false;
   // The picture on the terminal, if one is: the framebuffer's change count
   // when it was drawn.
@@ -85,13 +86,19 @@ struct TerminalHost::Impl {
   void presentPicture(const Framebuffer& fb) {
     if (capture) capture->recordGraphics(fb);
     if (pictureShown == fb.changes) return;
+    if (!cellAsked || askImageKinds) {
+      askTerminalAbout(std::exchange(askImageKinds, false));
+      cellAsked = true;
+    }
     CellPixels cell = windowCell();
     if (cell.width == 0) cell = askedCell;
     GraphicsArea area{cols, rows - 1, cell.width, cell.height};
-    std::string bytes(kClearForPicture);
-    if (graphicsMode == TerminalGraphics::Kitty) bytes += kDeleteKittyImages;
-    bytes += renderGraphics(fb, graphicsMode, area, depth, symbols, capabilities);
-    tty->write(bytes);
+    // Symbols change only the cells that look different from the text
+    // screen the writer last sent; a picture drawn again goes over a
+    // cleared screen.
+    std::optional<ShownGrid> shown = pictureShown ? std::nullopt : writer.shown();
+    tty->write(renderPicture(fb, graphicsMode, area, depth, symbols, capabilities,
+                             shown ? &*shown : nullptr));
     pictureShown = fb.changes;
   }
 
@@ -113,9 +120,9 @@ struct TerminalHost::Impl {
   }
 
   // Images are sized in pixels: where the window size has none (or none to
-  // believe), the terminal is asked, at the start and after a resize; at the
-  // start, with the same round trip, which images it shows where no mode was
-  // given. Keys typed meanwhile are kept.
+  // believe), the terminal is asked, before the first picture and the first
+  // after a resize; before the first, with the same round trip, which images
+  // it shows where no mode was given. Keys typed meanwhile are kept.
   void askTerminalAbout(bool imageKinds) {
     TerminalQuestions questions{.cellSize = windowCell().width == 0, .imageKinds = imageKinds};
     if (!questions.imageKinds && (graphicsMode == TerminalGraphics::Symbols || !questions.cellSize))
@@ -134,7 +141,7 @@ struct TerminalHost::Impl {
   void present() {
     if (tty->takeWakeups()) {
       tty->size(cols, rows);
-      askTerminalAbout(false);  // a new font size comes as a resize too
+      cellAsked = false;  // a new font size comes as a resize too
       writer.resize(cols, rows);
       noticeShown = false;
       pictureShown.reset();
@@ -213,7 +220,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(const TerminalOptions& options,
   auto impl = std::make_unique<Impl>(std::move(capture), std::move(tty), frame,
                                      options.graphics.value_or(TerminalGraphics::Symbols),
                                      linuxConsole ? SymbolSet::ConsoleBlocks : SymbolSet::Blocks);
-  impl->askTerminalAbout(!options.graphics && mayAskForImages(environ));
+  impl->askImageKinds = !options.graphics && mayAskForImages(environ);
   return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(impl)));
 }
 

@@ -606,6 +606,7 @@ const Report = {
   showWhole(r) {
     const sheet = this.sheet();
     const add = (tag, text, parent = sheet) => this.element(tag, text, parent);
+    add('p', 'Фамилия, имя, отчество').className = 'label';
     add('h1', r.name || 'Без имени');
     add('p', 'Дата тестирования: ' + r.date + (r.sex ? ' · пол: ' + r.sex : '')).className = 'when';
     const table = add('table');
@@ -619,6 +620,18 @@ const Report = {
       add('h2', r.chartTitle);
       sheet.appendChild(this.chart(r.chart, r.scales));
     }
+    // How to read the result, in the words of the page printer's report.
+    const guide = add('div');
+    guide.className = 'guide';
+    add('h4', 'Как читать результат', guide);
+    (r.scaleKinds || []).forEach((kind, i) => {
+      const line = add('p', undefined, guide);
+      add('b', r.scales[i] ? r.scales[i].name : '', line);
+      line.append(' — ' + kind);
+    });
+    for (const note of r.readingNotes || []) add('p', note, guide).className = 'note';
+    if (r.part !== 'chart' && r.sections.length === 0 && r.textMissing)
+      add('p', 'Толкование не напечатано: ' + r.textMissing + '.').className = 'section';
     if (r.part !== 'chart')
       for (const section of r.sections) {
         for (const line of section.heading) add('h3', line);

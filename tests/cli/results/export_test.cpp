@@ -69,6 +69,12 @@ TEST(ExportTest, CsvReadBackByPythonGivesTheRecordsExactly) {
                               "Человек, Знаковая система"}}));
 }
 
+// The summary's rows as wide as its note: empty cells after each row's own.
+std::vector<std::vector<std::string>> sixWide(std::vector<std::vector<std::string>> rows) {
+  for (auto& row : rows) row.resize(6, "-:");
+  return rows;
+}
+
 TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
@@ -91,32 +97,40 @@ TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
                                  {"n:4", "s:31.02.95", "s:-Петров; \"Пётр\"", "s:м", "n:0", "n:0",
                                   "n:8", "n:8", "n:4", "s:Человек, Знаковая система"}}) +
                           // Means over the four; a person with tied scales leads on each,
-                          // and the sheet says so under the table.
+                          // and the sheet says so under the table, over A8:F11.
                           "# Сводка None 1\n" +
-                          lines({{"s:Шкала", "s:Средний балл", "s:Ведущая, чел."},
-                                 {"s:Природа", "n:3.75", "n:2"},
-                                 {"s:Техника", "n:4.25", "n:2"},
-                                 {"s:Человек", "n:5", "n:3"},
-                                 {"s:Знаковая система", "n:4", "n:2"},
-                                 {"s:Художест. образ", "n:2.50", "n:1"},
-                                 {"-:", "-:", "-:"},
-                                 {"s:Человек с равными наивысшими баллами по нескольким шкалам "
-                                  "учтён как ведущий на каждой из них: таких 3 чел., поэтому в "
-                                  "столбце «Ведущая, чел.» всего 10 при 4 чел.",
-                                  "-:", "-:"}}));
+                          lines(sixWide({{"s:Шкала", "s:Средний балл", "s:Ведущая, чел."},
+                                         {"s:Природа", "n:3.75", "n:2"},
+                                         {"s:Техника", "n:4.25", "n:2"},
+                                         {"s:Человек", "n:5", "n:3"},
+                                         {"s:Знаковая система", "n:4", "n:2"},
+                                         {"s:Художест. образ", "n:2.50", "n:1"},
+                                         {},
+                                         {"s:Человек с равными наивысшими баллами по нескольким "
+                                          "шкалам учтён как ведущий на каждой из них: таких 3 "
+                                          "чел., поэтому в столбце «Ведущая, чел.» всего 10 при 4 "
+                                          "чел."},
+                                         {},
+                                         {},
+                                         {}})));
 }
 
-TEST(ExportTest, TheXlsxSummaryPrintsOnOneLandscapePageWithItsChartWhole) {
+// The records print landscape, one page wide with the header on each page;
+// the summary on one landscape page, its chart whole and below the note.
+TEST(ExportTest, TheXlsxSheetsPrintAsTheyShould) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
   ASSERT_EQ(runTool(dir.path(), {"export", "--xlsx", "out.xlsx"}).exitCode, 0);
   ToolRun read =
       runProgram(SYSTEM_PYTHON3, {READ_BACK_SCRIPTS "/read_xlsx.py", "out.xlsx", "pages"});
   ASSERT_EQ(read.exitCode, 0) << read.err;
-  // The chart from E2 (row 1, column 4) inside the print area A1:M18.
-  EXPECT_NE(read.out.find("# Сводка landscape True 1 1 ['$A$1:$M$18']\nchart 1 4\n"),
-            std::string::npos)
-      << read.out;
+  EXPECT_EQ(read.out,
+            "# Результаты landscape True 1 0 None $1:$1\n"
+            // The note over A8:F11, the chart from A13 (row 12, column 0), both
+            // inside the print area A1:F29.
+            "# Сводка landscape True 1 1 ['$A$1:$F$29'] None\n"
+            "merged A8:F11\n"
+            "chart 12 0\n");
 }
 
 TEST(ExportTest, AnExistingFileIsKeptUnlessForcedAndNoTemporaryFileStays) {

@@ -53,9 +53,4 @@ TEST_P(NameMatchTest, FindsTheTextInTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NameMatchTest, ::testing::ValuesIn(kCases));
 
-TEST(NameFoldTest, EveryCapitalOfTheAlphabetMeetsItsSmallLetter) {
-  const std::string capitals = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
-  EXPECT_EQ(cp866ToUtf8(foldName(*utf8ToCp866(capitals))), "абвгдеежзийклмнопрстуфхцчшщъыьэюя");
-}
-
 }  // namespace

@@ -2,7 +2,9 @@
 CHARTS", then each row's cells joined by US (0x1f), each cell as its type and
 value: s:TEXT, n:NUMBER, d:YYYY-MM-DD (a date cell), -: (empty). With "pages"
 after the file, only a line per sheet of how it prints: "# NAME ORIENTATION
-FIT-TO-PAGE WIDE TALL PRINT-AREA", then each chart's anchor cell."""
+FIT-TO-PAGE WIDE TALL PRINT-AREA TITLE-ROWS" (TALL 0: as many pages as it
+takes), then its merged cells, "merged A8:F11", and each chart's anchor
+cell, "chart ROW COLUMN" (from 0)."""
 import datetime
 import sys
 
@@ -23,12 +25,15 @@ book = openpyxl.load_workbook(sys.argv[1])
 if len(sys.argv) > 2 and sys.argv[2] == "pages":
     for sheet in book.worksheets:
         setup = sheet.page_setup
-        print("# %s %s %s %s %s %s" % (sheet.title, setup.orientation,
-                                       sheet.sheet_properties.pageSetUpPr.fitToPage
-                                       if sheet.sheet_properties.pageSetUpPr else None,
-                                       # absent, each is 1
-                                       setup.fitToWidth or 1, setup.fitToHeight or 1,
-                                       sheet.print_area))
+        print("# %s %s %s %s %s %s %s" % (sheet.title, setup.orientation,
+                                          sheet.sheet_properties.pageSetUpPr.fitToPage
+                                          if sheet.sheet_properties.pageSetUpPr else None,
+                                          # absent, each is 1
+                                          1 if setup.fitToWidth is None else setup.fitToWidth,
+                                          1 if setup.fitToHeight is None else setup.fitToHeight,
+                                          sheet.print_area, sheet.print_title_rows))
+        for merged in sheet.merged_cells.ranges:
+            print("merged %s" % merged.coord)
         for chart in sheet._charts:
             marker = chart.anchor._from
             print("chart %d %d" % (marker.row, marker.col))

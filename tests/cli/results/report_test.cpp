@@ -59,6 +59,13 @@ string decimal(double value) {
   return s;
 }
 
+// The first page that holds text, from 1; 0 for none.
+int pageHolding(const string& pdf, const string& text) {
+  for (int page = 1; page <= pdfPageCount(pdf); ++page)
+    if (singleSpaced(pdfLayoutText(pdf, page)).find(text) != string::npos) return page;
+  return 0;
+}
+
 class ReportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,17 +78,21 @@ class ReportCommand : public ::testing::Test {
 TEST_F(ReportCommand, AClassIsAPageEachInFileOrderThenItsSummaryAsTheRecordsGiveIt) {
   const std::vector<Person> people = aClass();
   writeFile("kvtfio.dat", fileOf(people));
-  ToolRun run = runTool(dir.path(), {"report", "class.pdf"});
+  ToolRun run = runTool(dir.path(), {"report", "class.pdf", "--title", "9 «Б», школа № 12"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(pdfPageCount("class.pdf"), 31);
+  // A page a person, the summary, and the roster's one page.
+  ASSERT_EQ(pdfPageCount("class.pdf"), 32);
   EXPECT_EQ(pdfTitle("class.pdf"), "Vectorium: отчёт по группе (30 чел.)");
-  for (int page : {1, 17, 30}) {
+  for (int page = 1; page <= 30; ++page) {
     string text = singleSpaced(pdfLayoutText("class.pdf", page));
     const Person& p = people[page - 1];
     EXPECT_NE(text.find(p.name + " "), string::npos) << page;
     char date[16];
     std::snprintf(date, sizeof date, "%02d.09.2026", p.day);
     EXPECT_NE(text.find(date), string::npos) << page;
+    EXPECT_TRUE(text.starts_with("9 «Б», школа № 12 ")) << page << ": " << text;
+    EXPECT_NE(text.find("Как читать результат"), string::npos) << page;
+    EXPECT_NE(text.find("Страница 1 из 1"), string::npos) << page;
   }
 
   // The summary's figures, from the records.
@@ -98,10 +109,11 @@ TEST_F(ReportCommand, AClassIsAPageEachInFileOrderThenItsSummaryAsTheRecordsGive
     }
   }
   string summary = singleSpaced(pdfLayoutText("class.pdf", 31));
-  EXPECT_NE(summary.find("Сводка по группе"), string::npos) << summary;
+  EXPECT_NE(summary.find("Сводка по группе 9 «Б», школа № 12"), string::npos) << summary;
+  EXPECT_NE(summary.find("Даты тестирования: 01.09.2026 — 30.09.2026"), string::npos) << summary;
   EXPECT_NE(summary.find("Всего человек: 30"), string::npos) << summary;
-  EXPECT_NE(summary.find("Мужчин: " + std::to_string(men) + ", женщин: " + std::to_string(women) +
-                         ", пол не указан: " + std::to_string(none)),
+  EXPECT_NE(summary.find("Пол: мужской — " + std::to_string(men) + ", женский — " +
+                         std::to_string(women) + ", не указан — " + std::to_string(none)),
             string::npos)
       << summary;
   for (int s = 0; s < 5; ++s) {
@@ -111,6 +123,77 @@ TEST_F(ReportCommand, AClassIsAPageEachInFileOrderThenItsSummaryAsTheRecordsGive
     EXPECT_NE(summary.find(" " + std::to_string(leaders[s]) + " "), string::npos);
   }
   EXPECT_NE(summary.find("в этой группе таких нет"), string::npos) << summary;
+  EXPECT_NE(summary.find("Страница 1 из 2"), string::npos) << summary;
+}
+
+// The roster's line of a person as pdftotext reads it back.
+string rosterLine(int number, const Person& p) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d.09.2026", p.day);
+  string line = std::to_string(number) + " " + p.name + " " + date + " " +
+                (p.sex == 1   ? "мужской"
+                 : p.sex == 2 ? "женский"
+                              : "не указан");
+  for (uint8_t score : p.scores) line += " " + std::to_string(score);
+  const uint8_t top = *std::max_element(p.scores.begin(), p.scores.end());
+  string leading;
+  for (int s = 0; s < 5; ++s)
+    if (p.scores[s] == top) leading += (leading.empty() ? "" : ", ") + string(kScales[s]);
+  return line + " " + leading;
+}
+
+TEST_F(ReportCommand, TheRosterHasALineAPersonInFileOrderOrByName) {
+  std::vector<Person> people = aClass();
+  people.push_back({"Аксёнова Яна", 2, 30, {3, 3, 8, 3, 3}});  // the 31st: a second page
+  people.push_back({"Аксенов Ян", 1, 29, {6, 6, 2, 3, 3}});
+  writeFile("kvtfio.dat", fileOf(people));
+  for (bool byName : {false, true}) {
+    std::vector<string> args = {"report", "class.pdf", "--force"};
+    if (byName) args.insert(args.end(), {"--sort", "name"});
+    ToolRun run = runTool(dir.path(), args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<const Person*> order;
+    for (const Person& p : people) order.push_back(&p);
+    // By name: Аксенов, Аксёнова, then Ученик 1, 10, 11, ..., 2, 20, ...
+    if (byName)
+      std::stable_sort(order.begin(), order.end(),
+                       [](const Person* a, const Person* b) { return a->name < b->name; });
+    const int first = pageHolding("class.pdf", "Список группы");
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(pdfPageCount("class.pdf"), first + 1) << "thirty lines a page";
+    const string roster = singleSpaced(pdfLayoutText("class.pdf", first)) + " " +
+                          singleSpaced(pdfLayoutText("class.pdf", first + 1));
+    size_t at = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const string line = rosterLine(static_cast<int>(i + 1), *order[i]);
+      size_t found = roster.find(line, at);
+      ASSERT_NE(found, string::npos) << line << " after " << roster.substr(at, 200);
+      at = found + line.size();
+    }
+    EXPECT_NE(roster.find("Страница 3 из 3"), string::npos) << roster;
+    // A person's pages come in the roster's order.
+    EXPECT_NE(singleSpaced(pdfLayoutText("class.pdf", 1)).find(order[0]->name), string::npos);
+  }
+}
+
+TEST_F(ReportCommand, ATitleMustBeTextForAPage) {
+  writeFile("kvtfio.dat", fileOf(aClass()));
+  struct Case {
+    std::vector<string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"report", "x.pdf", "--title", "9\tБ"}, "управляющий символ"},
+      {{"report", "x.pdf", "--title", "\xff"}, "текст --title не в UTF-8"},
+      {{"report", "x.pdf", "--title", string(121, 'x')}, "длиннее 120 знаков"},
+      {{"report", "x.pdf", "--sort", "date"}, "--sort: нужно file или name"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = runTool(dir.path(), c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("x.pdf")) << c.says;
+  }
 }
 
 TEST_F(ReportCommand, TheSummarySaysThatATiedPersonCountsForEachTiedScale) {
@@ -119,15 +202,14 @@ TEST_F(ReportCommand, TheSummarySaysThatATiedPersonCountsForEachTiedScale) {
                               record("Веди", 2, 3, 9, 26, {2, 5, 5, 5, 1}) + countBytes(3));
   ToolRun run = runTool(dir.path(), {"report", "ties.pdf"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  int pages = pdfPageCount("ties.pdf");
-  string summary = singleSpaced(pdfLayoutText("ties.pdf", pages));
+  string summary = singleSpaced(pdfLayoutText("ties.pdf", pageHolding("ties.pdf", "Сводка")));
   EXPECT_NE(summary.find("Всего человек: 3"), string::npos) << summary;
   EXPECT_NE(summary.find("таких 2 чел., поэтому в столбце «Ведущая, чел.» всего 6 при 3 чел."),
             string::npos)
       << summary;
   // Each tied person's report holds every tied scale's text.
   string all = singleSpaced(pdfText("ties.pdf"));
-  size_t nature = all.find("ЧЕЛОВЕК - ПРИРОДА"), technology = all.find("ЧЕЛОВЕК - ТЕХНИКА");
+  size_t nature = all.find("ЧЕЛОВЕК — ПРИРОДА"), technology = all.find("ЧЕЛОВЕК — ТЕХНИКА");
   EXPECT_NE(nature, string::npos);
   EXPECT_LT(nature, technology);
 }
@@ -143,7 +225,7 @@ TEST_F(ReportCommand, SinceAndUntilChooseByTheDateOfTesting) {
 
   ToolRun report = runTool(dir.path(), {"report", "late.pdf", "--since", "25.09.2026"});
   ASSERT_EQ(report.exitCode, 0) << report.err;
-  ASSERT_EQ(pdfPageCount("late.pdf"), 7);
+  ASSERT_EQ(pdfPageCount("late.pdf"), 8);
   string summary = singleSpaced(pdfLayoutText("late.pdf", 7));
   EXPECT_NE(summary.find("Отобраны записи с 25.09.2026"), string::npos) << summary;
   EXPECT_NE(summary.find("Всего человек: 6"), string::npos) << summary;
@@ -158,12 +240,12 @@ TEST_F(ReportCommand, NumbersAndGrepChooseTooInFileOrder) {
   writeFile("kvtfio.dat", fileOf(aClass()));
   ToolRun run = runTool(dir.path(), {"report", "three.pdf", "12", "3", "7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(pdfPageCount("three.pdf"), 4);
+  ASSERT_EQ(pdfPageCount("three.pdf"), 5);
   EXPECT_NE(pdfLayoutText("three.pdf", 1).find("Ученик 3"), string::npos);
   EXPECT_NE(pdfLayoutText("three.pdf", 3).find("Ученик 12"), string::npos);
   run = runTool(dir.path(), {"report", "grep.pdf", "--grep", "ученик 2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(pdfPageCount("grep.pdf"), 12);  // 2 and 20..29, and the summary
+  EXPECT_EQ(pdfPageCount("grep.pdf"), 13);  // 2 and 20..29, the summary and the roster
 }
 
 TEST_F(ReportCommand, WrongCallsAndNothingChosenAreSaidAndWriteNothing) {
@@ -215,7 +297,7 @@ TEST_F(ReportCommand, AnExistingFileIsKeptUnlessForced) {
   EXPECT_EQ(readFile("class.pdf"), "mine");
   run = runTool(dir.path(), {"report", "class.pdf", "1", "--force"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(pdfPageCount("class.pdf"), 2);
+  EXPECT_EQ(pdfPageCount("class.pdf"), 3);
 }
 
 TEST_F(ReportCommand, WithoutAnInterpretationFileTheReportSaysSoAndHasTheRest) {
@@ -224,7 +306,11 @@ TEST_F(ReportCommand, WithoutAnInterpretationFileTheReportSaysSoAndHasTheRest) {
   ToolRun run = runTool(dir.path(), {"report", "bare.pdf", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("нет файла толкований"), string::npos) << run.err;
-  EXPECT_NE(pdfText("bare.pdf").find("Ученик 1"), string::npos);
+  string text = singleSpaced(pdfText("bare.pdf"));
+  EXPECT_NE(text.find("Ученик 1"), string::npos);
+  EXPECT_NE(text.find("Толкование не напечатано: нет файла толкований ./kvttolk.dat."),
+            string::npos)
+      << text;
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ class ReportPage : public ::testing::Test {
 
   // The report of scores made a PDF file; its path.
   string print(Scores scores, ReportPart part = ReportPart::Whole) {
-    PrintedReport report = resultReport(knownResult(scores), shippedInterpretation(), part);
+    return print(resultReport(knownResult(scores), shippedInterpretation(), part));
+  }
+  string print(const PrintedReport& report) {
     string pdf, error;
     EXPECT_TRUE(writeReportPdf(report, Paper::A4, "Vectorium: Семёнова Анна", pdf, error)) << error;
     writeFile("report.pdf", pdf);
@@ -93,11 +95,11 @@ TEST_F(ReportPage, HoldsThePersonTheDateEveryScoreAndTheLeadingScalesText) {
     EXPECT_NE(rows.find(row), string::npos) << row << " in " << rows;
   }
   EXPECT_NE(rows.find("Человек 8 ◀ ведущая"), string::npos) << rows;
-  EXPECT_NE(text.find("ЧЕЛОВЕК - ЧЕЛОВЕК"), string::npos) << text;
+  EXPECT_NE(text.find("ЧЕЛОВЕК — ЧЕЛОВЕК"), string::npos) << text;
   EXPECT_NE(text.find(firstWords(kPeople, 6)), string::npos) << firstWords(kPeople, 6);
   EXPECT_EQ(text.find(firstWords(kNature, 6)), string::npos) << "only the leading scale's text";
   EXPECT_NE(text.find("Замечания консультанта"), string::npos);
-  EXPECT_NE(text.find("Страница 1"), string::npos);
+  EXPECT_NE(text.find("Страница 1 из 1"), string::npos);
   EXPECT_EQ(pdfPageCount(pdf), 1);
   EXPECT_EQ(pdfTitle(pdf), "Vectorium: Семёнова Анна");
   EXPECT_EQ(pdfAuthor(pdf), "Векториум опросник");
@@ -118,8 +120,8 @@ TEST_F(ReportPage, EmbedsItsFontsAsSubsetsAndDrawsTheChartWithoutAnImage) {
 TEST_F(ReportPage, ATieSetsTheSectionOfEveryTiedScaleInScaleOrder) {
   string pdf = print({2, 6, 1, 6, 4});
   string text = singleSpaced(pdfText(pdf));
-  size_t technology = text.find("ЧЕЛОВЕК - ТЕХНИКА");
-  size_t signs = text.find("ЧЕЛОВЕК - ЗНАКОВАЯ СИСТЕМА");
+  size_t technology = text.find("ЧЕЛОВЕК — ТЕХНИКА");
+  size_t signs = text.find("ЧЕЛОВЕК — ЗНАКОВАЯ СИСТЕМА");
   ASSERT_NE(technology, string::npos) << text;
   ASSERT_NE(signs, string::npos) << text;
   EXPECT_LT(technology, signs);
@@ -133,22 +135,26 @@ TEST_F(ReportPage, ATieSetsTheSectionOfEveryTiedScaleInScaleOrder) {
 TEST_F(ReportPage, EveryScaleTiedStillEndsWithTheRemarksAndNumbersItsPages) {
   string pdf = print({4, 4, 4, 4, 4});
   string text = singleSpaced(pdfText(pdf));
-  for (const char* heading : {"ЧЕЛОВЕК - ПРИРОДА", "ЧЕЛОВЕК - ТЕХНИКА", "ЧЕЛОВЕК - ЧЕЛОВЕК",
-                              "ЧЕЛОВЕК - ЗНАКОВАЯ СИСТЕМА", "ЧЕЛОВЕК - ХУДОЖЕСТВЕННЫЙ ОБРАЗ"})
+  for (const char* heading : {"ЧЕЛОВЕК — ПРИРОДА", "ЧЕЛОВЕК — ТЕХНИКА", "ЧЕЛОВЕК — ЧЕЛОВЕК",
+                              "ЧЕЛОВЕК — ЗНАКОВАЯ СИСТЕМА", "ЧЕЛОВЕК — ХУДОЖЕСТВЕННЫЙ ОБРАЗ"})
     EXPECT_NE(text.find(heading), string::npos) << heading;
   int pages = pdfPageCount(pdf);
   EXPECT_GT(pages, 1);
-  EXPECT_NE(text.find("Страница " + std::to_string(pages)), string::npos);
-  EXPECT_GT(text.rfind("Замечания консультанта"), text.find("ЧЕЛОВЕК - ХУДОЖЕСТВЕННЫЙ ОБРАЗ"));
+  for (int page = 1; page <= pages; ++page)
+    EXPECT_NE(pdfLayoutText(pdf, page).find("Страница " + std::to_string(page) + " из " +
+                                            std::to_string(pages)),
+              string::npos)
+        << page;
+  EXPECT_GT(text.rfind("Замечания консультанта"), text.find("ЧЕЛОВЕК — ХУДОЖЕСТВЕННЫЙ ОБРАЗ"));
 }
 
 TEST_F(ReportPage, ThePartsHoldTheChartOrTheText) {
   string chart = singleSpaced(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Chart)));
   EXPECT_NE(chart.find("График направленности личности"), string::npos);
-  EXPECT_EQ(chart.find("ЧЕЛОВЕК - ЧЕЛОВЕК"), string::npos);
+  EXPECT_EQ(chart.find("ЧЕЛОВЕК — ЧЕЛОВЕК"), string::npos);
   string text = singleSpaced(pdfText(print({3, 5, 8, 2, 0}, ReportPart::Text)));
   EXPECT_EQ(text.find("График направленности личности"), string::npos);
-  EXPECT_NE(text.find("ЧЕЛОВЕК - ЧЕЛОВЕК"), string::npos);
+  EXPECT_NE(text.find("ЧЕЛОВЕК — ЧЕЛОВЕК"), string::npos);
   EXPECT_NE(text.find("Ведущая шкала: Человек"), string::npos);
 }
 
@@ -197,6 +203,120 @@ TEST_F(ReportPage, TheChartsBarsHaveTheScreensColoursAndHeightsInProportion) {
         << "scale " << s;
     EXPECT_NEAR(bars[s].bottom, bars[2].bottom, 3) << "one base line";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The report's runs of text in the reading face, page by page.
+std::vector<std::vector<PdfTextRun>> readingRuns(const string& pdf) {
+  std::vector<std::vector<PdfTextRun>> pages = pdfTextRuns(pdf);
+  for (auto& runs : pages)
+    std::erase_if(runs, [](const PdfTextRun& r) { return r.family.find("Serif") == string::npos; });
+  return pages;
+}
+
+bool holds(const std::vector<PdfTextRun>& runs, const string& text) {
+  return std::any_of(runs.begin(), runs.end(),
+                     [&](const PdfTextRun& r) { return r.text.find(text) != string::npos; });
+}
+
+TEST_F(ReportPage, TheTextIsSetAtOneSizeAndTheRemarksEndTheLastPageWithSomeOfIt) {
+  struct Case {
+    string name;
+    PrintedReport report;
+  };
+  std::vector<Case> cases;
+  for (Scores tie : {Scores{2, 6, 1, 6, 4}, Scores{6, 6, 6, 1, 1}, Scores{4, 4, 4, 4, 4}})
+    cases.push_back({"tie " + std::to_string(std::count(tie.begin(), tie.end(), tie[1])),
+                     resultReport(knownResult(tie), shippedInterpretation(), ReportPart::Whole)});
+  PrintedReport one =
+      resultReport(knownResult({3, 5, 8, 2, 0}), shippedInterpretation(), ReportPart::Whole);
+  PrintedReport shortText = one;
+  shortText.sections[0].paragraphs = {"Коротко."};
+  cases.push_back({"short", shortText});
+  // Longer and longer, a line's worth of words at a time: one of them ends
+  // where the remarks would not fit under it.
+  const string line = "слово за словом идёт строка текста, пока не кончится место ";
+  for (int lines = 1; lines <= 12; ++lines) {
+    PrintedReport longer = one;
+    string more;
+    for (int i = 0; i < lines; ++i) more += line;
+    longer.sections[0].paragraphs.push_back(more);
+    cases.push_back({"longer by " + std::to_string(lines), longer});
+  }
+
+  std::optional<double> size;
+  for (const Case& c : cases) {
+    const string pdf = print(c.report);
+    const std::vector<std::vector<PdfTextRun>> all = pdfTextRuns(pdf);
+    const std::vector<std::vector<PdfTextRun>> reading = readingRuns(pdf);
+    ASSERT_FALSE(all.empty()) << c.name;
+    for (size_t p = 0; p < all.size(); ++p) {
+      EXPECT_EQ(holds(all[p], "Замечания"), p + 1 == all.size()) << c.name << ", page " << p + 1;
+      EXPECT_FALSE(reading[p].empty()) << c.name << ": page " << p + 1 << " without the text";
+      for (const PdfTextRun& r : reading[p]) {
+        if (!size) size = r.size;
+        EXPECT_EQ(r.size, *size) << c.name << ", page " << p + 1 << ": " << r.text;
+      }
+    }
+  }
+}
+
+TEST_F(ReportPage, SaysHowToReadTheResultAndWhereTheInterpretationIsMissingWhy) {
+  string text = singleSpaced(pdfText(print({3, 5, 8, 2, 0})));
+  for (const char* words :
+       {"Фамилия, имя, отчество", "Как читать результат", "Природа — растения, животные",
+        "Художест. образ — рисунок, музыка", "в скольких из 8 пар вопросов с этой шкалой",
+        "Красный столбец в косую штриховку — ведущая шкала", "серые в точку — остальные",
+        "а не способности, и не служит основанием для отбора"})
+    EXPECT_NE(text.find(words), string::npos) << words << " in " << text;
+
+  PrintedReport bare = resultReport(knownResult({3, 5, 8, 2, 0}), std::nullopt, ReportPart::Whole,
+                                    "нет файла толкований /где-то/kvttolk.dat");
+  text = singleSpaced(pdfText(print(bare)));
+  EXPECT_NE(text.find("Толкование не напечатано: нет файла толкований /где-то/kvttolk.dat."),
+            string::npos)
+      << text;
+  EXPECT_NE(text.find("Замечания консультанта"), string::npos);
+  EXPECT_FALSE(resultReport(knownResult({3, 5, 8, 2, 0}), std::nullopt, ReportPart::Whole)
+                   .textMissing.empty());
+}
+
+TEST_F(ReportPage, KeepsAScoreAndItsOfEightOnOneLine) {
+  for (Scores tie : {Scores{6, 6, 6, 1, 1}, Scores{1, 6, 1, 6, 1}, Scores{1, 1, 6, 6, 6}}) {
+    const std::vector<PdfWord> words = pdfWords(print(tie)).at(0);
+    auto of =
+        std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "(6"; });
+    ASSERT_TRUE(of != words.end() && of + 2 < words.end()) << tie[0];
+    EXPECT_EQ((of + 1)->text, "из");
+    EXPECT_EQ((of + 2)->text, "8)");
+    EXPECT_DOUBLE_EQ(of->yMin, (of + 2)->yMin) << "one line";
+  }
+}
+
+// A record no test can give: a score over 8.
+TEST_F(ReportPage, AScoreOverTheScaleIsCutUnderTheChartsTitleWithItsNumberAbove) {
+  constexpr int kDpi = 300;
+  const string pdf = print({9, 3, 3, 3, 2});
+  std::vector<DrawnBar> bars = drawnBars(pdfColourPage(pdf, 1, kDpi));
+  ASSERT_EQ(bars.size(), 5u);
+  const std::vector<PdfWord> words = pdfWords(pdf).at(0);
+  // Cut at one height, however far over the scale.
+  const std::vector<DrawnBar> far = drawnBars(pdfColourPage(print({40, 3, 3, 3, 2}), 1, kDpi));
+  ASSERT_EQ(far.size(), 5u);
+  EXPECT_EQ(bars[0].top, far[0].top);
+  auto title =
+      std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "График"; });
+  ASSERT_NE(title, words.end());
+  const double barTop = bars[0].top * 72.0 / kDpi, barLeft = bars[0].left * 72.0 / kDpi;
+  auto nine = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+    return w.text == "9" && w.xMax > barLeft && w.yMin > title->yMax;
+  });
+  ASSERT_NE(nine, words.end()) << "the score over its column";
+  EXPECT_GT(barTop, title->yMax);
+  EXPECT_LE(nine->yMax, barTop + 1);
 }
 
 }  // namespace

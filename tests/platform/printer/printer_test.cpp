@@ -12,6 +12,7 @@
 #include "platform/printer/printer_device_sink.h"
 #include "platform/printer/printer_pipe_sink.h"
 #include "platform/printer/printer_port_status.h"
+#include "platform/text/cp866.h"
 #include "support/pc_test.h"
 #include "support/temp_dir.h"
 
@@ -119,6 +120,36 @@ TEST_F(PrinterTest, FileIsReadyOnlyWhileItCanBeAppended) {
   EXPECT_EQ(biosprint(2, 0, 0), kPrinterOffLine);
   EXPECT_EQ(biosprint(0, 'A', 0) & (kPrinterIoError | kPrinterTimeOut),
             kPrinterIoError | kPrinterTimeOut);
+}
+
+// Every sink says where a job went, and a failed job says nothing of the kind.
+TEST_F(PrinterTest, EachSinkSaysWhereItsJobWent) {
+  const char* home = getenv("HOME");
+  std::string oldHome = home ? home : "";
+  setenv("HOME", dir.path().c_str(), 1);
+  struct Case {
+    std::string dest;
+    const char* said;  // nullptr: the job failed, nothing is said
+  } cases[] = {
+      {"out.prn", "Напечатано: out.prn"},
+      {dir.path().string() + "/home.prn", "Напечатано: ~/home.prn"},
+      {"/dev/null", "Напечатано: /dev/null"},
+      {"|cat > /dev/null", "Передано команде: cat > /dev/null"},
+      {"missing/out.prn", nullptr},
+      {"|exit 3", nullptr},
+  };
+  for (const Case& c : cases) {
+    installPrinterSink(openPrinterSink(c.dest));
+    send("job");
+    waitForKey();
+    closePrintJob();
+    auto said = takePrintDelivery();
+    if (c.said)
+      EXPECT_EQ(cp866ToUtf8(said.value_or("(nothing)")), c.said) << c.dest;
+    else
+      EXPECT_FALSE(said) << c.dest << " said " << cp866ToUtf8(*said);
+  }
+  setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST_F(PrinterTest, HeldJobOutlastsKeyPolls) {

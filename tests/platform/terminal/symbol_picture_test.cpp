@@ -2,6 +2,8 @@
 // the chart puts them, its shapes as block symbols in the chart's own
 // colours, and on the Linux console only the symbols its fonts have.
 
+#include "platform/terminal/symbol_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "drawn_chart_test.h"
 #include "platform/graphics/graphics.h"
+#include "platform/terminal/frame_writer.h"
 #include "platform/terminal/graphics_renderer.h"
 #include "platform/terminal/terminal_model.h"
 #include "platform/terminal/terminal_names.h"
@@ -238,6 +241,55 @@ TEST_F(SymbolPicture, ErasedAndRepeatedRunsShowWhatTheCellsWrittenOutShow) {
         }
       }
     }
+}
+
+// The chart sent over the text screen it was chosen from shows what it shows
+// over a cleared screen, cell for cell to the terminal's edges, what lay
+// outside it back in the terminal's own colours; where the terminal is
+// larger than the text screen, the black around both is kept, not written
+// again, and that costs fewer bytes than clearing.
+TEST_F(SymbolPicture, OverTheTextScreenOnlyTheCellsThatDifferAreWritten) {
+  const TerminalCapabilities terminals[] = {
+      {.bce = true, .ech = true, .el = true, .rep = true}, {.el = true}, {}};
+  const GraphicsArea areas[] = {{80, 24, 10, 20}, {200, 59, 10, 20}, {120, 39, 8, 16}};
+  TextScreen text{};
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      text.charAt(col, row) = static_cast<uint8_t>(col == 1 || col == 80 ? 0xBA : 'a' + row % 26);
+      text.attrAt(col, row) = row == 25 ? 0x07 : 0x1E;
+    }
+  for (const GraphicsArea& area : areas)
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Ansi16})
+      for (const TerminalCapabilities& caps : terminals) {
+        SCOPED_TRACE(testing::Message()
+                     << area.cols << "x" << area.rows + 1 << ", " << depthName(depth) << ", bce "
+                     << caps.bce << " el " << caps.el);
+        FrameWriter writer(
+            {.depth = depth, .capabilities = caps, .cols = area.cols, .rows = area.rows + 1});
+        const std::string frame = writer.render(text);
+        const std::optional<ShownGrid> shown = writer.shown();
+        ASSERT_TRUE(shown);
+        auto played = [&](const std::string& out) {
+          TerminalModel term(caps, false, area.cols, area.rows + 1);
+          term.feed(frame + out);
+          EXPECT_TRUE(term.faults().empty()) << term.faults()[0];
+          return term.cells();
+        };
+        const std::string cleared = renderPicture(framebuffer(), TerminalGraphics::Symbols, area,
+                                                  depth, SymbolSet::Blocks, caps, nullptr);
+        // Over the text screen whether or not that is the shorter way.
+        const std::string over =
+            "\x1b[0m" + renderSymbols(framebuffer(), fitPicture(area), area.cols,
+                                      {depth, caps, area.cols, area.rows}, SymbolSet::Blocks,
+                                      &*shown);
+        EXPECT_EQ(firstDifference(played(over), played(cleared)), "");
+        const std::string chosen = renderPicture(framebuffer(), TerminalGraphics::Symbols, area,
+                                                 depth, SymbolSet::Blocks, caps, &*shown);
+        EXPECT_LE(chosen.size(), cleared.size());
+        if (area.cols > kScreenCols && !caps.bce) {
+          EXPECT_LT(chosen.size(), cleared.size()) << "the black around the screens kept";
+        }
+      }
 }
 
 TEST(SymbolText, AStringInAnothersCellsMovesTheLeastDistance) {
