@@ -138,6 +138,7 @@ bench: build
 	$(MAKE) web
 	cmake -DSOURCE=tests/web/package.json -DDEST=$(BUILD)/web-test -DNPM=npm -P tests/web/install_modules.cmake
 	VECTORIUM_PROGRAM=$(abspath $(BUILD))/vectorium VECTORIUM_INTERPRETATION=$(CURDIR)/data/kvttolk.dat \
+	  VECTORIUM_WINDOW_BENCH=$(abspath $(BUILD))/bench/window_bench \
 	  VECTORIUM_WEB_MODULES=$(abspath $(BUILD))/web-test/node_modules VECTORIUM_WEB_DIR=$(abspath $(BUILD))/web \
 	  node bench/web_bench.mjs
 

@@ -3,8 +3,13 @@
 // first full frame, and the time from a key to its screen, for the page in
 // headless chromium and for the native program in tmux, both moving along
 // the main menu and both waited on the same way (until the screen shows the
-// move). Run by make bench after make web.
+// move); and the CPU the page takes while the program waits on the main menu
+// and on a blinking notice (all of chromium's processes), beside the
+// window's on the same screens (window_bench's BM_IdleProgram, run from
+// here). With VECTORIUM_WEB_BEFORE naming another build of the page, its
+// bundle and idle CPU too, to compare. Run by make bench after make web.
 
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -13,11 +18,12 @@ import * as b from '../tests/web/browser.mjs';
 import {NativeRun} from '../tests/web/native_run.mjs';
 
 const KEYS = 70;  // ten times round the seven items
+const IDLE_MS = 10000;
 
-function bundle() {
+function bundle(dir = b.PAGE_DIR) {
   let raw = 0, gzip = 0;
-  for (const name of fs.readdirSync(b.PAGE_DIR)) {
-    const bytes = fs.readFileSync(path.join(b.PAGE_DIR, name));
+  for (const name of fs.readdirSync(dir)) {
+    const bytes = fs.readFileSync(path.join(dir, name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, {level: 9}).length;
   }
@@ -41,6 +47,70 @@ async function pageFigures() {
   return {firstFrame, perKey};
 }
 
+// The scheduler's CPU time in ms of a process and all its descendants, every
+// thread of each.
+function treeCpuMs(root) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  let ns = 0;
+  for (const todo = [root]; todo.length;) {
+    const pid = todo.pop();
+    todo.push(...(children.get(pid) || []));
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'latin1').split(' ')[0]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return ns / 1e6;
+}
+
+// The page's CPU per second of waiting, in ms: on the main menu, and on
+// График's notice with no result, whose text blinks.
+async function pageIdle(dir) {
+  const server = await b.serve(dir);
+  const {browser} = await b.launch();
+  const pid = browser.process().pid;
+  const page = await b.open(browser, server.url);
+  const idle = async () => {
+    await new Promise((r) => setTimeout(r, 500));  // the screen settles
+    const before = treeCpuMs(pid);
+    await new Promise((r) => setTimeout(r, IDLE_MS));
+    return (treeCpuMs(pid) - before) / (IDLE_MS / 1000);
+  };
+  const mainMenu = await idle();
+  await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+  await b.waitForText(page, 'Информация не введена !');
+  const notice = await idle();
+  await browser.close();
+  await server.close();
+  return {mainMenu, notice};
+}
+
+// The window's, from window_bench on a private Xvfb: {MainMenu, BlinkingNotice}.
+function windowIdle() {
+  const bench = process.env.VECTORIUM_WINDOW_BENCH;
+  if (!bench) return null;
+  const out = execFileSync(
+      bench,
+      ['--benchmark_filter=BM_IdleProgram/screen:[01]/', '--benchmark_format=json'],
+      {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
+  const figures = {};
+  for (const row of JSON.parse(out).benchmarks)
+    figures[row.name.includes('screen:0') ? 'mainMenu' : 'notice'] = row.cpu_ms_per_s;
+  return figures;
+}
+
 async function nativePerKey() {
   const folder = b.tempDir('vectorium-bench-');
   const native =
@@ -62,10 +132,28 @@ async function nativePerKey() {
 const size = bundle();
 const page = await pageFigures();
 const native = await nativePerKey();
+const idle = await pageIdle(b.PAGE_DIR);
+const windowCpu = windowIdle();
+const before = process.env.VECTORIUM_WEB_BEFORE;
+const sizeBefore = before && bundle(before);
+const idleBefore = before && await pageIdle(before);
+const ms = (n) => n.toFixed(2) + ' ms';
 console.log(`web_bench: bundle ${size.raw} bytes, ${size.gzip} gzip-compressed`);
+if (before)
+  console.log(
+      `web_bench: bundle before (${before}) ${sizeBefore.raw} bytes, ${sizeBefore.gzip} ` +
+      'gzip-compressed');
 console.log(
     `web_bench: first full frame ${page.firstFrame.toFixed(0)} ms after the page began loading`);
 console.log(
     `web_bench: per key: page ${page.perKey.toFixed(2)} ms, native in tmux ${
         native.toFixed(2)} ms, ` +
     `ratio ${(page.perKey / native).toFixed(2)}`);
+for (const [screen, name] of [['mainMenu', 'main menu'], ['notice', 'blinking notice']]) {
+  let line = `web_bench: CPU per second waiting on the ${name}: page ${ms(idle[screen])}`;
+  if (windowCpu)
+    line += `, window ${ms(windowCpu[screen])}, ratio ${
+        (idle[screen] / windowCpu[screen]).toFixed(2)}`;
+  if (before) line += `, page before ${ms(idleBefore[screen])}`;
+  console.log(line);
+}

@@ -12,8 +12,10 @@
 //   BlinkingNoticeGl    the same with the window's pixels sent through a GL
 //                       texture, as the window was drawn before (on Xvfb,
 //                       Mesa's software rasteriser): the figure to compare with
-// Counters: cpu_ms_per_s (user + system CPU per second of waiting) and
-// wakeups_per_s (voluntary context switches per second, all threads).
+// Counters: cpu_ms_per_s (user + system CPU per second of waiting),
+// wakeups_per_s (voluntary context switches per second, all threads) and
+// x_server_cpu_ms_per_s (the X server's CPU meanwhile: drawing what the
+// window sent, the part of the work a browser does in its own processes).
 //
 // The benchmark starts its own Xvfb, says which, and skips every case with
 // the reason when none can be started.
@@ -147,16 +149,19 @@ void BM_IdleProgram(benchmark::State& state) {
     if (std::system(keys.c_str()) != 0) state.SkipWithError("xdotool failed");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the screen settles
-  double cpu = 0, cpuBefore = 0;
-  long switches = 0, switchesBefore = 0;
+  double cpu = 0, cpuBefore = 0, xCpu = 0, xCpuBefore = 0;
+  long switches = 0, switchesBefore = 0, xSwitches = 0;
   for (auto _ : state) {
     usage(pid, cpuBefore, switchesBefore);
+    usage(server->pid(), xCpuBefore, xSwitches);
     std::this_thread::sleep_for(kIdleSpan);
     usage(pid, cpu, switches);
+    usage(server->pid(), xCpu, xSwitches);
   }
   double seconds = std::chrono::duration<double>(kIdleSpan).count();
   state.counters["cpu_ms_per_s"] = (cpu - cpuBefore) / seconds;
   state.counters["wakeups_per_s"] = (switches - switchesBefore) / seconds;
+  state.counters["x_server_cpu_ms_per_s"] = (xCpu - xCpuBefore) / seconds;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   std::filesystem::remove_all(dir);

@@ -26,7 +26,8 @@ inline const std::vector<Layer> kLayers = {
     {6, {"tui"}},
     {kHostRank, {"platform/terminal", "platform/window", "platform/page_printer", "platform/web"}},
     {4, {"platform", "platform/modules"}},           // the PC as a whole, the hosts' loaders
-    {3, {"platform/capture", "platform/desktop"}},   // screens written to files, desktop starts
+    // screens written to files, desktop starts, the picture the window and the page draw
+    {3, {"platform/capture", "platform/desktop", "platform/picture"}},
     {2, {"platform/graphics", "platform/printer"}},  // the chart's screen, the printer port
     {1, {"platform/screen", "platform/keyboard"}},   // the text screen, keys
     {0, {"platform/host", "platform/text", "platform/files", "platform/time"}},

@@ -44,12 +44,12 @@ export function serve(dir) {
 export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
 
 // A chromium of the test's own: an empty profile, nothing fetched from the
-// network behind the test's back.
-export async function launch(profile = tempDir('vectorium-chromium-')) {
+// network behind the test's back; extra switches where given.
+export async function launch(profile = tempDir('vectorium-chromium-'), extra = []) {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`
+    `--user-data-dir=${profile}`, ...extra
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch(

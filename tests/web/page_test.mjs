@@ -1,6 +1,6 @@
 // The page in Debian's headless chromium, served by the test on the loopback
-// and opened from file://: its files, its storage, its tabs, its errors,
-// its picture and its buttons.
+// and opened from file://: its files, its storage, its tabs, its errors and
+// its buttons (its picture: picture_test.mjs).
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -145,46 +145,13 @@ describe('the page itself', () => {
         }
       });
 
-  test(
-      'shows the picture at 4:3, a whole-number step of the PC\'s pixels, and says where ' +
-          'the results are kept',
-      async () => {
-        await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
-          for (const [width, height] of [[1366, 768], [800, 700], [1920, 1200], [1300, 1100]]) {
-            await page.setViewport({width, height});
-            await b.waitFor(page, (w) => window.innerWidth === w, width);
-            const fit = await page.evaluate(() => {
-              Picture.fit();
-              const c = document.getElementById('picture'), r = c.getBoundingClientRect();
-              const area = document.getElementById('screen').getBoundingClientRect();
-              return {
-                w: r.width,
-                h: r.height,
-                bw: c.width,
-                bh: c.height,
-                aw: area.width,
-                ah: area.height
-              };
-            });
-            assert.ok(
-                Math.abs(fit.w * 3 - fit.h * 4) <= 4, `${width}x${height}: ${JSON.stringify(fit)}`);
-            // It fills the area's width or height, or is a whole-number size of
-            // the chart within 5% of doing so.
-            const fills = Math.abs(fit.w - fit.aw) <= 1 || Math.abs(fit.h - fit.ah) <= 1;
-            const whole = fit.w % 640 === 0 && fit.w * 3 === fit.h * 4 &&
-                fit.w >= 0.95 * Math.min(fit.aw, fit.ah * 4 / 3);
-            assert.ok(fills || whole, `${width}x${height}: ${JSON.stringify(fit)}`);
-            if (width === 1300) assert.deepEqual([fit.w, fit.h], [1280, 960]);
-            assert.equal(fit.bw % 720, 0);
-            assert.equal(fit.bh % 400, 0);
-            assert.ok(
-                fit.bw <= fit.w + 1 && fit.bh <= fit.h + 1, 'the whole-number step overshoots');
-          }
-          assert.match(
-              await page.$eval('#storage', (e) => e.textContent),
-              /хранятся в этом браузере.*Очистка данных браузера удалит их/);
-        });
-      });
+  test('says where the results are kept', async () => {
+    await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
+      assert.match(
+          await page.$eval('#storage', (e) => e.textContent),
+          /хранятся в этом браузере.*Очистка данных браузера удалит их/);
+    });
+  });
 
   test(
       'gives Esc and F1 from its buttons, for a touch screen, and the full screen with them',
@@ -202,24 +169,6 @@ describe('the page itself', () => {
               page, () => document.fullscreenElement === document.getElementById('page'));
           await page.click('#full-screen');
           await b.waitFor(page, () => document.fullscreenElement === null);
-        });
-      });
-
-  test(
-      'blinks at the PC\'s rates: the cursor every 8 frames of 70 a second, characters every 16',
-      async () => {
-        await b.withPage(shared.chromium.browser, shared.server.url, async (page) => {
-          // [ms, characters shown, cursor shown, ms to the next change of the cursor]
-          const cases = [
-            [0, true, true, 115], [114, true, true, 1], [115, true, false, 114],
-            [228, true, false, 1], [229, false, true, 114], [458, true, true, 114]
-          ];
-          for (const [ms, characters, cursor, next] of cases) {
-            const seen =
-                await page.evaluate((t) => [blinkPhase(t), msUntilBlinkChange(t, true, true)], ms);
-            assert.deepEqual(seen, [{characters, cursor}, next], `at ${ms} ms`);
-          }
-          assert.equal(await page.evaluate(() => msUntilBlinkChange(100, false, false)), -1);
         });
       });
 

@@ -1,19 +1,28 @@
-// The picture the window host draws for a screen the native program captured
-// (NNNN.txt and NNNN.attr, or NNNN.png), written as "W H\n" and 0xRRGGBB
+// The picture the window host draws, written as "W H\n" and 0xRRGGBB
 // pixels, three bytes each, row by row: what the browser page must show.
-// The cursor is left out (the capture does not keep it); blinking cells show.
+//   CAPTURE OUT                 a screen the native program captured
+//     (NNNN.txt and NNNN.attr, or NNNN.png) at the PC's size; the cursor
+//     left out (the capture does not keep it), blinking cells shown
+//   SCREEN OUT WIDTH HEIGHT MS  a text screen (its 4000 bytes, then the
+//     cursor's column, row, first and last scan line) on an output of
+//     WIDTH x HEIGHT, MS milliseconds into the blink, as the window shows it
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/png_image.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/picture/pc_picture.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
-#include "platform/window/pc_picture.h"
 
 namespace {
 
@@ -48,17 +57,46 @@ bool readTextCapture(const std::string& base, TextScreen& screen) {
   return true;
 }
 
+// The screen's picture on an output of w x h, as the window host draws it.
+bool drawOnOutput(const std::string& path, int w, int h, int64_t ms,
+                  std::vector<uint32_t>& pixels) {
+  std::string bytes = slurp(path);
+  if (bytes.size() != kScreenBytes + 4 || w < 1 || h < 1) return false;
+  TextScreen screen{};
+  std::copy(bytes.begin(), bytes.begin() + kScreenBytes, screen.memory.begin());
+  screen.cursorCol = static_cast<uint8_t>(bytes[kScreenBytes]);
+  screen.cursorRow = static_cast<uint8_t>(bytes[kScreenBytes + 1]);
+  screen.cursorStart = static_cast<uint8_t>(bytes[kScreenBytes + 2]);
+  screen.cursorEnd = static_cast<uint8_t>(bytes[kScreenBytes + 3]);
+  auto text = std::make_unique<Framebuffer>();
+  text->active = false;
+  ScreenPicture picture;
+  ScreenPicture::Update update = picture.update(screen, *text, ms, w, h);
+  pixels.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  for (const PixelRect& area : update.areas)
+    picture.scale(area, pixels.data() + static_cast<size_t>(area.y) * w + area.x, w);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: web_reference_picture CAPTURE_BASE|PNG OUT\n", stderr);
+  if (argc != 3 && argc != 6) {
+    std::fputs(
+        "usage: web_reference_picture CAPTURE_BASE|PNG OUT\n"
+        "       web_reference_picture SCREEN OUT WIDTH HEIGHT MS\n",
+        stderr);
     return 2;
   }
   std::string in = argv[1];
   int w, h;
   std::vector<uint32_t> pixels;
-  if (in.ends_with(".png")) {
+  if (argc == 6) {
+    w = std::atoi(argv[3]);
+    h = std::atoi(argv[4]);
+    if (!drawOnOutput(in, w, h, std::atoll(argv[5]), pixels))
+      return std::fprintf(stderr, "%s: not a text screen, or no size\n", in.c_str()), 1;
+  } else if (in.ends_with(".png")) {
     std::string error;
     auto image = readPng(in, error);
     if (!image) return std::fprintf(stderr, "%s\n", error.c_str()), 1;

@@ -26,7 +26,7 @@
 #include "platform/text/cp866.h"
 #include "platform/time/clock.h"
 #include "platform/virtual_pc.h"
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-// The browser host's page side: draws the screens the program hands over,
-// turns the page's keys into the BIOS keys it reads, and keeps its folder
+// The browser host's page side: puts the picture the program draws on the
+// canvas, turns the page's keys into the BIOS keys it reads, and keeps its folder
 // in the browser's storage. The program's side is src/platform/web/.
 'use strict';
 
 const FOLDER = '/data';
 const RESULTS = 'kvtfio.dat';
 const PRINTER = 'lpt1.prn';
-const TEXT_W = 720, TEXT_H = 400, GRAPHICS_W = 640, GRAPHICS_H = 480;
 const LOCK = 'vectorium-results';
 
 const $ = (id) => document.getElementById(id);
@@ -21,172 +20,105 @@ function setStorageLine(text) { $('storage').textContent = text; }
 
 // ---- Drawing -------------------------------------------------------------
 
-// The adapter's blink: 70 frames a second, the cursor toggling every 8,
-// blinking characters every 16, both shown in the first half.
-function blinkPhase(ms) {
-  const frame = Math.floor(ms * 70 / 1000);
-  return {characters: Math.floor(frame / 16) % 2 === 0, cursor: Math.floor(frame / 8) % 2 === 0};
-}
-
-function msUntilBlinkChange(ms, characters, cursor) {
-  if (!characters && !cursor) return -1;
-  const frame = Math.floor(ms * 70 / 1000);
-  const period = cursor ? 8 : 16;
-  const next = (Math.floor(frame / period) + 1) * period;
-  return Math.ceil(next * 1000 / 70) - ms;
-}
-
+// The program draws the picture itself (page_picture.cpp), as the window
+// does: the canvas's device pixels, each the colour of the PC pixel it lies
+// in and only those on an edge mixed. The page copies the rectangles that
+// changed onto the canvas, and wakes the program's picture for the blinks.
 const Picture = {
-  font: null,                                // 256 glyphs of 16 rows
-  colours: null,                             // 16 pixels as the canvas stores them
-  source: document.createElement('canvas'),  // the PC's own pixels
-  text: null,                                // the cells shown: {memory, col, row, start, end}
-  graphics: false,
-  phase: {characters: true, cursor: true},
+  canvas: $('picture'),
+  // Drawn straight to what the screen shows: a few cells changed cost the
+  // browser less than a new frame of the whole canvas would.
+  context: $('picture').getContext('2d', {alpha: false, desynchronized: true}),
+  width: 0,   // the canvas's device pixels
+  height: 0,
+  ready: false,  // the program's picture is there to draw
   blinkStart: performance.now(),
   blinkTimer: 0,
-  frames: 0,  // pictures drawn, for the tests and the benchmark
+  frames: 0,  // pictures that changed, for the tests and the benchmark
 
-  takeFont(font, palette) {
-    this.font = font;
-    this.colours = new Uint32Array(16);
-    const bytes = new Uint8Array(this.colours.buffer);
-    this.css = [];
-    for (let c = 0; c < 16; ++c)
-      this.css.push(
-          '#' + [0, 1, 2].map((k) => palette[c * 3 + k].toString(16).padStart(2, '0')).join(''));
-    for (let c = 0; c < 16; ++c)
-      bytes.set([palette[c * 3], palette[c * 3 + 1], palette[c * 3 + 2], 255], c * 4);
+  // Milliseconds into the blink.
+  now() { return performance.now() - this.blinkStart; },
+
+  // The canvas as the browser lays it out, in device pixels: its bitmap is
+  // that size, so the browser scales nothing.
+  resized(width, height) {
+    if (width === this.width && height === this.height) return;
+    this.width = this.canvas.width = width;  // the program's picture is drawn whole for it
+    this.height = this.canvas.height = height;
+    this.draw();
   },
 
-  visiblePhase() {
-    const t = this.text;
-    let blinking = false;
-    for (let i = 1; i < 4000 && !blinking; i += 2) blinking = (t.memory[i] & 0x80) !== 0;
-    const cursorShown = t.start <= t.end;
-    const phase = blinkPhase(performance.now() - this.blinkStart);
-    return {
-      characters: blinking ? phase.characters : true,
-      cursor: cursorShown ? phase.cursor : false,
-      blinking,
-      cursorShown
-    };
-  },
-
-  showText(memory, col, row, start, end) {
-    const t = this.text;
-    const same = !this.graphics && t && t.col === col && t.row === row && t.start === start &&
-        t.end === end && t.memory.every((b, i) => b === memory[i]);
-    if (same) return;
-    this.graphics = false;
-    this.text = {memory: memory.slice(), col, row, start, end};
-    this.drawText();
-  },
-
-  // A glyph row's nine pixels, the leftmost in bit 8: the line-drawing codes
-  // carry their eighth column on into the ninth.
-  glyphRow(ch, line) {
-    let bits = this.font[ch * 16 + line] << 1;
-    if (ch >= 0xC0 && ch <= 0xDF && (bits & 2)) bits |= 1;
-    return bits;
-  },
-
-  // The text screen's pixels with the blinks as phase says.
-  textImage(phase) {
-    const t = this.text;
-    const image = new ImageData(TEXT_W, TEXT_H);
-    const out = new Uint32Array(image.data.buffer);
-    for (let row = 0; row < 25; ++row) {
-      for (let col = 0; col < 80; ++col) {
-        const ch = t.memory[(row * 80 + col) * 2], attr = t.memory[(row * 80 + col) * 2 + 1];
-        const fg = this.colours[attr & 15], bg = this.colours[(attr >> 4) & 7];
-        const glyphShown = !(attr & 0x80) || phase.characters;
-        const cursorHere = phase.cursor && t.col === col + 1 && t.row === row + 1;
-        for (let line = 0; line < 16; ++line) {
-          const cursorLine = cursorHere && line >= t.start && line <= t.end;
-          const bits = cursorLine ? 0x1FF : glyphShown ? this.glyphRow(ch, line) : 0;
-          let p = (row * 16 + line) * TEXT_W + col * 9;
-          for (let x = 0; x < 9; ++x) out[p++] = bits & (0x100 >> x) ? fg : bg;
-        }
-      }
-    }
-    return image;
-  },
-
-  drawText() {
-    this.phase = this.visiblePhase();
-    this.put(this.textImage(this.phase));
-    this.scheduleBlink(this.phase);
-  },
-
-  // A frame only when a blink that shows flips.
-  scheduleBlink(phase) {
-    clearTimeout(this.blinkTimer);
-    const ms =
-        msUntilBlinkChange(performance.now() - this.blinkStart, phase.blinking, phase.cursorShown);
-    if (ms < 0 || this.graphics) return;
-    this.blinkTimer = setTimeout(() => {
-      const now = this.visiblePhase();
-      if (now.characters !== this.phase.characters || now.cursor !== this.phase.cursor)
-        this.drawText();
-      else
-        this.scheduleBlink(now);
-    }, Math.max(1, ms));
-  },
-
-  showGraphics(pixels, background) {
-    clearTimeout(this.blinkTimer);
-    this.graphics = true;
-    this.text = null;
-    const image = new ImageData(GRAPHICS_W, GRAPHICS_H);
-    const out = new Uint32Array(image.data.buffer);
-    const back = this.colours[background & 15];
-    for (let i = 0; i < pixels.length; ++i)
-      out[i] = pixels[i] ? this.colours[pixels[i] & 15] : back;
-    this.put(image);
-  },
-
-  put(image) {
-    const s = this.source;
-    if (s.width !== image.width || s.height !== image.height) {
-      s.width = image.width;
-      s.height = image.height;
-    }
-    s.getContext('2d').putImageData(image, 0, 0);
-    if (!this.frames) this.firstFrameAt = performance.now();  // since the page began loading
-    ++this.frames;
-    this.fit();
-  },
-
-  // The picture at the monitor's 4:3, as large as the screen area allows:
-  // a whole-number nearest-neighbour step, then the browser's linear
-  // scaling for the rest, so every PC pixel stays a sharp block.
+  // Measured by hand where the browser cannot say the device pixels.
   fit() {
-    const area = $('screen'), canvas = $('picture'), s = this.source;
-    if (!s.width) return;
-    const dpr = window.devicePixelRatio || 1;
-    const areaW = area.clientWidth * dpr, areaH = area.clientHeight * dpr;
-    let w = Math.max(1, Math.min(areaW, areaH * 4 / 3)), h = w * 3 / 4;
-    // A whole-number size of the chart within 5% of that is taken instead,
-    // so the chart stays pixel for pixel, as in the window.
-    const k = Math.round(w / GRAPHICS_W);
-    if (k >= 1 && k * GRAPHICS_W <= areaW && k * GRAPHICS_H <= areaH &&
-        k * GRAPHICS_W >= w * 0.95) {
-      w = k * GRAPHICS_W;
-      h = k * GRAPHICS_H;
+    const r = this.canvas.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    this.resized(Math.round(r.width * dpr), Math.round(r.height * dpr));
+  },
+
+  draw() {
+    if (!this.ready || !this.width || !this.height) return;
+    const ms = this.now();
+    const count = Module._vectorium_frame(this.width, this.height, ms);
+    if (count) {
+      const pixels = new Uint8ClampedArray(
+          HEAPU8.buffer, Module._vectorium_frame_pixels(), this.width * this.height * 4);
+      const image = new ImageData(pixels, this.width, this.height);
+      const rects = new Int32Array(HEAPU8.buffer, Module._vectorium_frame_rects(), count * 4);
+      for (let i = 0; i < rects.length; i += 4)
+        this.context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+      if (!this.frames) this.firstFrameAt = performance.now();  // since the page began loading
+      ++this.frames;
     }
-    const kx = Math.max(1, Math.floor(w / s.width)), ky = Math.max(1, Math.floor(h / s.height));
-    if (canvas.width !== s.width * kx || canvas.height !== s.height * ky) {
-      canvas.width = s.width * kx;
-      canvas.height = s.height * ky;
-    }
-    const ctx = canvas.getContext('2d');
-    ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(s, 0, 0, canvas.width, canvas.height);
-    canvas.style.width = (w / dpr) + 'px';
-    canvas.style.height = (h / dpr) + 'px';
+    this.scheduleBlink(ms);
+  },
+
+  // Woken only when a blink that shows flips; not at all while the tab is
+  // hidden (drawn when it shows again).
+  scheduleBlink(ms) {
+    clearTimeout(this.blinkTimer);
+    if (document.hidden) return;
+    const wait = Module._vectorium_ms_until_blink(ms);
+    if (wait >= 0) this.blinkTimer = setTimeout(() => this.draw(), Math.max(1, wait));
+  },
+
+  // The screen's cell (col and row from 1) under a point of the page, or
+  // null off the picture.
+  cellAt(clientX, clientY) {
+    if (!this.ready || !this.width) return null;
+    const r = this.canvas.getBoundingClientRect();
+    const box = new Int32Array(HEAPU8.buffer, Module._vectorium_frame_box(), 4);
+    const x = (clientX - r.left) * this.width / r.width - box[0];
+    const y = (clientY - r.top) * this.height / r.height - box[1];
+    if (x < 0 || y < 0 || x >= box[2] || y >= box[3]) return null;
+    return {col: Math.floor(x * 80 / box[2]) + 1, row: Math.floor(y * 25 / box[3]) + 1};
+  },
+
+  // VGA colour n as CSS, for the print view's chart.
+  colour(n) {
+    return '#' + Module._vectorium_vga_colour(n & 15).toString(16).padStart(6, '0');
   },
 };
+
+{
+  const observer = new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (size)
+      Picture.resized(size.inlineSize, size.blockSize);
+    else
+      Picture.fit();
+  });
+  try {
+    observer.observe(Picture.canvas, {box: 'device-pixel-content-box'});
+  } catch (e) {
+    observer.observe(Picture.canvas);  // a browser that cannot say the device pixels
+  }
+}
+document.addEventListener('visibilitychange', () => Picture.draw());
+// A canvas the browser cleared to give its memory back is drawn whole again.
+Picture.canvas.addEventListener('contextrestored', () => {
+  if (Picture.ready) Module._vectorium_frame_lost();
+  Picture.draw();
+});
 
 // ---- Keys ----------------------------------------------------------------
 
@@ -264,8 +196,6 @@ $('full-screen').addEventListener('click', () => {
 // button again.
 for (const button of document.querySelectorAll('nav button'))
   button.addEventListener('click', () => $('screen').focus());
-window.addEventListener('resize', () => Picture.fit());
-document.addEventListener('fullscreenchange', () => Picture.fit());
 
 // A turn for the browser's own work (its key events) between two polls.
 function browserTurn() {
@@ -532,7 +462,7 @@ const Report = {
     const top = 40, bottom = c.axisY + 36, ink = '#262626';
     const root = this.svg('svg', {viewBox: `0 ${top} ${c.width} ${bottom - top}`});
     const defs = this.svg('defs', {}, root);
-    const hex = (n) => Picture.css[n & 15];
+    const hex = (n) => Picture.colour(n);
     for (const l of c.lines)
       this.svg(
           'line', {
@@ -707,9 +637,7 @@ const Report = {
 
 const Vectorium = {
   running: false,
-  takeFont: (font, palette) => Picture.takeFont(font, palette),
-  showText: (...args) => Picture.showText(...args),
-  showGraphics: (...args) => Picture.showGraphics(...args),
+  present: () => Picture.draw(),
   printReport: (job) => Report.show(job),
   printWholeReport: (report) => Report.showWhole(report),
   printsReports: () => !$('printer-stream').checked,
@@ -730,23 +658,31 @@ const Vectorium = {
   },
 
   // For the tests: the cells or pixels shown, and how many pictures so far.
-  cells() { return Picture.text ? Array.from(Picture.text.memory) : null; },
-  // The picture as "W H" and RGB bytes in base64; a text screen with its
-  // blinking characters shown and no cursor.
+  cells() {
+    const screen = this.textScreen();
+    return screen && screen.slice(0, 4000);
+  },
+  // The cells and then the cursor's column, row, first and last scan line.
+  textScreen() {
+    const screen = Picture.ready && Module._vectorium_text_screen();
+    return screen ? Array.from(HEAPU8.subarray(screen, screen + 4004)) : null;
+  },
+  // The PC's picture as "W H" and RGB bytes in base64; a text screen with
+  // its blinking characters shown and no cursor.
   picture() {
-    const image = Picture.graphics ?
-        Picture.source.getContext('2d').getImageData(0, 0, GRAPHICS_W, GRAPHICS_H) :
-        Picture.textImage({characters: true, cursor: false});
-    const rgb = new Uint8Array(image.width * image.height * 3);
-    for (let i = 0, j = 0; i < image.data.length; i += 4) {
-      rgb[j++] = image.data[i];
-      rgb[j++] = image.data[i + 1];
-      rgb[j++] = image.data[i + 2];
+    const at = Module._vectorium_pc_picture();
+    const [w, h] = new Int32Array(HEAPU8.buffer, at, 2);
+    const rgba = HEAPU8.subarray(at + 8, at + 8 + w * h * 4);
+    const rgb = new Uint8Array(w * h * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4) {
+      rgb[j++] = rgba[i];
+      rgb[j++] = rgba[i + 1];
+      rgb[j++] = rgba[i + 2];
     }
     let binary = '';
     for (let i = 0; i < rgb.length; i += 0x8000)
       binary += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
-    return image.width + ' ' + image.height + ' ' + btoa(binary);
+    return w + ' ' + h + ' ' + btoa(binary);
   },
   frames() { return Picture.frames; },
   firstFrameMs() { return Picture.firstFrameAt; },
@@ -777,6 +713,7 @@ async function mountFolder() {
 async function startProgram() {
   await mountFolder();
   Vectorium.running = true;
+  Picture.ready = true;
   $('screen').focus();
   Module.callMain([]);
 }

@@ -2,22 +2,13 @@
 
 #include <emscripten.h>
 
-#include "platform/graphics/framebuffer.h"
-#include "platform/graphics/pc_fonts.h"
-#include "platform/graphics/vga_palette.h"
-#include "platform/screen/screen.h"
-
 // The page's side of the handoff is web/page.js (its `Vectorium` object).
 
 // clang-format off
-EM_JS(void, vectorium_take_font, (const uint8_t* font, const uint8_t* palette), {
-  Vectorium.takeFont(HEAPU8.slice(font, font + 256 * 16), HEAPU8.slice(palette, palette + 48));
-});
-EM_JS(void, vectorium_show_text, (const uint8_t* memory, int col, int row, int start, int end), {
-  Vectorium.showText(HEAPU8.subarray(memory, memory + 4000), col, row, start, end);
-});
-EM_JS(void, vectorium_show_graphics, (const uint8_t* pixels, int background), {
-  Vectorium.showGraphics(HEAPU8.subarray(pixels, pixels + 640 * 480), background);
+// The screen may have changed: the page draws what did, and has the
+// browser's storage take the files that changed at the key wait that follows.
+EM_JS(void, vectorium_present, (), {
+  Vectorium.present();
 });
 // The next key as scan << 8 | character: with ms 0 one already waiting or -1
 // (the browser has its turn meanwhile), with ms -1 as long as it takes. The
@@ -36,39 +27,13 @@ KeyEvent keyFromCode(int code) {
 
 }  // namespace
 
-WebHost::WebHost() {
-  uint8_t palette[16 * 3];
-  for (int c = 0; c < 16; ++c) {
-    palette[c * 3] = kVgaPalette[c].r;
-    palette[c * 3 + 1] = kVgaPalette[c].g;
-    palette[c * 3 + 2] = kVgaPalette[c].b;
-  }
-  vectorium_take_font(&kPcFont8x16[0][0], palette);
-}
-
-void WebHost::present() {
-  const Framebuffer& fb = framebuffer();
-  if (fb.active) {
-    if (shownOnce_ && shownGraphics_ && shownChanges_ == fb.changes) return;
-    vectorium_show_graphics(fb.pixels.data(), fb.background);
-    shownChanges_ = fb.changes;
-  } else {
-    // The page compares the cells with those it shows: copying 4000 bytes
-    // costs less than keeping a copy here.
-    const TextScreen& s = textScreen();
-    vectorium_show_text(s.memory.data(), s.cursorCol, s.cursorRow, s.cursorStart, s.cursorEnd);
-  }
-  shownGraphics_ = fb.active;
-  shownOnce_ = true;
-}
-
 KeyEvent WebHost::waitKey() {
-  present();
+  vectorium_present();
   return keyFromCode(vectorium_next_key(-1));
 }
 
 std::optional<KeyEvent> WebHost::pollKey() {
-  present();
+  vectorium_present();
   int code = vectorium_next_key(0);
   if (code < 0) return std::nullopt;
   return keyFromCode(code);

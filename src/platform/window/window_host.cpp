@@ -12,14 +12,12 @@
 #include "platform/capture/capture.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/keyboard/keys.h"
+#include "platform/picture/picture_fit.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/screen/screen.h"
-#include "platform/window/blink_clock.h"
 #include "platform/window/display_probe.h"
 #include "platform/window/open_errors.h"
-#include "platform/window/pc_picture.h"
-#include "platform/window/picture_fit.h"
 #include "platform/window/sdl_keys.h"
-#include "platform/window/sharp_scaler.h"
 #include "platform/window/x_errors.h"
 
 // Closing the window is the Esc key: on the main menu it ends the program,
@@ -33,86 +31,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "Векториум";
 
-bool sameText(const TextScreen& a, const TextScreen& b) {
-  return a.memory == b.memory && a.cursorCol == b.cursorCol && a.cursorRow == b.cursorRow &&
-         a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd;
-}
-
-// What is on the window, to tell what must be drawn again.
-struct Shown {
-  bool graphics = false;
-  uint64_t changes = 0;  // graphics: the framebuffer's change count
-  TextScreen screen{};   // text: cells, cursor position and shape
-  BlinkPhase phase{};    // text: the phases that show on it
-  int outputW = 0, outputH = 0;
-
-  bool operator==(const Shown& o) const {
-    if (!sameKindAndSize(o)) return false;
-    return graphics ? changes == o.changes : sameText(screen, o.screen) && phase == o.phase;
-  }
-  bool sameKindAndSize(const Shown& o) const {
-    return graphics == o.graphics && outputW == o.outputW && outputH == o.outputH;
-  }
-};
-
-// Only the phases that can be seen: none without blinking cells or a cursor.
-BlinkPhase visiblePhase(const TextScreen& screen, BlinkPhase phase) {
-  return {hasBlinkingCells(screen) ? phase.characters : true,
-          screen.cursorVisible() ? phase.cursor : false};
-}
-
-// The cells of one row from first to last, both counted from 1.
-struct CellSpan {
-  int row, first, last;
-};
-
-PixelRect pixelsOf(const CellSpan& span) {
-  return {(span.first - 1) * kCellWidth, (span.row - 1) * kCellHeight,
-          (span.last - span.first + 1) * kCellWidth, kCellHeight};
-}
-
-// Row by row, the cells from the first to the last that look different now.
-std::vector<CellSpan> changedCells(const Shown& before, const Shown& now) {
-  std::vector<CellSpan> spans;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    CellSpan span{row, 0, 0};
-    for (int col = 1; col <= kScreenCols; ++col) {
-      if (cellLook(before.screen, before.phase, col, row) ==
-          cellLook(now.screen, now.phase, col, row))
-        continue;
-      if (!span.first) span.first = col;
-      span.last = col;
-    }
-    if (span.first) spans.push_back(span);
-  }
-  return spans;
-}
-
-// The rows of the graphics picture that differ, as one band.
-std::vector<PixelRect> changedRows(const std::vector<uint32_t>& before,
-                                   const std::vector<uint32_t>& now) {
-  int first = -1, last = -1;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    auto row = now.begin() + y * kGraphicsWidth;
-    if (std::equal(row, row + kGraphicsWidth, before.begin() + y * kGraphicsWidth)) continue;
-    if (first < 0) first = y;
-    last = y;
-  }
-  if (first < 0) return {};
-  return {{0, first, kGraphicsWidth, last - first + 1}};
-}
-
 }  // namespace
 
 struct WindowHost::Impl {
   std::unique_ptr<ScreenCapture> capture;
   SDL_Window* window = nullptr;
-  // The picture at the PC's size, text or graphics, as it is on the window.
-  std::vector<uint32_t> picture = std::vector<uint32_t>(kGraphicsWidth * kGraphicsHeight);
-  std::vector<uint32_t> nextPicture = picture;  // graphics: drawn here, then compared
-  std::vector<uint32_t> scaled;                 // one area of the window, before it goes there
-  SharpScaler scaler;
-  std::optional<Shown> shown;  // nullopt: the window must be drawn whole
+  ScreenPicture picture;
+  std::vector<uint32_t> scaled;  // one area of the window, before it goes there
   std::deque<KeyEvent> keys;
   Clock::time_point start = Clock::now();
 
@@ -160,84 +85,40 @@ struct WindowHost::Impl {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   }
 
-  // The picture's areas `changed` (all of it when empty and `whole`) onto
-  // the window surface; the window's pixels are sent for those areas only.
-  void draw(SDL_Surface* surface, int pictureW, int pictureH, bool whole,
-            std::vector<PixelRect> changed) {
-    PictureFit fit = fitPicture(surface->w, surface->h);
-    if (whole || scaler.boxWidth() != fit.width || scaler.boxHeight() != fit.height)
-      scaler.resize(pictureW, pictureH, fit.width, fit.height);
-    if (whole) changed = {{0, 0, pictureW, pictureH}};
-    std::vector<SDL_Rect> sent;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    for (const PixelRect& area : changed) {
-      PixelRect out = scaler.affected(area);
-      if (out.empty()) continue;
-      scaled.resize(static_cast<size_t>(out.width) * out.height);
-      scaler.scale(picture.data(), out, scaled.data());
-      auto* to = static_cast<uint8_t*>(surface->pixels) + (fit.y + out.y) * surface->pitch +
-                 (fit.x + out.x) * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, scaled.data(),
-                        out.width * 4, surface->format->format, to, surface->pitch);
-      sent.push_back({fit.x + out.x, fit.y + out.y, out.width, out.height});
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (whole)
-      SDL_UpdateWindowSurface(window);
-    else if (!sent.empty())
-      SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
-  }
-
   void present() {
     const Framebuffer& fb = framebuffer();
     if (capture) fb.active ? capture->recordGraphics(fb) : capture->record(textScreen());
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     // Being remade, or no pixels to draw on: drawn whole once it is back.
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
-    Shown now;
-    now.outputW = surface->w;
-    now.outputH = surface->h;
-    now.graphics = fb.active;
-    if (fb.active) {
-      now.changes = fb.changes;
-    } else {
-      now.screen = textScreen();
-      now.phase = visiblePhase(now.screen, blinkPhaseAt(elapsedMs()));
+    ScreenPicture::Update update =
+        picture.update(textScreen(), fb, elapsedMs(), surface->w, surface->h);
+    if (update.areas.empty()) return;
+    // The window's pixels are sent for the areas that changed only.
+    std::vector<SDL_Rect> sent;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (update.whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    for (const PixelRect& out : update.areas) {
+      scaled.resize(static_cast<size_t>(out.width) * out.height);
+      picture.scale(out, scaled.data(), out.width);
+      auto* to = static_cast<uint8_t*>(surface->pixels) + out.y * surface->pitch +
+                 out.x * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, scaled.data(),
+                        out.width * 4, surface->format->format, to, surface->pitch);
+      sent.push_back({out.x, out.y, out.width, out.height});
     }
-    if (shown == now) return;
-    bool whole = !shown || !shown->sameKindAndSize(now);
-    if (fb.active) {
-      drawGraphicsPicture(fb, nextPicture.data());
-      std::vector<PixelRect> changed =
-          whole ? std::vector<PixelRect>{} : changedRows(picture, nextPicture);
-      picture.swap(nextPicture);
-      draw(surface, kGraphicsWidth, kGraphicsHeight, whole, changed);
-    } else {
-      std::vector<PixelRect> changed;
-      if (whole) {
-        drawTextPicture(now.screen, now.phase, picture.data());
-      } else {
-        for (const CellSpan& span : changedCells(*shown, now)) {
-          for (int col = span.first; col <= span.last; ++col)
-            drawTextCell(cellLook(now.screen, now.phase, col, span.row), col, span.row,
-                         picture.data());
-          changed.push_back(pixelsOf(span));
-        }
-      }
-      draw(surface, kTextPictureWidth, kTextPictureHeight, whole, changed);
-    }
-    shown = now;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (update.whole)
+      SDL_UpdateWindowSurface(window);
+    else
+      SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
   }
 
   // How long the window may sleep before a blink is due; -1: until an event.
   int waitMs() const {
-    const Framebuffer& fb = framebuffer();
     bool unseen = SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
-    if (fb.active || unseen) return -1;
-    const TextScreen& screen = textScreen();
-    int64_t ms = msUntilBlinkChange(elapsedMs(), hasBlinkingCells(screen), screen.cursorVisible());
-    return static_cast<int>(ms);
+    if (unseen) return -1;
+    return static_cast<int>(ScreenPicture::msUntilBlink(textScreen(), framebuffer(), elapsedMs()));
   }
 
   void handle(const SDL_Event& e) {
@@ -267,7 +148,8 @@ struct WindowHost::Impl {
           case SDL_WINDOWEVENT_TAKE_FOCUS:
             break;  // nothing on the window changed
           default:
-            shown.reset();  // exposed, resized, shown again: drawn whole at the next presentation
+            picture
+                .forget();  // exposed, resized, shown again: drawn whole at the next presentation
         }
         break;
       default:

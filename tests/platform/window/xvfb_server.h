@@ -22,6 +22,7 @@ class XvfbServer {
   bool start(int width, int height, std::string& error);
   // ":N", for DISPLAY.
   const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -1,16 +1,14 @@
 // The text picture: every glyph against the console font files, with the
 // VGA's ninth column; the cursor, from the cursor registers and the blink
-// phase (the screenshot tests show screens whose cursor is hidden); and the
-// cells that must be drawn again when the screen or a phase changes.
+// phase (the screenshot tests show screens whose cursor is hidden).
 
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/vga_palette.h"
@@ -80,6 +78,37 @@ TEST(TextPictureGlyphs, EveryCodeIsTheFontFilesGlyphWithTheVgasNinthColumn) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " codes drawn otherwise:" << codes;
 }
 
+// Every attribute in both phases of the blink, on a full block (U+2588, all
+// nine columns lit) and on a space: the foreground is the low four bits,
+// the background the next three, bright or not, and the blink bit hides the
+// character in the phase it is off.
+TEST(TextPictureAttributes, ForegroundBackgroundAndBlinkOfEveryAttribute) {
+  resetTextScreen();
+  TextScreen& screen = textScreen();
+  screen.cursorStart = 14;  // hidden
+  screen.cursorEnd = 0;
+  for (int attr = 0; attr < 256; ++attr) {
+    int col = attr % 40 * 2 + 1, row = attr / 40 + 1;
+    screen.charAt(col, row) = 0xDB;
+    screen.charAt(col + 1, row) = ' ';
+    screen.attrAt(col, row) = screen.attrAt(col + 1, row) = static_cast<uint8_t>(attr);
+  }
+  std::vector<uint32_t> pixels(kTextPictureWidth * kTextPictureHeight);
+  for (bool shown : {true, false}) {
+    drawTextPicture(screen, {shown, false}, pixels.data());
+    for (int attr = 0; attr < 256; ++attr) {
+      int left = attr % 40 * 2 * kCellWidth, top = attr / 40 * kCellHeight;
+      uint32_t fg = vgaPixel(attr & 0x0F), bg = vgaPixel(attr >> 4 & 0x07);
+      uint32_t block = shown || !(attr & 0x80) ? fg : bg;
+      for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < 2 * kCellWidth; ++x)
+          ASSERT_EQ(pixels[(top + y) * kTextPictureWidth + left + x], x < kCellWidth ? block : bg)
+              << "attribute " << attr << (shown ? ", shown" : ", blinked off") << ", pixel " << x
+              << "," << y;
+    }
+  }
+}
+
 struct CursorCase {
   const char* name;
   uint8_t start, end;
@@ -125,53 +154,5 @@ TEST_P(TextPictureCursor, CoversItsScanLinesInTheCellsForeground) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextPictureCursor, ::testing::ValuesIn(kCursorCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The cells whose look differs between two moments: the window draws those
-// again and no other.
-std::vector<std::pair<int, int>> changedCells(const TextScreen& a, BlinkPhase pa,
-                                              const TextScreen& b, BlinkPhase pb) {
-  std::vector<std::pair<int, int>> cells;
-  for (int row = 1; row <= kScreenRows; ++row)
-    for (int col = 1; col <= kScreenCols; ++col)
-      if (!(cellLook(a, pa, col, row) == cellLook(b, pb, col, row))) cells.push_back({col, row});
-  return cells;
-}
-
-// A screen with a blinking word at (10, 5)-(12, 5) and the cursor at (40, 20).
-TextScreen blinkingScreen() {
-  resetTextScreen();
-  TextScreen screen = textScreen();
-  for (int col = 10; col <= 12; ++col) {
-    screen.charAt(col, 5) = 'A';
-    screen.attrAt(col, 5) = 0xCE;
-  }
-  screen.cursorCol = 40;
-  screen.cursorRow = 20;
-  screen.cursorStart = 13;
-  screen.cursorEnd = 14;
-  return screen;
-}
-
-TEST(TextPictureChanges, APhaseFlipChangesOnlyTheCellsThatBlink) {
-  TextScreen screen = blinkingScreen();
-  using Cells = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {true, true}), Cells{});
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {true, false}), (Cells{{40, 20}}));
-  EXPECT_EQ(changedCells(screen, {true, true}, screen, {false, true}),
-            (Cells{{10, 5}, {11, 5}, {12, 5}}));
-  // A character written, the cursor's shape changed: those cells alone.
-  TextScreen after = screen;
-  after.charAt(70, 2) = 'B';
-  EXPECT_EQ(changedCells(screen, {true, true}, after, {true, true}), (Cells{{70, 2}}));
-  after = screen;
-  after.cursorStart = 0;
-  EXPECT_EQ(changedCells(screen, {true, true}, after, {true, true}), (Cells{{40, 20}}));
-  // Drawn alone, a changed cell gives the pixels the whole picture has.
-  std::vector<uint32_t> whole(kTextPictureWidth * kTextPictureHeight), cellwise(whole.size());
-  drawTextPicture(screen, {true, true}, cellwise.data());
-  drawTextPicture(after, {true, true}, whole.data());
-  drawTextCell(cellLook(after, {true, true}, 40, 20), 40, 20, cellwise.data());
-  EXPECT_EQ(cellwise, whole);
-}
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// Where the PC's picture goes in a window, and the window's first size. The
-// PC's monitor showed both screens at 4:3, so does the window: the picture is
-// the largest 4:3 box the output has room for, centred on black, the text
-// screen's 720x400 stretched into it as the monitor stretched them.
+// Where the PC's picture goes in a window or on the page, and the window's
+// first size. The PC's monitor showed both screens at 4:3, so do they: the
+// picture is the largest 4:3 box the output has room for, centred on black,
+// the text screen's 720x400 stretched into it as the monitor stretched them.
 
 struct PictureFit {
   int x, y;  // top-left in the output

@@ -1,4 +1,4 @@
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 #include "platform/graphics/pc_fonts.h"
 #include "platform/graphics/vga_palette.h"

@@ -1,7 +1,7 @@
-// The blink's phases frame by frame at 70 Hz, and how long the window may
+// The blink's phases frame by frame at 70 Hz, and how long a host may
 // sleep before the next change it must show.
 
-#include "platform/window/blink_clock.h"
+#include "platform/picture/blink_clock.h"
 
 #include <gtest/gtest.h>
 

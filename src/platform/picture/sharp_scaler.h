@@ -26,8 +26,8 @@ class SharpScaler {
   // The box's pixels that show any of the picture's pixels in `changed`.
   PixelRect affected(const PixelRect& changed) const;
   // The box's pixels in `area`, from the picture (0xAARRGGBB, row by row),
-  // into out, a row of `area.width` pixels after another.
-  void scale(const uint32_t* picture, const PixelRect& area, uint32_t* out) const;
+  // into out, a row of `stride` pixels (`area.width` when 0) after another.
+  void scale(const uint32_t* picture, const PixelRect& area, uint32_t* out, int stride = 0) const;
 
  private:
   // One output column or row: from picture pixel `first`, mixed with

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/window/pc_picture.h"
+#include "platform/picture/pc_picture.h"
 
 // The phases at ms milliseconds since the blink started.
 BlinkPhase blinkPhaseAt(int64_t ms);

@@ -1,4 +1,4 @@
-#include "platform/window/sharp_scaler.h"
+#include "platform/picture/sharp_scaler.h"
 
 #include <algorithm>
 
@@ -64,8 +64,10 @@ uint32_t mix(uint32_t a, uint32_t b, uint32_t c, uint32_t d, int wx, int wy) {
 
 }  // namespace
 
-void SharpScaler::scale(const uint32_t* picture, const PixelRect& area, uint32_t* out) const {
-  for (int y = area.y; y < area.y + area.height; ++y) {
+void SharpScaler::scale(const uint32_t* picture, const PixelRect& area, uint32_t* out,
+                        int stride) const {
+  if (stride == 0) stride = area.width;
+  for (int y = area.y; y < area.y + area.height; ++y, out += stride - area.width) {
     const Tap& row = rows_[y];
     const uint32_t* upper = picture + static_cast<long>(row.first) * pictureWidth_;
     const uint32_t* lower = picture + static_cast<long>(row.second) * pictureWidth_;

@@ -1,7 +1,7 @@
 // Where the PC's picture goes in windows of various sizes, and the window's
 // first size on various desktops.
 
-#include "platform/window/picture_fit.h"
+#include "platform/picture/picture_fit.h"
 
 #include <gtest/gtest.h>
 

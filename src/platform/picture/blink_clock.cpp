@@ -1,4 +1,4 @@
-#include "platform/window/blink_clock.h"
+#include "platform/picture/blink_clock.h"
 
 namespace {
 

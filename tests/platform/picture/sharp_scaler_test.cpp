@@ -2,7 +2,7 @@
 // colour wherever a window pixel lies inside it, a mix only across an edge,
 // and the changed area it reports holding every pixel a change touches.
 
-#include "platform/window/sharp_scaler.h"
+#include "platform/picture/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
