@@ -7,10 +7,6 @@
 
 #include <ostream>
 
-void PrintTo(const PictureFit& f, std::ostream* os) {
-  *os << f.width << 'x' << f.height << " at " << f.x << ',' << f.y;
-}
-
 void PrintTo(const WindowSize& s, std::ostream* os) {
   *os << s.width << 'x' << s.height;
 }
