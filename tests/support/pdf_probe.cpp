@@ -153,7 +153,8 @@ std::vector<std::vector<PdfTextRun>> pdfTextRuns(const std::string& pdf) {
     fonts[(*it)[1]] = {family.substr(family.find('+') + 1), std::stod((*it)[2])};
   }
   std::vector<std::vector<PdfTextRun>> pages;
-  static const std::regex item(R"re(<page number=|<text [^>]*font="(\d+)"[^>]*>(.*?)</text>)re");
+  static const std::regex item(
+      R"re(<page number=|<text top="([\d.-]+)"[^>]*font="(\d+)"[^>]*>(.*?)</text>)re");
   static const std::regex tags("<[^>]*>");
   for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it) {
     if (!(*it)[1].matched) {
@@ -161,9 +162,9 @@ std::vector<std::vector<PdfTextRun>> pdfTextRuns(const std::string& pdf) {
       continue;
     }
     if (pages.empty()) continue;
-    const auto& font = fonts[(*it)[1]];
-    pages.back().push_back({unescapeXml(std::regex_replace(std::string((*it)[2]), tags, "")),
-                            font.first, font.second});
+    const auto& font = fonts[(*it)[2]];
+    pages.back().push_back({unescapeXml(std::regex_replace(std::string((*it)[3]), tags, "")),
+                            font.first, font.second, std::stod((*it)[1])});
   }
   return pages;
 }

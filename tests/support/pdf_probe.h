@@ -51,6 +51,7 @@ struct PdfTextRun {
   std::string text;
   std::string family;  // without the subset's tag: "PTSerif"
   double size;         // in points, rounded
+  double top;          // in points from the sheet's top
 };
 // Each page's runs.
 std::vector<std::vector<PdfTextRun>> pdfTextRuns(const std::string& pdf);

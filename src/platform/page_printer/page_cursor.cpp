@@ -61,11 +61,11 @@ void PageCursor::finishPage() {
   cairo_move_to(cr_, left_, footerY - 5);
   cairo_line_to(cr_, left_ + width_, footerY - 5);
   cairo_stroke(cr_);
-  TextLayout name = layoutText(cr_, version_, {.face = Face::Sans, .size = kFooterSize}, 0);
+  TextLayout name = sharedLayout(cr_, version_, {.face = Face::Sans, .size = kFooterSize}, 0);
   showLayout(cr_, name.get(), left_, footerY);
   std::string numberText = "Страница " + std::to_string(partPage_);
   if (partPages_ > 0) numberText += " из " + std::to_string(partPages_);
-  TextLayout number = layoutText(cr_, numberText, {.face = Face::Sans, .size = kFooterSize}, 0);
+  TextLayout number = sharedLayout(cr_, numberText, {.face = Face::Sans, .size = kFooterSize}, 0);
   showLayout(cr_, number.get(), left_ + width_ - layoutWidth(number.get()), footerY);
   cairo_show_page(cr_);
   cairo_set_source_rgb(cr_, 0, 0, 0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -70,6 +72,45 @@ TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& sty
   else
     pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
   return layout;
+}
+
+namespace {
+
+// The layouts of texts that come again on page after page, kept with the
+// drawing. Bounded: a drawing of a thousand different texts starts afresh.
+struct SharedLayouts {
+  static constexpr size_t kMost = 1024;
+  std::unordered_map<std::string, PangoLayout*> kept;
+  ~SharedLayouts() { clear(); }
+  void clear() {
+    for (auto& [key, layout] : kept) g_object_unref(layout);
+    kept.clear();
+  }
+};
+
+const cairo_user_data_key_t kSharedKey{};
+
+}  // namespace
+
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, bool markup) {
+  auto* shared = static_cast<SharedLayouts*>(cairo_get_user_data(cr, &kSharedKey));
+  if (!shared) {
+    shared = new SharedLayouts;
+    cairo_set_user_data(cr, &kSharedKey, shared,
+                        [](void* kept) { delete static_cast<SharedLayouts*>(kept); });
+  }
+  char params[96];
+  std::snprintf(params, sizeof params, "\x1f%d %g %d %d %g %g %d", static_cast<int>(style.face),
+                style.size, static_cast<int>(style.align), style.justify, style.firstLineIndent,
+                widthPt, markup);
+  const std::string key = text + params;
+  auto found = shared->kept.find(key);
+  if (found == shared->kept.end()) {
+    if (shared->kept.size() >= SharedLayouts::kMost) shared->clear();
+    found = shared->kept.emplace(key, layoutText(cr, text, style, widthPt, markup).release()).first;
+  }
+  return TextLayout(static_cast<PangoLayout*>(g_object_ref(found->second)));
 }
 
 double layoutHeight(PangoLayout* layout) {

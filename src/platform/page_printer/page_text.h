@@ -30,6 +30,12 @@ struct TextStyle {
 TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& style, double widthPt,
                       bool markup = false);
 
+// As layoutText, for a text that comes again on other pages (a heading, a
+// label, the interpretation): laid out once for the drawing and kept with
+// it. The layout is shared and must not be changed.
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, bool markup = false);
+
 // The laid-out height and width, in points.
 double layoutHeight(PangoLayout* layout);
 double layoutWidth(PangoLayout* layout);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/fill_patterns.h"
 #include "platform/graphics/vga_palette.h"
@@ -81,22 +82,45 @@ cairo_pattern_t* fillPattern(cairo_t* cr, uint8_t pattern, uint8_t colour) {
   return p;
 }
 
-// One block in chart pixels: the front face filled, every face outlined.
-void drawBlock(cairo_t* cr, const ChartBlock& b, int depth, cairo_pattern_t* fill, double line) {
-  const double l = b.left, t = b.top, r = b.right + 1, bt = b.bottom + 1;
-  cairo_rectangle(cr, l, t, r - l, bt - t);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
+// The columns' blocks in chart pixels, as the screen draws them block on
+// block: the front faces filled, then every face outlined. The fronts of one
+// fill pattern and colour are one fill, so a page holds a pattern for each
+// fill, not one for each block; of a block under another only what the one
+// on it leaves in view is outlined: its front, its side and the edge of its
+// top face beside the block on it.
+void drawColumns(cairo_t* cr, const ReportChart& chart, double line) {
+  std::map<std::pair<uint8_t, uint8_t>, std::vector<const ChartBlock*>> fills;
+  for (const ChartColumn& column : chart.columns)
+    for (const ChartBlock& b : column.blocks)
+      fills[{column.fillPattern, column.fillColour}].push_back(&b);
+  for (const auto& [fill, blocks] : fills) {
+    for (const ChartBlock* b : blocks)
+      cairo_rectangle(cr, b->left, b->top, b->right + 1 - b->left, b->bottom + 1 - b->top);
+    cairo_pattern_t* pattern = fillPattern(cr, fill.first, fill.second);
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+  }
+  const int d = chart.depth;
+  for (const ChartColumn& column : chart.columns)
+    for (size_t i = 0; i < column.blocks.size(); ++i) {
+      const ChartBlock& b = column.blocks[i];
+      const double l = b.left, t = b.top, r = b.right + 1, bt = b.bottom + 1;
+      cairo_rectangle(cr, l, t, r - l, bt - t);
+      cairo_move_to(cr, r + d, t - d);
+      cairo_line_to(cr, r + d, bt - d);
+      cairo_line_to(cr, r, bt);
+      if (i + 1 < column.blocks.size()) {
+        cairo_move_to(cr, r, t - d);
+      } else {
+        cairo_move_to(cr, l, t);
+        cairo_line_to(cr, l + d, t - d);
+      }
+      cairo_line_to(cr, r + d, t - d);
+      cairo_line_to(cr, r, t);
+    }
   cairo_set_source_rgb(cr, kInk, kInk, kInk);
   cairo_set_line_width(cr, line);
-  cairo_stroke(cr);
-  cairo_move_to(cr, l, t);
-  cairo_line_to(cr, l + depth, t - depth);
-  cairo_line_to(cr, r + depth, t - depth);
-  cairo_line_to(cr, r, t);
-  cairo_move_to(cr, r + depth, t - depth);
-  cairo_line_to(cr, r + depth, bt - depth);
-  cairo_line_to(cr, r, bt);
   cairo_stroke(cr);
 }
 
@@ -138,11 +162,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
   cairo_save(cr);
   cairo_rectangle(cr, 0, columnsTop - 1, chart.width, chart.height);
   cairo_clip(cr);
-  for (const ChartColumn& column : chart.columns) {
-    cairo_pattern_t* fill = fillPattern(cr, column.fillPattern, column.fillColour);
-    for (const ChartBlock& b : column.blocks) drawBlock(cr, b, chart.depth, fill, line);
-    cairo_pattern_destroy(fill);
-  }
+  drawColumns(cr, chart, line);
   cairo_restore(cr);
   cairo_restore(cr);
 
@@ -152,7 +172,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
   cairo_set_source_rgb(cr, kInk, kInk, kInk);
   for (const ChartLabel& label : chart.labels) {
     if (label.kind != ChartLabel::Tick) continue;
-    TextLayout text = layoutText(cr, label.text, {.face = Face::Sans, .size = 9}, 0);
+    TextLayout text = sharedLayout(cr, label.text, {.face = Face::Sans, .size = 9}, 0);
     showLayout(cr, text.get(), pageX(label.x + 8) - layoutWidth(text.get()),
                pageY(label.y + 4) - layoutHeight(text.get()) / 2);
   }
@@ -165,12 +185,12 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
     const ChartBlock& base = column.blocks.front();
     const double centre = (base.left + base.right + 1 + chart.depth) / 2.0;
     const double top = std::max<double>(column.blocks.back().top - chart.depth, columnsTop);
-    TextLayout value = layoutText(cr, valueText(column.value, values),
+    TextLayout value = sharedLayout(cr, valueText(column.value, values),
                                   {.face = Face::SansBold, .size = kValueSize}, 0);
     showLayout(cr, value.get(), pageX(centre) - layoutWidth(value.get()) / 2,
                pageY(top - 2) - layoutHeight(value.get()));
     if (static_cast<size_t>(column.scale) < names.size()) {
-      TextLayout name = layoutText(
+      TextLayout name = sharedLayout(
           cr, names[column.scale],
           {.face = Face::Sans, .size = nameSize, .align = PANGO_ALIGN_CENTER}, (pitch - 6) * scale);
       showLayout(cr, name.get(), pageX(centre - (pitch - 6) / 2), pageY(chart.axisY + 5));

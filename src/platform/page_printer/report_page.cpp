@@ -43,12 +43,12 @@ void setTabs(PangoLayout* layout, std::initializer_list<int> stopsPt) {
 void drawTitle(PageCursor& page, const PrintedReport& report) {
   cairo_t* cr = page.cr();
   TextLayout title =
-      layoutText(cr, report.programTitle,
+      sharedLayout(cr, report.programTitle,
                  {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
   page.place(title.get(), page.left(), 1);
   grey(cr, kGrey);
   TextLayout subtitle =
-      layoutText(cr, "Результаты тестирования: профессиональная направленность личности",
+      sharedLayout(cr, "Результаты тестирования: профессиональная направленность личности",
                  {.face = Face::Sans, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
   page.place(subtitle.get(), page.left(), 8);
   rule(page, page.left(), page.width());
@@ -61,7 +61,7 @@ void drawPerson(PageCursor& page, const PrintedReport& report, double x, double 
   cairo_t* cr = page.cr();
   grey(cr, kGrey);
   TextLayout label =
-      layoutText(cr, "Фамилия, имя, отчество", {.face = Face::Sans, .size = 9.5}, width);
+      sharedLayout(cr, "Фамилия, имя, отчество", {.face = Face::Sans, .size = 9.5}, width);
   page.place(label.get(), x, 1);
   grey(cr, 0);
   TextLayout name = layoutText(cr, report.personName.empty() ? "—" : report.personName,
@@ -97,11 +97,11 @@ void drawScores(PageCursor& page, const PrintedReport& report, double x, double 
   // Dot leaders from each name to its score, so the row reads as one line
   // wherever its text is copied to.
   const TextStyle rowStyle{.face = Face::Sans, .size = 12};
-  const double dotWidth = layoutWidth(layoutText(cr, " .", rowStyle, 0).get());
+  const double dotWidth = layoutWidth(sharedLayout(cr, " .", rowStyle, 0).get());
   for (const ReportScale& scale : report.scales) {
     std::string name = escapedMarkup(scale.name);
     if (scale.leading) name = "<b>" + name + "</b>";
-    const double nameWidth = layoutWidth(layoutText(cr, name, rowStyle, 0, true).get());
+    const double nameWidth = layoutWidth(sharedLayout(cr, name, rowStyle, 0, true).get());
     const int dots = static_cast<int>((scoreAt - 1 - nameWidth) / dotWidth);
     std::string row = name;
     for (int i = 0; i < dots; ++i) row += " .";
@@ -118,7 +118,7 @@ void drawScores(PageCursor& page, const PrintedReport& report, double x, double 
 void drawChart(PageCursor& page, const PrintedReport& report, double x, double width) {
   cairo_t* cr = page.cr();
   TextLayout title =
-      layoutText(cr, report.chartTitle,
+      sharedLayout(cr, report.chartTitle,
                  {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
   page.place(title.get(), x, 10);
   std::vector<std::string> names;
@@ -169,12 +169,12 @@ void drawReadingGuide(PageCursor& page, const PrintedReport& report) {
     kinds += "\n<b>" + escapedMarkup(report.scales[s].name) + "</b> — " +
              escapedMarkup(typographic(report.scaleKinds[s]));
   TextLayout kindsText =
-      layoutText(cr, kinds, {.face = Face::Sans, .size = kGuideSize}, kindsWidth, true);
+      sharedLayout(cr, kinds, {.face = Face::Sans, .size = kGuideSize}, kindsWidth, true);
   std::string notes;
   for (const std::string& note : report.readingNotes)
     notes += (notes.empty() ? "" : "\n") + hyphenated(typographic(note));
   TextLayout notesText =
-      layoutText(cr, notes, {.face = Face::Sans, .size = kGuideSize, .justify = true}, notesWidth);
+      sharedLayout(cr, notes, {.face = Face::Sans, .size = kGuideSize, .justify = true}, notesWidth);
   const double height =
       kPad * 2 + std::max(layoutHeight(kindsText.get()), layoutHeight(notesText.get()));
   const double top = page.y();
@@ -216,13 +216,13 @@ std::vector<TextLayout> layoutSections(PageCursor& page, const PrintedReport& re
     for (const std::string& line : section.heading)
       heading += (heading.empty() ? "" : "\n") + typographic(line);
     blocks.push_back(
-        layoutText(page.cr(), heading,
+        sharedLayout(page.cr(), heading,
                    {.face = Face::SansBold, .size = kTextSize + 1, .align = PANGO_ALIGN_CENTER},
                    page.width()));
     headings.push_back(true);
     for (const std::string& text : section.paragraphs) {
       blocks.push_back(
-          layoutText(page.cr(), hyphenated(typographic(text)), paragraph, page.width()));
+          sharedLayout(page.cr(), hyphenated(typographic(text)), paragraph, page.width()));
       headings.push_back(false);
     }
   }
@@ -327,11 +327,11 @@ void drawRemarks(PageCursor& page) {
   cairo_t* cr = page.cr();
   page.advance(page.bottom() - kRemarksPt - page.y());  // at the foot of the page
   TextLayout label =
-      layoutText(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 11.5}, page.width());
+      sharedLayout(cr, "Замечания консультанта:", {.face = Face::Sans, .size = 11.5}, page.width());
   page.place(label.get(), page.left(), 12);
   rule(page, page.left(), page.width(), 0.55);
   page.advance(11);
-  TextLayout signature = layoutText(cr, "Консультант: ____________________   Подпись: ____________",
+  TextLayout signature = sharedLayout(cr, "Консультант: ____________________   Подпись: ____________",
                                     {.face = Face::Sans, .size = 11.5}, page.width());
   page.place(signature.get(), page.left());
 }

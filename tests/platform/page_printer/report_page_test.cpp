@@ -255,6 +255,10 @@ TEST_F(ReportPage, TheTextIsSetAtOneSizeAndTheRemarksEndTheLastPageWithSomeOfIt)
     ASSERT_FALSE(all.empty()) << c.name;
     for (size_t p = 0; p < all.size(); ++p) {
       EXPECT_EQ(holds(all[p], "Замечания"), p + 1 == all.size()) << c.name << ", page " << p + 1;
+      // Under the text's last line, not over it.
+      for (const PdfTextRun& remarks : all[p])
+        if (remarks.text.find("Замечания") != string::npos)
+          for (const PdfTextRun& r : reading[p]) EXPECT_LT(r.top, remarks.top) << c.name;
       EXPECT_FALSE(reading[p].empty()) << c.name << ": page " << p + 1 << " without the text";
       for (const PdfTextRun& r : reading[p]) {
         if (!size) size = r.size;
@@ -285,14 +289,17 @@ TEST_F(ReportPage, SaysHowToReadTheResultAndWhereTheInterpretationIsMissingWhy) 
 }
 
 TEST_F(ReportPage, KeepsAScoreAndItsOfEightOnOneLine) {
-  for (Scores tie : {Scores{6, 6, 6, 1, 1}, Scores{1, 6, 1, 6, 1}, Scores{1, 1, 6, 6, 6}}) {
+  // Every set of leading scales, whose names end the line before it.
+  for (int set = 1; set < 1 << kScaleCount; ++set) {
+    Scores tie;
+    for (int s = 0; s < kScaleCount; ++s) tie[s] = set & 1 << s ? 6 : 1;
     const std::vector<PdfWord> words = pdfWords(print(tie)).at(0);
     auto of =
         std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "(6"; });
-    ASSERT_TRUE(of != words.end() && of + 2 < words.end()) << tie[0];
+    ASSERT_TRUE(of != words.end() && of + 2 < words.end()) << set;
     EXPECT_EQ((of + 1)->text, "из");
     EXPECT_EQ((of + 2)->text, "8)");
-    EXPECT_DOUBLE_EQ(of->yMin, (of + 2)->yMin) << "one line";
+    EXPECT_DOUBLE_EQ(of->yMin, (of + 2)->yMin) << "one line, leading set " << set;
   }
 }
 
