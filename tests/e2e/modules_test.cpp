@@ -27,6 +27,33 @@ class ProgramModules : public SurveyTest {
   }
 };
 
+// The page printer's module cut short is refused before it is mapped,
+// never a SIGBUS: each job says so as for a missing module, and the result
+// stays. (The window's module: tests/platform/window.)
+TEST_F(ProgramModules, APagePrintersModuleCutShortIsRefusedAndTheResultStays) {
+  const fs::path bin = folder_ / "cut" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(programPath(), bin / "vectorium");
+  const fs::path module = bin / "vectorium-page-printer.so";
+  fs::copy_file(fs::path(programPath()).parent_path() / module.filename(), module);
+  fs::resize_file(module, fs::file_size(module) / 2);
+  program_ = (bin / "vectorium").string();
+  programArgs_ = {"--printer", "pdf:" + (folder_ / "pdf").string()};
+  ASSERT_TRUE(openPrintMenu(2));  // Печатать толкователь
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitUntil([](const TermScreen& seen) -> std::string {
+    std::string lines = seen.text(13) + seen.text(14);
+    return lines.find("Не напечатано:") == std::string::npos ||
+                   lines.find("vectorium-page-printer.so не тот, что собран") == std::string::npos
+               ? "no notice of the module: " + lines
+               : "";
+  }));
+  tmux->sendKeys({"x"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+  tmux->sendKeys({"Escape"});
+  EXPECT_TRUE(waitForScreen(unsavedGuard())) << "the result is still in hand";
+}
+
 TEST_F(ProgramModules, ATerminalSessionAtTheMainMenuMapsNoWindowPrinterOrImageLibrary) {
   startProgram(kDepthSetups[0]);
   ASSERT_TRUE(waitForScreen(mainScreen(1)));

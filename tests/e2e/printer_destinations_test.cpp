@@ -56,11 +56,11 @@ class PrinterDestinations : public SurveyTest {
     tmux->sendKeys({"x"});
     ASSERT_TRUE(waitForScreen(mainScreen(5)));
   }
-  // Печатать толкователь to a command that runs on: the main screen comes
-  // back at once, and `command` is the command's process id.
+  // Печатать толкователь to a command that runs on, deaf to SIGTERM: the
+  // main screen comes back at once, and `command` is the command's process id.
   void printToACommandThatRunsOn(pid_t& command) {
-    programArgs_ = {"--printer",
-                    "|echo $$ > " + (folder_ / "command.pid").string() + "; exec sleep 100"};
+    programArgs_ = {"--printer", "|trap '' TERM; echo $$ > " + (folder_ / "command.pid").string() +
+                                     "; exec sleep 100"};
     ASSERT_TRUE(openPrintMenu(2));
     tmux->sendKeys({"Enter"});
     ASSERT_TRUE(waitForScreen(mainScreen(5))) << "the main screen, the command still running";

@@ -282,20 +282,42 @@ std::optional<pid_t> commandPid() {
   return std::nullopt;
 }
 
+// Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
 bool running(pid_t pid) {
-  return kill(pid, 0) == 0 || errno == EPERM;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t paren = stat.rfind(')');
+  return paren != string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
 }
 
+// A command still running when its job ends is not waited for, and the
+// sink's end ends its whole group: the command, even one deaf to SIGTERM,
+// and what it left running after it ended.
 TEST_F(FailedJobsTest, ACommandStillRunningIsNotWaitedForAndEndsWithTheSink) {
-  installPrinterSink(openPrinterSink("|echo $$ > command.pid; exec sleep 100"));
-  restart({keys::Down, keys::Enter});
-  printResults();  // returns with the command still running
-  std::optional<pid_t> pid = commandPid();
-  ASSERT_TRUE(pid);
-  EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
-  EXPECT_FALSE(noticeShown());
-  installPrinterSink(nullptr);  // as at the program's end
-  EXPECT_FALSE(running(*pid)) << "the command did not outlive the sink";
+  struct Case {
+    const char* what;
+    string command;  // writes the process id to end to command.pid
+  };
+  for (const Case& c :
+       {Case{"the command", "|echo $$ > command.pid; exec sleep 100"},
+        Case{"the command deaf to SIGTERM", "|trap '' TERM; echo $$ > command.pid; exec sleep 100"},
+        Case{"what it left running, deaf to SIGTERM",
+             "|trap '' TERM; sleep 100 & echo $! > command.pid; cat > /dev/null"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("command.pid");
+    installPrinterSink(openPrinterSink(c.command));
+    restart({keys::Down, keys::Enter});
+    printResults();  // returns with the command still running
+    std::optional<pid_t> pid = commandPid();
+    ASSERT_TRUE(pid);
+    EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
+    EXPECT_FALSE(noticeShown());
+    installPrinterSink(nullptr);  // as at the program's end
+    for (int tries = 0; tries < 100 && running(*pid); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(running(*pid)) << "it did not outlive the sink";
+    kill(*pid, SIGKILL);  // nothing left behind by a failure either
+  }
 }
 
 TEST_F(FailedJobsTest, ACommandThatFailsAfterItsJobIsSaidAtALaterKeyWait) {

@@ -13,6 +13,7 @@
 #include "cli/results/held_signals.h"
 #include "cli/results/tool_messages.h"
 #include "platform/files/posix_file.h"
+#include "platform/files/unnamed_file.h"
 
 namespace {
 
@@ -67,6 +68,16 @@ class TempGuard {
 
 }  // namespace
 
+namespace {
+
+// Whether the temporary file's folder has files with no name: then a kill,
+// even SIGKILL, at any moment leaves nothing behind.
+bool noUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
 bool writeOutputFile(
     const std::string& path, bool replace, std::span<const FileIdentity> inputs, mode_t mode,
     const std::function<bool(const std::string& tempPath, std::string& error)>& write,
@@ -79,29 +90,48 @@ bool writeOutputFile(
   std::string temp = (std::filesystem::path(folder) / ("." + name + ".XXXXXX")).string();
 
   TempGuard guard;
-  Fd out(guard.create(temp));
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd out = dir.ok() ? openUnnamedFile(dir.get(), 0600) : Fd();
+  const bool unnamed = out.ok();
+  if (!unnamed && (!dir.ok() || noUnnamedFiles(errno))) out = Fd(guard.create(temp));
   if (!out.ok()) {
     error = "не создать файл в " + folder + because(errno);
     return false;
   }
-  if (::fchmod(out.get(), mode) != 0 || !write(temp, error)) {
+  const std::string written = unnamed ? unnamedFilePath(out.get()) : temp;
+  if (::fchmod(out.get(), mode) != 0 || !write(written, error)) {
     if (error.empty()) error = "не записать " + path + because(errno);
     return false;
   }
-  Fd written(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!written.ok() || ::fsync(written.get()) != 0 || !written.close() || !out.close()) {
+  if (::fsync(out.get()) != 0) {
     error = "не записать " + path + because(errno);
     return false;
   }
-  const bool renamed = replace ? ::rename(temp.c_str(), path.c_str()) == 0
-                               : renameNoReplace(AT_FDCWD, temp.c_str(), path.c_str());
-  if (!renamed) {
+  bool placed;
+  if (unnamed && !replace) {
+    placed = nameUnnamedFile(out.get(), dir.get(), name.c_str());
+  } else {
+    // Over a file already there only by a rename, from a name of its own
+    // for the moment between.
+    if (unnamed) {
+      do {
+        Fd taken(guard.create(temp = temp.substr(0, temp.size() - 6) + "XXXXXX"));
+        if (!taken.ok()) {
+          error = "не создать файл в " + folder + because(errno);
+          return false;
+        }
+        ::unlink(temp.c_str());
+      } while (!nameUnnamedFile(out.get(), AT_FDCWD, temp.c_str()) && errno == EEXIST);
+    }
+    placed = replace ? ::rename(temp.c_str(), path.c_str()) == 0
+                     : renameNoReplace(AT_FDCWD, temp.c_str(), path.c_str());
+  }
+  if (!out.close() || !placed) {
     error = errno == EEXIST ? path + " уже есть; чтобы записать поверх, добавьте --force"
                             : "не записать " + path + because(errno);
     return false;
   }
   guard.done();
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok() || ::fsync(dir.get()) != 0) warnUnsynced(folder);
   return true;
 }

@@ -1,13 +1,17 @@
 #include "platform/capture/capture.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/capture/png_capture.h"
+#include "platform/files/system_error_text.h"
+#include "platform/files/unnamed_file.h"
 #include "platform/text/cp866.h"
 #include "platform/text/utf8.h"
 
@@ -36,33 +40,70 @@ std::string captureAttributes(const TextScreen& screen) {
   return out;
 }
 
-std::unique_ptr<ScreenCapture> ScreenCapture::open(const std::string& dir, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    error = "cannot create the capture directory " + dir + ": " +
-            (ec ? ec.message() : "not a directory");
-    return nullptr;
-  }
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = "cannot write to the capture directory " + dir;
-    return nullptr;
-  }
-  return std::unique_ptr<ScreenCapture>(new ScreenCapture(dir));
+namespace {
+
+// The number of an earlier run's capture file, NNNN.txt, NNNN.attr or
+// NNNN.png; 0 for any other name.
+int captureNumber(const std::string& name) {
+  const size_t dot = name.find('.');
+  if (dot < 4 || dot == std::string::npos || name.find_first_not_of("0123456789") != dot) return 0;
+  const std::string kind = name.substr(dot);
+  if (kind != ".txt" && kind != ".attr" && kind != ".png") return 0;
+  return dot > 6 ? 0 : std::stoi(name.substr(0, dot));
 }
 
-namespace {
-bool writeFile(const std::string& path, const std::string& content) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << content;
-  return static_cast<bool>(f);
-}
 }  // namespace
 
-std::string ScreenCapture::nextBase() const {
-  char name[16];
-  std::snprintf(name, sizeof name, "%04d", written_ + 1);
-  return dir_ + "/" + name;
+std::unique_ptr<ScreenCapture> ScreenCapture::open(const std::string& dir, std::string& error) {
+  const std::string place = "папка снимков экрана " + dir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.ok()) {
+    const int cause = ec ? ec.value() : errno;
+    error = "не создать папку снимков экрана " + dir + ": " +
+            systemErrorText(cause == EEXIST ? ENOTDIR : cause);
+    return nullptr;
+  }
+  if (faccessat(folder.get(), ".", W_OK | X_OK, 0) != 0) {
+    error = place + ": в неё нельзя писать (" + systemErrorText(errno) + ")";
+    return nullptr;
+  }
+  // Only the screens of an earlier run may be there: the capture goes on
+  // after them, and never writes among a folder's other files.
+  int earlier = 0;
+  for (const std::string& name : entryNames(folder.get())) {
+    const int number = captureNumber(name);
+    if (number == 0) {
+      error = place + ": в ней есть другие файлы (" + name +
+              "); нужна пустая папка или папка прежних снимков";
+      return nullptr;
+    }
+    earlier = std::max(earlier, number);
+  }
+  return std::unique_ptr<ScreenCapture>(new ScreenCapture(std::move(folder), earlier));
+}
+
+bool ScreenCapture::writeNext(std::initializer_list<std::pair<const char*, std::string>> files) {
+  constexpr int kTakenNumbersPassed = 16;
+  for (int attempt = 0; attempt < kTakenNumbersPassed; ++attempt) {
+    char base[16];
+    std::snprintf(base, sizeof base, "%04d", next_++);
+    bool written = true;
+    for (const auto& [suffix, content] : files) {
+      const std::string name = std::string(base) + suffix;
+      written = written &&
+                writeNewFile(dir_.get(), name.c_str(),
+                             {reinterpret_cast<const uint8_t*>(content.data()), content.size()},
+                             newFileMode(0644));
+    }
+    if (written) {
+      ++written_;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void ScreenCapture::record(const TextScreen& screen) {
@@ -70,10 +111,7 @@ void ScreenCapture::record(const TextScreen& screen) {
   last_ = screen;
   haveLast_ = true;
   haveLastGraphics_ = false;
-  std::string base = nextBase();
-  if (writeFile(base + ".txt", captureText(screen)) &&
-      writeFile(base + ".attr", captureAttributes(screen)))
-    ++written_;
+  writeNext({{".txt", captureText(screen)}, {".attr", captureAttributes(screen)}});
 }
 
 void ScreenCapture::recordGraphics(const Framebuffer& fb) {
@@ -81,6 +119,6 @@ void ScreenCapture::recordGraphics(const Framebuffer& fb) {
   haveLastGraphics_ = true;
   lastGraphicsChanges_ = fb.changes;
   haveLast_ = false;  // the text screen after it is a new screen again
-  std::string error;
-  if (writeFramebufferPng(fb, nextBase() + ".png", error)) ++written_;
+  const std::string png = framebufferPng(fb);
+  if (!png.empty()) writeNext({{".png", png}});
 }

@@ -1,13 +1,18 @@
 #include "platform/modules/module_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <map>
 #include <string_view>
 
+#include "platform/files/posix_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/system_error_text.h"
 
 namespace {
 
@@ -45,12 +50,39 @@ std::string missingLibraryCause(const std::string& library) {
   return cause;
 }
 
+std::span<const BuiltModule> builtModules;
+
+// Why the module at path is not the one the build made, or empty when it
+// is (or nothing was recorded of it).
+std::string notTheBuiltModule(const std::string& path, std::string_view file) {
+  const BuiltModule* built = nullptr;
+  for (const BuiltModule& m : builtModules)
+    if (file == m.file) built = &m;
+  if (!built) return "";
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.ok() || fstat(fd.get(), &st) != 0)
+    return std::string(file) + " не читается: " + systemErrorText(errno);
+  const std::string other = std::string(file) + " не тот, что собран с программой";
+  if (static_cast<uint64_t>(st.st_size) != built->size)
+    return other + " (" + std::to_string(st.st_size) + " байт вместо " +
+           std::to_string(built->size) + "), его ставит пакет vectorium";
+  std::vector<uint8_t> bytes;
+  if (!readWhole(fd.get(), bytes))
+    return std::string(file) + " не читается: " + systemErrorText(errno);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+  if (crc != built->crc32) return other + " (другая контрольная сумма), его ставит пакет vectorium";
+  return "";
+}
+
 void* load(const char* file, std::string& cause) {
   static std::map<std::string, void*> loaded;
   if (auto it = loaded.find(file); it != loaded.end()) return it->second;
   for (const std::string& folder : moduleFolders()) {
     std::string path = folder + "/" + file;
     if (access(path.c_str(), F_OK) != 0) continue;
+    cause = notTheBuiltModule(path, file);
+    if (!cause.empty()) return nullptr;
     // Every symbol now: a module that cannot work is said at once, not at
     // its first call.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -68,6 +100,10 @@ void* load(const char* file, std::string& cause) {
 }
 
 }  // namespace
+
+void recordBuiltModules(std::span<const BuiltModule> modules) {
+  builtModules = modules;
+}
 
 std::vector<std::string> moduleFolders() {
   std::filesystem::path bin = programFolder();

@@ -3,8 +3,23 @@
 // program (the build tree) or from the library folder of its installation
 // (PREFIX/lib/vectorium for PREFIX/bin/vectorium). A module stays loaded.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+// A module as the program's build made it.
+struct BuiltModule {
+  const char* file;
+  uint64_t size;
+  uint32_t crc32;
+};
+
+// The modules the build made (a source the build writes calls this): from
+// then on a module file of another size or checksum is refused before it is
+// loaded, as a module truncated or from another build would crash the
+// program once mapped. Without a record, as in the tests, none is checked.
+void recordBuiltModules(std::span<const BuiltModule> modules);
 
 // Where modules are looked for, in order.
 std::vector<std::string> moduleFolders();

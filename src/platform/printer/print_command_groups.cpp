@@ -1,8 +1,11 @@
 #include "platform/printer/print_command_groups.h"
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -12,6 +15,9 @@ namespace {
 // The signals whose default action ends the program, short of the crash
 // signals, which the terminal session passes on to handlers already there.
 constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+// The grace a group has after SIGTERM when a signal ends the program.
+constexpr int kGraceSteps = 25;
+constexpr long kGraceStepNs = 10'000'000;
 
 // Read by the handler at any moment: each slot is written in one store.
 std::array<volatile sig_atomic_t, 32> groups{};
@@ -20,11 +26,29 @@ size_t listed = 0;  // slots in use, for the main program only
 struct sigaction previous[std::size(kEndingSignals)];
 bool installed[std::size(kEndingSignals)] = {};
 
-// The groups ended, then the signal handled as it was before: the terminal
-// given back and the program ended.
+// A group gone, its command reaped: what only async-signal-safe calls tell.
+bool groupGone(pid_t group) {
+  waitpid(group, nullptr, WNOHANG);
+  return kill(-group, 0) != 0 && errno == ESRCH;
+}
+
+// The groups ended, SIGTERM first and SIGKILL after a short grace for what
+// ignores it; then the signal handled as it was before: the terminal given
+// back and the program ended.
 void onEndingSignal(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
   for (sig_atomic_t g : groups)
     if (g > 0) kill(-static_cast<pid_t>(g), SIGTERM);
+  for (int step = 0; step < kGraceSteps; ++step) {
+    bool allGone = true;
+    for (sig_atomic_t g : groups) allGone = allGone && (g <= 0 || groupGone(g));
+    if (allGone) break;
+    const timespec pause{0, kGraceStepNs};
+    nanosleep(&pause, nullptr);
+  }
+  for (sig_atomic_t g : groups)
+    if (g > 0) kill(-static_cast<pid_t>(g), SIGKILL);
+  errno = savedErrno;
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] != sig) continue;
     const struct sigaction& before = previous[i];

@@ -6,7 +6,8 @@
 
 #include <sys/types.h>
 
-// From now on, a signal that ends the program sends SIGTERM to the group.
+// From now on, a signal that ends the program sends SIGTERM to the group,
+// and SIGKILL after a short grace.
 void endGroupWithProgram(pid_t group);
 // The group has ended or was ended: it is left alone.
 void forgetGroup(pid_t group);

@@ -29,8 +29,11 @@ constexpr unsigned kExitGraceMs = 200;
 constexpr unsigned kEndGraceMs = 3000;
 constexpr unsigned kKillWaitMs = 1000;
 
-constexpr std::string_view kBuiltins[] = {"exec", "command", "eval", ".", ":", "cd",
-                                          "set",  "export",  "read", "{", "(", "!"};
+// The shell's own words that may start a command line: none is a program.
+constexpr std::string_view kBuiltins[] = {"exec", "command", "eval",  ".",        ":",     "cd",
+                                          "set",  "export",  "read",  "trap",     "umask", "ulimit",
+                                          "wait", "shift",   "unset", "readonly", "times", "exit",
+                                          "{",    "(",       "!"};
 
 bool executable(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
@@ -80,14 +83,15 @@ bool commandCanStart(const std::string& command) {
 
 PipeSink::~PipeSink() {
   letGo(false);
+  // Whole groups: a command that has ended may have left children behind.
   reap(kEndGraceMs);
-  for (const Command& c : running_) kill(-c.pid, SIGTERM);
+  for (pid_t group : groups_) kill(-group, SIGTERM);
   reap(kKillWaitMs);
-  for (const Command& c : running_) {
-    kill(-c.pid, SIGKILL);
-    waitpid(c.pid, nullptr, 0);
-    forgetGroup(c.pid);
+  for (pid_t group : groups_) {
+    kill(-group, SIGKILL);
+    forgetGroup(group);
   }
+  for (const Command& c : running_) waitpid(c.pid, nullptr, 0);
 }
 
 uint8_t PipeSink::status() {
@@ -140,6 +144,7 @@ bool PipeSink::start() {
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   fd_ = fds[1];
   child_ = pid;
+  groups_.push_back(pid);
   endGroupWithProgram(pid);
   return true;
 }
@@ -184,7 +189,6 @@ void PipeSink::failed(const std::string& cause) {
   int status = 0;
   if (withinExitGrace([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     std::erase_if(running_, [pid](const Command& c) { return c.pid == pid; });
-    forgetGroup(pid);
     reportPrintFailure("|" + command_, succeeded(status) ? cause : exitCause(status));
     return;
   }
@@ -207,7 +211,7 @@ void PipeSink::letGo(bool abandon) {
 void PipeSink::reap(unsigned ms) {
   for (unsigned waited = 0;; waited += kPollMs) {
     poll();
-    if (running_.empty() || waited >= ms) return;
+    if (groups_.empty() || waited >= ms) return;
     delay(kPollMs);
   }
 }
@@ -219,7 +223,15 @@ void PipeSink::poll() {
     if (r == 0 || (r < 0 && errno == EINTR)) return false;
     if (r == c.pid && !c.abandoned && !succeeded(status))
       reportPrintFailure("|" + command_, exitCause(status));
-    forgetGroup(c.pid);
+    return true;
+  });
+  // A group outlives its command while anything it started runs on.
+  std::erase_if(groups_, [this](pid_t group) {
+    const bool commandRuns = std::any_of(running_.begin(), running_.end(),
+                                         [group](const Command& c) { return c.pid == group; }) ||
+                             group == child_;
+    if (commandRuns || kill(-group, 0) == 0 || errno != ESRCH) return false;
+    forgetGroup(group);
     return true;
   });
 }

@@ -13,8 +13,9 @@
 class PipeSink : public PrinterSink {
  public:
   explicit PipeSink(std::string command) : command_(std::move(command)) {}
-  // Commands still running are given a few seconds, then ended: none
-  // outlives the program.
+  // Commands still running, and whatever they started, are given a few
+  // seconds, then ended, SIGTERM first and SIGKILL after a short grace:
+  // nothing of theirs outlives the program.
   ~PipeSink() override;
 
   // Not ready while the command cannot be started; busy while it does not
@@ -50,6 +51,9 @@ class PipeSink : public PrinterSink {
   bool jobFailed_ = false;  // the rest of the job is refused
   PrinterOutput output_;
   std::vector<Command> running_;
+  // The process group of each command started (its process id) while
+  // anything in it runs, the command or what it left behind.
+  std::vector<pid_t> groups_;
 };
 
 // The command's first word names something the shell can run: a builtin or a

@@ -178,18 +178,18 @@ class LargeExport : public ::testing::Test {
   long median = 0;
 };
 
-// Ctrl+C or SIGTERM at any moment of an export leaves the whole file or
-// none, and no temporary file.
+// Ctrl+C, SIGTERM or SIGKILL at any moment of an export leaves the whole
+// file or none, and no temporary file.
 TEST_F(LargeExport, AnExportStoppedPartWayLeavesNothingHalfWritten) {
   const unsigned seed = testSeed();
   SCOPED_TRACE(seedTrace(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delayNs(0, median);
   int none = 0, done = 0;
+  constexpr int kStops[] = {SIGINT, SIGTERM, SIGKILL};
   for (int stop = 0; stop < 60; ++stop) {
     std::filesystem::remove("out.csv");
-    stopToolAfter(dir.path(), args, std::chrono::nanoseconds(delayNs(random)),
-                  stop % 2 ? SIGTERM : SIGINT);
+    stopToolAfter(dir.path(), args, std::chrono::nanoseconds(delayNs(random)), kStops[stop % 3]);
     if (std::filesystem::exists("out.csv")) {
       ASSERT_EQ(readFile("out.csv"), whole) << "stop " << stop;
       ++done;

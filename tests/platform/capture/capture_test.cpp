@@ -1,11 +1,15 @@
 #include "platform/capture/capture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/files/posix_file.h"
 
 namespace {
 
@@ -110,8 +114,62 @@ TEST_F(CaptureFiles, ADirectoryThatCannotBeMadeIsAnErrorAtOpen) {
   std::ofstream(root / "file") << "x";
   std::string error;
   EXPECT_FALSE(ScreenCapture::open((root / "file").string(), error));
-  EXPECT_NE(error.find("capture directory"), std::string::npos);
+  EXPECT_EQ(error, "не создать папку снимков экрана " + (root / "file").string() +
+                       ": в пути есть не папка");
   EXPECT_FALSE(ScreenCapture::open((root / "file" / "sub").string(), error));
+  EXPECT_NE(error.find(": в пути есть не папка"), std::string::npos) << error;
+}
+
+// A folder of an earlier run's screens is gone on with after its highest
+// number; one that holds anything else is refused, and nothing is written.
+TEST_F(CaptureFiles, AFolderOfOtherFilesIsRefusedAndEarlierCapturesAreFollowedOn) {
+  std::filesystem::create_directories(root);
+  for (const char* name : {"0001.txt", "0001.attr", "0007.png"}) std::ofstream(root / name) << "x";
+  std::string error;
+  auto capture = ScreenCapture::open(root.string(), error);
+  ASSERT_TRUE(capture) << error;
+  capture->record(sampleScreen());
+  EXPECT_EQ(read(root / "0008.txt"), captureText(sampleScreen()));
+  EXPECT_EQ(read(root / "0001.txt"), "x");
+
+  std::ofstream(root / "notes.odt") << "mine";
+  EXPECT_FALSE(ScreenCapture::open(root.string(), error));
+  EXPECT_NE(error.find("в ней есть другие файлы (notes.odt)"), std::string::npos) << error;
+}
+
+// Whatever takes the next name once the capture runs, a link to another
+// file, a FIFO or a file, is never opened, followed nor replaced: that
+// number is passed over.
+TEST_F(CaptureFiles, ANameTakenSinceIsNeitherOpenedNorReplaced) {
+  for (const char* kind : {"link", "fifo", "file"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove_all(root);
+    std::string error;
+    auto capture = ScreenCapture::open(root.string(), error);
+    ASSERT_TRUE(capture) << error;
+    const std::filesystem::path target = root.string() + "-target";
+    std::ofstream(target) << "precious";
+    const std::string taken = (root / "0001.txt").string();
+    if (kind == std::string("link")) std::filesystem::create_symlink(target, taken);
+    // A reader on the FIFO, so that a capture that opened it would not
+    // block but be seen writing into it.
+    Fd reader;
+    if (kind == std::string("fifo")) {
+      ASSERT_EQ(mkfifo(taken.c_str(), 0600), 0);
+      reader = Fd(::open(taken.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    if (kind == std::string("file")) std::ofstream(taken) << "precious";
+    capture->record(sampleScreen());
+    if (reader.ok()) {
+      char byte;
+      EXPECT_LE(::read(reader.get(), &byte, 1), 0) << "the capture wrote into the FIFO";
+    }
+    EXPECT_EQ(read(target), "precious");
+    if (kind != std::string("fifo")) EXPECT_EQ(read(taken), "precious");
+    EXPECT_FALSE(std::filesystem::exists(root / "0001.attr"));
+    EXPECT_EQ(read(root / "0002.txt"), captureText(sampleScreen()));
+    std::filesystem::remove(target);
+  }
 }
 
 }  // namespace

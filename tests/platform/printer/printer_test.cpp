@@ -75,6 +75,8 @@ TEST(PrintCommand, StartsWhenTheShellFindsItsFirstWord) {
   EXPECT_TRUE(commandCanStart("cat > out.prn"));
   EXPECT_TRUE(commandCanStart("  /bin/cat"));
   EXPECT_TRUE(commandCanStart("exec cat"));
+  EXPECT_TRUE(commandCanStart("trap '' TERM; cat"));  // the shell's own, on no PATH
+  EXPECT_TRUE(commandCanStart("umask 077; cat > out.prn"));
   EXPECT_TRUE(commandCanStart("X=1 cat"));
   EXPECT_TRUE(commandCanStart("$PRINT"));
   EXPECT_FALSE(commandCanStart("no-such-print-command-here -d x"));
