@@ -35,7 +35,7 @@ const char* failureText(SaveFailure why) {
 // what stands in the file's place where it is no file, else what the
 // system refused.
 std::string failureCause(SaveFailure why, int error) {
-  if (why == SaveFailure::Damaged) return "файл повреждён или записан не этой программой"_cp866;
+  if (why == SaveFailure::Damaged) return "файл повреждён или чужой"_cp866;
   const ResultsFilePlace place = resultsFilePlace(kResultsFileName);
   struct stat st {};
   std::string cause = systemErrorText(error);

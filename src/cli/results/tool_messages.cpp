@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/system_error_text.h"
+
 int failure(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kToolName, message.c_str());
   return kExitFailed;
@@ -15,7 +17,7 @@ int usageError(std::string_view command, const std::string& message) {
 }
 
 std::string because(int error) {
-  return std::string(": ") + std::strerror(error);
+  return ": " + systemErrorText(error);
 }
 
 void warnUnsynced(const std::string& folder) {
