@@ -1,7 +1,6 @@
 #include "cli/results/tool_messages.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/files/system_error_text.h"
 
@@ -17,7 +16,7 @@ int usageError(std::string_view command, const std::string& message) {
 }
 
 std::string because(int error) {
-  return ": " + systemErrorText(error);
+  return std::string(": ") + systemErrorText(error);
 }
 
 void warnUnsynced(const std::string& folder) {

@@ -48,9 +48,9 @@ TEST_P(UnsyncedFolderTest, TheChangeStandsAndTheWarningSaysItMayNotLast) {
   ToolRun run = runTool(dir.path(), c.args);
   unsetenv("LD_PRELOAD");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "vectorium-results: внимание: изменение сделано, но папка . не сброшена на диск: "
-            "ошибка ввода-вывода; после сбоя питания может вернуться прежний файл\n");
+  EXPECT_EQ(run.err, std::string("vectorium-results: внимание: изменение сделано, но папка . не "
+                                 "сброшена на диск: ошибка ввода-вывода") +
+                         "; после сбоя питания может вернуться прежний файл\n");
   if (c.after.empty()) {
     EXPECT_FALSE(std::filesystem::exists(c.changed));
   } else {
