@@ -234,7 +234,9 @@ void printResults() {
   takePrintDelivery();  // one said before this job is not this job's
   if (printerTakesReports()) {
     // A printer that lays out pages: the chosen part of the report, one job.
-    printReport(resultReport(CurrentTest, readInterpretationFile(), reportPart(choice)));
+    std::string textMissing;
+    const std::optional<std::vector<char>> text = readInterpretationFile(&textMissing);
+    printReport(resultReport(CurrentTest, text, reportPart(choice), textMissing));
     if (!printJobWentOut()) return;
   } else {
     if (choice != kChartItem) {

@@ -6,7 +6,6 @@
 #include "model/recovery_file.h"
 #include "model/results_file.h"
 #include "model/results_file_format.h"
-#include "platform/desktop/desktop_start.h"
 #include "platform/printer/printer.h"
 #include "results/interpretation_text.h"
 
@@ -21,10 +20,8 @@ bool isFile(const FileIdentity& file, const std::string& path) {
 std::optional<std::string> whichProgramFile(const FileIdentity& file) {
   const ResultsFilePlace results = resultsFilePlace(kResultsFileName);
   if (isFile(file, results.folder + "/" + results.name)) return "это файл результатов";
-  const std::string shipped = shippedDataFolder();
-  if (isFile(file, kInterpretationFileName) ||
-      (!shipped.empty() && isFile(file, shipped + "/" + kInterpretationFileName)))
-    return "это файл толкований";
+  for (const std::string& place : interpretationFilePlaces())
+    if (isFile(file, place)) return "это файл толкований";
   for (const std::string& name : recoveryFileNames())
     if (isFile(file, name)) return "это несохранённый результат";
   return std::nullopt;

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
+#include "model/questionnaire.h"
 #include "model/scoring.h"
 #include "model/test_record.h"
 #include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
+#include "platform/files/program_folder.h"
+#include "platform/files/system_error_text.h"
+#include "platform/text/cp866.h"
 
 InterpretationText Interpretation{};
 
@@ -28,19 +33,38 @@ size_t nextSectionMark(const std::vector<char>& text, size_t p) {
 
 }  // namespace
 
-// The current folder's file, or where the folder has none, the one installed
-// with the program (a start from a terminal in the user's home folder finds
-// it too).
-std::optional<std::vector<char>> readInterpretationFile() {
-  Fd fd = openRegularFile(AT_FDCWD, kInterpretationFileName);
-  if (!fd.ok() && errno == ENOENT) {
-    std::string installed = shippedDataFolder();
-    if (!installed.empty())
-      fd = openRegularFile(AT_FDCWD, (installed + "/" + kInterpretationFileName).c_str());
+std::vector<std::string> interpretationFilePlaces() {
+  std::vector<std::string> places = {kInterpretationFileName};
+  if (std::filesystem::path source = buildTreeDataFolder(); !source.empty())
+    places.push_back((source / kInterpretationFileName).string());
+  if (std::string installed = shippedDataFolder(); !installed.empty())
+    places.push_back(installed + "/" + kInterpretationFileName);
+  return places;
+}
+
+// The first place that has the file; a file that is there but cannot be
+// read is said, not passed over for another.
+std::optional<std::vector<char>> readInterpretationFile(std::string* why, std::string* path) {
+  const std::vector<std::string> places = interpretationFilePlaces();
+  for (const std::string& place : places) {
+    Fd fd = openRegularFile(AT_FDCWD, place.c_str());
+    if (!fd.ok() && errno == ENOENT) continue;
+    std::vector<uint8_t> bytes;
+    if (fd.ok() && readWhole(fd.get(), bytes, kInterpretationMaxBytes)) {
+      if (path) *path = place;
+      return std::vector<char>(bytes.begin(), bytes.end());
+    }
+    if (why)
+      *why = "файл толкований " + place + " не читается: " +
+             (errno == EINVAL ? std::string("это не обычный файл") : systemErrorText(errno));
+    return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
-  if (!fd.ok() || !readWhole(fd.get(), bytes, kInterpretationMaxBytes)) return std::nullopt;
-  return std::vector<char>(bytes.begin(), bytes.end());
+  if (why) {
+    *why = std::string("нет файла толкований ") + kInterpretationFileName + " ни в текущей папке";
+    for (size_t i = 1; i < places.size(); ++i)
+      *why += ", ни в " + std::filesystem::path(places[i]).parent_path().string();
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> interpretationSectionLines(const std::vector<char>& file, int scale) {
@@ -65,10 +89,22 @@ std::vector<std::string> interpretationSectionLines(const std::vector<char>& fil
   return lines;
 }
 
-int16_t loadInterpretation() {
-  std::optional<std::vector<char>> block = readInterpretationFile();
+int16_t loadInterpretation(std::string* why) {
+  std::string path;
+  std::optional<std::vector<char>> block = readInterpretationFile(why, &path);
   if (!block) return 0;
-  return takeInterpretation(std::move(*block));
+  const int16_t lines = takeInterpretation(std::move(*block));
+  if (lines == 0 && why) {
+    *why = "в файле толкований " + path + " нет ни одной строки";
+    // takeInterpretation has found the leading scale: the first at the highest score.
+    if (CurrentTest.status != ResultStatus::None)
+      for (int s = 0; s < kScaleCount; ++s)
+        if (CurrentTest.scores[s] == CurrentTest.maxScore) {
+          *why += " для шкалы " + cp866ToUtf8(scaleNames[s]);
+          break;
+        }
+  }
+  return lines;
 }
 
 int16_t takeInterpretation(std::vector<char> bytes) {

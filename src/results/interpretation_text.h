@@ -25,20 +25,27 @@ struct InterpretationText {
 
 extern InterpretationText Interpretation;
 
-// Reads kvttolk.dat from the current directory (or, when it has none, the
-// one installed with the program) and cuts out the section of
-// the first scale with the highest score, or with no result in hand the whole
-// file as one text. Returns the number of complete lines; 0 and nothing
-// changed when the file cannot be opened.
-int16_t loadInterpretation();
+// Reads kvttolk.dat (see interpretationFilePlaces) and cuts out the section
+// of the first scale with the highest score, or with no result in hand the
+// whole file as one text. Returns the number of complete lines; 0 and
+// nothing changed when the file cannot be opened. With 0, why (when given)
+// says which file and what is wrong, in Russian (UTF-8).
+int16_t loadInterpretation(std::string* why = nullptr);
 
 // loadInterpretation's work on bytes already read (at most
 // kInterpretationMaxBytes of them): they become the buffer, with a NUL added.
 int16_t takeInterpretation(std::vector<char> bytes);
 
-// The bytes of kvttolk.dat as loadInterpretation reads them (the current
-// directory's, else the installed one); nothing when it cannot be opened.
-std::optional<std::vector<char>> readInterpretationFile();
+// Where kvttolk.dat is looked for, in order: the current directory, the
+// source tree's data for a program run from its build folder, the one
+// installed with the program. The first that is there is read.
+std::vector<std::string> interpretationFilePlaces();
+
+// The bytes of kvttolk.dat as loadInterpretation reads them; nothing when
+// none can be read, and then in why (when given) which file and the cause,
+// in Russian (UTF-8). path, when given, gets the file read.
+std::optional<std::vector<char>> readInterpretationFile(std::string* why = nullptr,
+                                                        std::string* path = nullptr);
 
 // The complete lines of one scale's section in the file's bytes, cut as
 // loadInterpretation cuts the leading scale's; empty for a section the file

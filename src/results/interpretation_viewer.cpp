@@ -1,6 +1,7 @@
 #include "results/interpretation_viewer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keys.h"
@@ -8,6 +9,7 @@
 #include "platform/text/cp866.h"
 #include "results/interpretation_text.h"
 #include "tui/draw_box.h"
+#include "tui/notice_box.h"
 #include "tui/screen_attributes.h"
 
 namespace {
@@ -31,8 +33,15 @@ void paintInterpretationPage(int n) {
 }
 
 void viewInterpretation() {
-  Interpretation.lineCount = loadInterpretation();
-  if (Interpretation.lineCount == 0) return;
+  std::string why;
+  Interpretation.lineCount = loadInterpretation(&why);
+  if (Interpretation.lineCount == 0) {
+    // Nothing to show is said, with the file and why, rather than nothing
+    // happening at all.
+    showNotice(
+        ("Толкование не показано !\n"_cp866 + noticeLines(utf8ToCp866Lossy(why), 4)).c_str());
+    return;
+  }
 
   textattr(kHintAttr);
   gotoxy(5, 24);

@@ -17,7 +17,29 @@ constexpr int kCentreColumn = 38;
 // The hint row of the blue screen, between the columns of its double frame.
 constexpr int kHintRow = 23, kHintFirstColumn = 2, kHintLastColumn = 79;
 constexpr uint8_t kBlueScreenAttr = 0x10;
+// The longest line a box holds about the centre column.
+constexpr size_t kNoticeLineMax = 72;
 }  // namespace
+
+std::string noticeLines(const std::string& text, size_t maxLines) {
+  std::string lines;
+  size_t at = text.find_first_not_of(' ');
+  for (size_t count = 1; at != std::string::npos; ++count) {
+    size_t end = std::min(text.size(), at + kNoticeLineMax);
+    if (end < text.size()) {
+      const size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at) end = space;
+    }
+    if (count == maxLines && text.find_first_not_of(' ', end) != std::string::npos) {
+      lines.append(text, at, std::min(end - at, kNoticeLineMax - 3));
+      return lines + "...";
+    }
+    lines.append(text, at, end - at);
+    at = text.find_first_not_of(' ', end);
+    if (at != std::string::npos) lines += '\n';
+  }
+  return lines;
+}
 
 void drawNotice(const char* text) {
   std::vector<std::string_view> lines;

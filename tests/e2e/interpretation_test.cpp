@@ -1,5 +1,7 @@
 // Толкователь on a real terminal: with no result the whole interpretation
-// file shows from its first line, and Esc brings the main menu back.
+// file shows from its first line, and Esc brings the main menu back; the
+// file found where the folder has none, from the build folder and from an
+// installed tree.
 
 #include <filesystem>
 #include <fstream>
@@ -8,8 +10,11 @@
 #include <vector>
 
 #include "e2e_test.h"
+#include "model/results_file_format.h"
 #include "platform/text/utf8.h"
+#include "run_command.h"
 #include "support/main_menu_screens.h"
+#include "support/pdf_probe.h"
 
 namespace {
 
@@ -38,28 +43,75 @@ std::u32string windowRow(const TermScreen& s, int row) {
   return out;
 }
 
-class Interpreter : public E2eTest {};
+class Interpreter : public E2eTest {
+ protected:
+  // Толкователь with no result in hand: the whole text shows from its first
+  // line, and Esc brings the menu back.
+  void showsWholeFile(const std::vector<std::u32string>& want) {
+    startProgram(kDepth);
+    ASSERT_TRUE(waitForScreen(mainScreen(1)));
+    tmux->sendKeys({"Right", "Enter"});
+    ASSERT_TRUE(waitUntil([&](const TermScreen& s) -> std::string {
+      if (s.at(5, 4).ch != U'┌' || s.at(75, 21).ch != U'┘') return "no viewer frame";
+      for (size_t r = 0; r < want.size(); ++r) {
+        std::u32string w = want[r];
+        while (!w.empty() && w.back() == U' ') w.pop_back();
+        if (windowRow(s, kWinTop + static_cast<int>(r)) != w)
+          return "window row " + std::to_string(r + 1) + " differs";
+      }
+      return "";
+    }));
+    tmux->sendKeys({"Escape"});
+    ASSERT_TRUE(waitForScreen(mainScreen(2)));
+  }
+};
 
 TEST_F(Interpreter, WholeFileWithoutResultThenEscBackToTheMenu) {
   std::filesystem::copy_file(INTERPRETATION_FILE, folder_ / "kvttolk.dat");
   const std::vector<std::u32string> want = firstLines(kRows);
   ASSERT_EQ(want.size(), static_cast<size_t>(kRows));
+  showsWholeFile(want);
+}
 
-  startProgram(kDepth);
-  ASSERT_TRUE(waitForScreen(mainScreen(1)));
-  tmux->sendKeys({"Right", "Enter"});
-  ASSERT_TRUE(waitUntil([&](const TermScreen& s) -> std::string {
-    if (s.at(5, 4).ch != U'┌' || s.at(75, 21).ch != U'┘') return "no viewer frame";
-    for (int r = 0; r < kRows; ++r) {
-      std::u32string w = want[r];
-      while (!w.empty() && w.back() == U' ') w.pop_back();
-      if (windowRow(s, kWinTop + r) != w) return "window row " + std::to_string(r + 1) + " differs";
-    }
-    return "";
-  }));
+// The program run from the build folder, as the README's examples run it,
+// in a folder without kvttolk.dat: the source tree's text.
+TEST_F(Interpreter, FromTheBuildFolderTheSourceTreesTextShowsWhereTheFolderHasNone) {
+  ASSERT_FALSE(std::filesystem::exists(folder_ / "kvttolk.dat"));
+  showsWholeFile(firstLines(kRows));
+}
 
-  tmux->sendKeys({"Escape"});
-  ASSERT_TRUE(waitForScreen(mainScreen(2)));
+// A tree staged as make install DESTDIR=... stages it: its program and its
+// report, run from a folder that has no kvttolk.dat, read the text installed
+// with them (made their own here, so no other copy can pass for it).
+TEST_F(Interpreter, AStagedInstallReadsTheTextInstalledWithIt) {
+  const std::filesystem::path stage = folder_ / "stage";
+  CommandResult installed =
+      runCommand({CMAKE_PROGRAM, "--install", BUILD_FOLDER, "--prefix", "/usr"},
+                 {"DESTDIR=" + stage.string()});
+  ASSERT_EQ(installed.status, 0) << installed.err;
+  const std::filesystem::path bin = stage / "usr/bin";
+  // "~Свой текст" and four more sections of one line, CP866.
+  std::string own;
+  for (int scale = 0; scale < 5; ++scale) own += "~\x91\xA2\xAE\xA9 \xE2\xA5\xAA\xE1\xE2\r\n";
+  std::ofstream(stage / "usr/share/vectorium/kvttolk.dat", std::ios::binary) << own;
+
+  program_ = (bin / "vectorium").string();
+  showsWholeFile({U"Свой текст", U" Свой текст"});
+
+  if (!pdfToolsPresent()) GTEST_SKIP() << "poppler-utils is not installed (make deps)";
+  std::vector<uint8_t> results = resultsFileHeader();
+  appendRecord(results, ResultRecord{"\x9F\xAD", 1, 5, 6, 95, {8, 4, 4, 2, 2}});  // Ян
+  appendRecordCount(results, 1);
+  std::ofstream(folder_ / "kvtfio.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(results.data()),
+             static_cast<std::streamsize>(results.size()));
+  const std::string pdf = (folder_ / "report.pdf").string();
+  CommandResult report = runCommand({(bin / "vectorium-results").string(), "--file",
+                                     (folder_ / "kvtfio.dat").string(), "report", pdf},
+                                    {});
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.err, "") << "the installed text was not found";
+  EXPECT_NE(pdfText(pdf).find("Свой текст"), std::string::npos) << pdfText(pdf);
 }
 
 }  // namespace

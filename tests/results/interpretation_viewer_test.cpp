@@ -1,5 +1,6 @@
 #include "results/interpretation_viewer.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,23 +179,49 @@ TEST_F(InterpretationViewerTest, OrdinaryKeysDoNothingAndEscEnds) {
   EXPECT_EQ(Interpretation.lineCount, 40);
 }
 
-TEST_F(InterpretationViewerTest, WithNoLinesItReturnsAtOnceDrawingNothing) {
+// With nothing to show the viewer says so in a notice, naming the file and
+// what is wrong with it, and after a key returns without drawing its frame.
+TEST_F(InterpretationViewerTest, WithNoLinesANoticeSaysWhichFileAndWhy) {
   struct Case {
     const char* name;
-    const char* file;  // nullptr: no file
+    const char* file;      // nullptr: no file; "/": a folder of that name
+    bool result;           // a result in hand, Техника leading
+    const char* sayLines;  // the notice's lines after its first
   };
-  for (const Case& c : {Case{"no file", nullptr}, Case{"LF-only lines", "~a\nb\n"}}) {
+  const Case cases[] = {
+      {"no file", nullptr, false,
+       "нет файла толкований kvttolk.dat ни в текущей папке, ни в "},
+      {"a folder of that name", "/", false,
+       "файл толкований kvttolk.dat не читается: это не обычный файл"},
+      {"LF-only lines", "~a\nb\n", false, "в файле толкований kvttolk.dat нет ни одной строки"},
+      {"no section for the leading scale", "~a\r\n", true,
+       "в файле толкований kvttolk.dat нет ни одной строки для шкалы Техника"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.file)
+    dir.remove();
+    std::filesystem::remove_all(dir.path() / "kvttolk.dat");
+    if (c.file && std::string(c.file) == "/")
+      std::filesystem::create_directory(dir.path() / "kvttolk.dat");
+    else if (c.file)
       dir.write(c.file);
-    else
-      dir.remove();
+    resetCurrentTest();
+    if (c.result) {
+      CurrentTest.status = ResultStatus::Loaded;
+      CurrentTest.scores = {3, 8, 3, 3, 3};
+    }
     restart({});
-    const auto before = textScreen().memory;
+    runToWait(viewInterpretation);
+    std::string said;
+    for (int row = 13; row <= 16; ++row) said += text(row) + "\n";
+    EXPECT_NE(said.find("Толкование не показано !"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.sayLines), std::string::npos) << said;
+    EXPECT_EQ(text(4, 5, 5), " ") << "no frame of the viewer";
+
+    restart({Esc});
     EXPECT_NO_THROW(viewInterpretation());
-    EXPECT_EQ(host.waits(), 0);
+    EXPECT_EQ(host.waits(), 1) << "the notice's key, and nothing after it";
     EXPECT_EQ(Interpretation.lineCount, 0);
-    EXPECT_TRUE(textScreen().memory == before);
     releaseInterpretation();
   }
 }
@@ -209,9 +236,9 @@ TEST_F(InterpretationViewerTest, TheMainMenuReleasesTheTextAfterTheViewer) {
   EXPECT_FALSE(Interpretation.buffer.has_value());
   EXPECT_EQ(attr(17, 1), 0x5E) << "the bar opens on Толкователь";
 
-  // A missing file: straight back to the menu, nothing to release.
+  // A missing file: the notice, then back to the menu, nothing to release.
   dir.remove();
-  restart({Right, Enter});
+  restart({Right, Enter, Esc});
   runToWait(mainProgram);
   EXPECT_FALSE(Interpretation.buffer.has_value());
   EXPECT_EQ(attr(17, 1), 0x5E);

@@ -108,13 +108,16 @@ TEST_F(SpecialFilesTest, AsTheInterpretationFileForTheViewer) {
     SCOPED_TRACE(k.name);
     if (!place(k.kind, kInterpretationFileName)) continue;
     restart({Esc});
-    const auto before = textScreen().memory;
     viewInterpretation();
     releaseInterpretation();
     if (k.kind != Kind::Sparse64G) {
-      // As for a missing file: straight back, nothing drawn.
-      EXPECT_EQ(host.waits(), 0);
-      EXPECT_TRUE(textScreen().memory == before);
+      // Never waited on: the notice says it is no file to read, and a key
+      // goes back.
+      EXPECT_EQ(host.waits(), 1);
+      std::string said;
+      for (int row = 13; row <= 15; ++row) said += text(row);
+      EXPECT_NE(said.find("kvttolk.dat не читается: это не обычный файл"), std::string::npos)
+          << said;
     }
     EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   }

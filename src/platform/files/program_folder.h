@@ -7,3 +7,9 @@
 
 // The folder of the running executable; empty when the system does not say.
 std::filesystem::path programFolder();
+
+// The source tree's data folder when the running executable is one the build
+// made in its build folder (a run as `cd data && ../build/vectorium`), so
+// the files a package installs are found there as an installed program finds
+// its own; empty for an installed or moved program.
+std::filesystem::path buildTreeDataFolder();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -53,7 +54,10 @@ ToolRun run(const std::string& program, const std::vector<std::string>& args,
   ::close(err[1]);
   if (rc != 0) throw std::runtime_error("cannot start " + program);
 
-  // Feeds stdin and drains both outputs at once, so no pipe fills up.
+  // Feeds stdin and drains both outputs at once, so no pipe fills up. A tool
+  // that exits without reading its input makes the write fail (EPIPE), not
+  // end the test with SIGPIPE.
+  [[maybe_unused]] static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   ToolRun result{-1, {}, {}};
   size_t fed = 0;
   int inFd = in[1];
