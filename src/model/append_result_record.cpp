@@ -16,7 +16,10 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out, un
   count = 1;
   if (old) {
     auto layout = checkResultsFile(*old);
-    if (!layout) return false;
+    if (!layout) {
+      why = SaveFailure::Damaged;
+      return false;
+    }
     if (layout->count >= kMaxRecordCount) {
       why = SaveFailure::FileFull;
       return false;
