@@ -76,28 +76,32 @@ function treeCpuMs(root) {
 }
 
 // The page's CPU per second of waiting, in ms: on the main menu, and on
-// График's notice with no result, whose text blinks.
+// График's notice with no result, whose text blinks; and first the same
+// browser's with one blank tab, what chromium takes by itself.
 async function pageIdle(dir) {
   const server = await b.serve(dir);
   const {browser} = await b.launch();
   const pid = browser.process().pid;
-  const page = await b.open(browser, server.url);
   const idle = async () => {
     await new Promise((r) => setTimeout(r, 500));  // the screen settles
     const before = treeCpuMs(pid);
     await new Promise((r) => setTimeout(r, IDLE_MS));
     return (treeCpuMs(pid) - before) / (IDLE_MS / 1000);
   };
+  const blankTab = await browser.newPage();
+  const blank = await idle();
+  await blankTab.close();
+  const page = await b.open(browser, server.url);
   const mainMenu = await idle();
   await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
   await b.waitForText(page, 'Информация не введена !');
   const notice = await idle();
   await browser.close();
   await server.close();
-  return {mainMenu, notice};
+  return {blank, mainMenu, notice};
 }
 
-// The window's, from window_bench on a private Xvfb: {MainMenu, BlinkingNotice}.
+// The window's and its X server's, from window_bench on a private Xvfb.
 function windowIdle() {
   const bench = process.env.VECTORIUM_WINDOW_BENCH;
   if (!bench) return null;
@@ -107,7 +111,10 @@ function windowIdle() {
       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
   const figures = {};
   for (const row of JSON.parse(out).benchmarks)
-    figures[row.name.includes('screen:0') ? 'mainMenu' : 'notice'] = row.cpu_ms_per_s;
+    figures[row.name.includes('screen:0') ? 'mainMenu' : 'notice'] = {
+      program: row.cpu_ms_per_s,
+      server: row.x_server_cpu_ms_per_s
+    };
   return figures;
 }
 
@@ -149,11 +156,14 @@ console.log(
     `web_bench: per key: page ${page.perKey.toFixed(2)} ms, native in tmux ${
         native.toFixed(2)} ms, ` +
     `ratio ${(page.perKey / native).toFixed(2)}`);
+console.log(
+    `web_bench: CPU per second of chromium with a blank tab: ${ms(idle.blank)}` +
+    (before ? `, in the run before ${ms(idleBefore.blank)}` : ''));
 for (const [screen, name] of [['mainMenu', 'main menu'], ['notice', 'blinking notice']]) {
   let line = `web_bench: CPU per second waiting on the ${name}: page ${ms(idle[screen])}`;
   if (windowCpu)
-    line += `, window ${ms(windowCpu[screen])}, ratio ${
-        (idle[screen] / windowCpu[screen]).toFixed(2)}`;
+    line += `, window ${ms(windowCpu[screen].program)} and its X server ${
+        ms(windowCpu[screen].server)}`;
   if (before) line += `, page before ${ms(idleBefore[screen])}`;
   console.log(line);
 }

@@ -15,7 +15,10 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::span<const uint8_t> reco
   count = 1;
   if (old) {
     auto layout = checkResultsFile(*old);
-    if (!layout) return false;
+    if (!layout) {
+      why = SaveFailure::Damaged;
+      return false;
+    }
     if (layout->count >= kMaxRecordCount) {
       why = SaveFailure::FileFull;
       return false;

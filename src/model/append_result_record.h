@@ -15,8 +15,9 @@
 // holds the most records its count can say.
 // waiting is called once when another program holds the folder's lock,
 // before the wait for it (see LockedResultsFolder::lock). On false, why
-// tells a folder held past the wait and a full file from the rest.
-enum class SaveFailure { Other, FolderBusy, FileFull };
+// tells a folder held past the wait, a full file and a damaged or foreign
+// one from the rest, and for the rest errno says what the system refused.
+enum class SaveFailure { Other, FolderBusy, FileFull, Damaged };
 bool appendResultRecord(const std::function<void()>& waiting = {}, SaveFailure* why = nullptr);
 
 // The same for a record made elsewhere, given as the file holds it (see

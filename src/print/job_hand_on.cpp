@@ -19,7 +19,7 @@ constexpr unsigned kPollMs = 15;
 // How long a given-up job has to end before the screen goes on without it.
 constexpr unsigned kGiveUpMs = 1000;
 // How long the program's end waits.
-constexpr std::chrono::seconds kEndWait{3};
+constexpr unsigned kEndWaitMs = 3000;
 // The box's line: 39 columns from column 21.
 constexpr size_t kLineWidth = 39;
 
@@ -59,8 +59,12 @@ void finishJobsUnderWay() {
   if (!destination) return;
   PrinterBoxSave saved;
   drawHandOnBox(saved, *destination, "Ждём не больше 3 секунд  (Esc-не ждать)"_cp866);
-  const Clock::time_point end = Clock::now() + kEndWait;
-  while (printJobUnderWay() && Clock::now() < end && !escPressed())
+  // Bounded by the clock, as the key polls take time too, and by the waits
+  // asked for, which are all the time there is where they return at once.
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kEndWaitMs);
+  for (unsigned waited = 0;
+       printJobUnderWay() && waited < kEndWaitMs && Clock::now() < end && !escPressed();
+       waited += kPollMs)
     waitForPrintJobUnderWay(kPollMs);
   giveUpPrintJobUnderWay();
   removePrinterBox(saved);

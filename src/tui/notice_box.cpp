@@ -52,7 +52,8 @@ void drawNotice(const char* text) {
   size_t longest = 0;
   for (std::string_view line : lines) longest = std::max(longest, line.size());
   const int width = static_cast<int>(longest) + 4;
-  const int left = kCentreColumn - width / 2;
+  // A box too wide to stand around the column starts at the screen's edge.
+  const int left = std::max(1, kCentreColumn - width / 2);
   const int count = static_cast<int>(lines.size());
   drawBox(left, 11, left + width - 1, 14 + count, 0x40, 0x4E, kBoxShadow);
   textattr(0xCF);

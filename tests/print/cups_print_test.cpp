@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "print/job_hand_on.h"
 #include "print/print_fixture.h"
 #include "print/print_results.h"
+#include "print/scripted_printer.h"
 #include "print/tcp_capture.h"
 #include "support/pc_test.h"
 #include "support/pdf_probe.h"
@@ -231,6 +233,52 @@ TEST_F(CupsPrintTest, TheEndWaitsAFewSecondsForAJobStillUnderWay) {
   EXPECT_FALSE(printJobUnderWay()) << "given up, its connection cut";
   EXPECT_FALSE(takePrintFailure()) << "nothing is said of a job given up";
 }
+
+// The box comes only for a hand-on longer than half a second, and the end
+// waits three seconds at most: a printer that takes the job after just so
+// long, counted in the waits asked for.
+struct HandOn {
+  const char* name;
+  bool atTheEnd;  // finishJobsUnderWay, else waitForJobHandedOn
+  long takesMs;
+  bool boxShown, givenUp;
+};
+
+void PrintTo(const HandOn& h, std::ostream* os) {
+  *os << h.name;
+}
+
+class HandOnTimes : public PrintFixture, public ::testing::WithParamInterface<HandOn> {};
+
+TEST_P(HandOnTimes, TheBoxAndTheEndsWait) {
+  const HandOn& h = GetParam();
+  auto owned = std::make_unique<ScriptedPrinter>();
+  ScriptedPrinter& printer = *owned;
+  installPrinterSink(std::move(owned));
+  printer.handOnMs = h.takesMs;
+  bool boxShown = false;
+  printer.onWait = [&] {
+    boxShown |= text(13).find("Передаётся в cups:office") != std::string::npos;
+  };
+  biosprint(0, 'A', 0);
+  closePrintJob();
+  restart({});
+  if (h.atTheEnd)
+    finishJobsUnderWay();
+  else
+    EXPECT_TRUE(waitForJobHandedOn());
+  EXPECT_EQ(boxShown, h.boxShown);
+  EXPECT_EQ(printer.givenUp, h.givenUp);
+  EXPECT_EQ(text(13).find("Передаётся"), std::string::npos) << "the box is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HandOnTimes,
+    ::testing::Values(HandOn{"handed on in half a second", false, 500, false, false},
+                      HandOn{"handed on just later", false, 501, true, false},
+                      HandOn{"at the end, handed on in three seconds", true, 3000, true, false},
+                      HandOn{"at the end, handed on just later", true, 3001, true, true}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // cupsdisable: the queue takes the job and keeps it; it is said as waiting
 // there, not as printed. cupsreject: the queue refuses it.

@@ -143,27 +143,63 @@ TEST_F(FailedJobsTest, ADiskThatTakesNoWritesIsSaidWithItsCause) {
   EXPECT_EQ(readFile("disk/lpt1.prn"), "an earlier job\n");
 }
 
-// A scheduler's refusal can run longer than a line: it goes on in the box,
-// whole, broken at spaces, and the box's frame holds every line.
-TEST_F(FailedJobsTest, ALongCauseWrapsInsideTheBox) {
-  const string cause =
-      "CUPS не принял задание (The printer or class is not shared and it is configured to refuse "
-      "jobs from remote hosts until an administrator allows them again)";
+// A cause can run longer than a line: it goes on in the box, broken at
+// spaces, the box's frame around every line, up to six lines; a longer one
+// ends there in "...".
+struct LongCause {
+  const char* name;
+  string cause;
+  int lines;    // the box's lines of text
+  string said;  // those lines, joined by spaces
+};
+
+void PrintTo(const LongCause& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LongCauses : public FailedJobsTest, public ::testing::WithParamInterface<LongCause> {};
+
+TEST_P(LongCauses, WrapInsideTheBoxUpToSixLines) {
+  const LongCause& c = GetParam();
   restart({keys::Enter});
-  showFailedJob({"cups:Office"_cp866, utf8ToCp866Lossy(cause)});
+  showFailedJob({"cups:Office"_cp866, utf8ToCp866Lossy(c.cause)});
   const string frame = "│";
-  string said;
-  for (int row = 13; row <= 15; ++row) {
+  // The line inside the frame of a row of the box, its blanks on the right dropped.
+  auto inside = [&](int row) {
     string line = text(row);
     line = line.substr(line.find_first_not_of(' '));
     line = line.substr(0, line.find_last_not_of(' ') + 1);
-    ASSERT_TRUE(line.starts_with(frame + " ") && line.ends_with(frame)) << line;
+    EXPECT_TRUE(line.starts_with(frame + " ") && line.ends_with(frame)) << row << ": " << line;
     line = line.substr(frame.size() + 1, line.size() - 2 * frame.size() - 1);
-    said += (said.empty() ? "" : " ") + line.substr(0, line.find_last_not_of(' ') + 1);
-  }
-  EXPECT_EQ(said, "Не напечатано: cups:Office - " + cause);
-  EXPECT_EQ(text(16).find("Не напечатано"), string::npos);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  string said;
+  for (int row = 13; row < 13 + c.lines; ++row) said += (said.empty() ? "" : " ") + inside(row);
+  EXPECT_EQ(said, c.said);
+  EXPECT_EQ(inside(13 + c.lines), "") << "the box's blank row under its text";
 }
+
+// The lead "Не напечатано: cups:Office - " takes 29 of the first line's 72
+// columns; each further run of one letter fills a line of its own.
+string causeOfLines(int lines) {
+  string cause(43, 'a');
+  for (int line = 1; line < lines; ++line) cause += " " + string(72, static_cast<char>('a' + line));
+  return cause;
+}
+
+const string kLead = "Не напечатано: cups:Office - ";
+const string kRefusal =
+    "CUPS не принял задание (The printer or class is not shared and it is configured to refuse "
+    "jobs from remote hosts until an administrator allows them again)";
+
+INSTANTIATE_TEST_SUITE_P(
+    , LongCauses,
+    ::testing::Values(LongCause{"a scheduler's refusal", kRefusal, 3, kLead + kRefusal},
+                      LongCause{"six lines, whole", causeOfLines(6), 6, kLead + causeOfLines(6)},
+                      LongCause{
+                          "seven lines, cut at the sixth", causeOfLines(6) + " g", 6,
+                          kLead + causeOfLines(6).substr(0, causeOfLines(6).size() - 3) + "..."}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
   installPrinterSink(openPrinterSink("no/such/folder/lpt1.prn"));

@@ -164,17 +164,32 @@ TEST_F(RecoveredResultTest, ARecoveryFileThatCannotBeWrittenIsSaid) {
 }
 
 // Taken back and saved, the result is the record it was before the program
-// was lost, byte for byte; then the recovery file is gone.
+// was lost, byte for byte; then the recovery file is gone. A name that fills
+// the field is as sound as a short one (one longer is damage, below).
 TEST_F(RecoveredResultTest, ARestoredResultSavesAsTheSameRecord) {
-  writeFile(kRecoveryFileName, kRecord);
-  host.press(Enter).then([] { EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved); });
-  host.press({Left, Left, Enter, Enter});  // Запись, Да
-  host.press(Esc);
-  mainProgram();
-  EXPECT_TRUE(host.done());
-  EXPECT_EQ(savedRecord(), kRecord);
-  EXPECT_FALSE(recoveryThere());
-  EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  struct Case {
+    const char* name;
+    std::string record;
+  };
+  const Case cases[] = {
+      {"a short name", kRecord},
+      {"a name of 57 characters", record({1, 6, 5, 0x5F, 3, 5, 8, 2, 0}, std::string(57, '\x9F'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(kResultsFileName);
+    resetCurrentTest();
+    writeFile(kRecoveryFileName, c.record);
+    restart({});
+    host.press(Enter).then([] { EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved); });
+    host.press({Left, Left, Enter, Enter});  // Запись, Да
+    host.press(Esc);
+    mainProgram();
+    EXPECT_TRUE(host.done());
+    EXPECT_EQ(savedRecord(), c.record);
+    EXPECT_FALSE(recoveryThere());
+    EXPECT_EQ(CurrentTest.status, ResultStatus::None);
+  }
 }
 
 TEST_F(RecoveredResultTest, ADamagedFileIsSetAsideAndReported) {

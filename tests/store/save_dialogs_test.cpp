@@ -94,6 +94,7 @@ TEST_F(SaveDialogsTest, AFailedSaveSaysSoAndKeepsTheResult) {
   host.press(Enter);
   runToWait(saveResultsDialog);
   EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
+  EXPECT_EQ(text(14, 22, 54), "файл повреждён или чужой         ") << "the cause under it";
   EXPECT_EQ(attr(22, 13), 0xCF);
   // The hint line holds the hint alone, none of the question it replaced.
   EXPECT_EQ(text(23, 2, 79), "   Нажмите любую клавишу ..." + std::string(50, ' '));

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #include "model/append_result_record.h"
 #include "model/results_file_format.h"
+#include "platform/files/system_error_text.h"
 #include "store/saved_files.h"
 #include "store/saver_process.h"
 #include "store/tmpfs_mount.h"
@@ -32,12 +34,19 @@ class SaveFailureTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The save of a new result fails and leaves the folder as it was.
-  void expectRefusedSave(const std::vector<std::string>& othersBefore) {
+  // The save of a new result fails and leaves the folder as it was; cause,
+  // when given, is what the system refused, as the failed save's box says it.
+  void expectRefusedSave(const std::vector<std::string>& othersBefore,
+                         const char* cause = nullptr) {
     const bool existed = fs::exists(kResultsFileName);
     const std::string before = existed ? readFile(kResultsFileName) : "";
     setSaverResult("New", 1);
-    EXPECT_FALSE(appendResultRecord());
+    SaveFailure why;
+    EXPECT_FALSE(appendResultRecord({}, &why));
+    if (cause) {
+      EXPECT_EQ(why, SaveFailure::Other);
+      EXPECT_EQ(systemErrorText(errno), cause);
+    }
     EXPECT_EQ(fs::exists(kResultsFileName), existed);
     if (existed) {
       EXPECT_TRUE(readFile(kResultsFileName) == before) << "the file changed";
@@ -73,7 +82,7 @@ TEST_P(FullDiskTest, SaveFailsAndLeavesTheFileAndNoTemp) {
     writeFile("filler", std::string(1 << 20, 'x'));
     others.push_back("filler");
   }
-  expectRefusedSave(others);
+  expectRefusedSave(others, "нет места на диске");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
@@ -105,7 +114,7 @@ TEST_P(ReadOnlyFolderTest, SaveFailsAndWritesNothing) {
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
   }
-  expectRefusedSave({});
+  expectRefusedSave({}, geteuid() == 0 ? "файловая система только для чтения" : "нет прав доступа");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderTest, ::testing::Values(true, false),

@@ -223,3 +223,23 @@ TEST_F(SavedResultsListTest, AnUnsavedResultIsGuardedFirst) {
 }
 
 }  // namespace
+
+// Records that check calls unsound (no test gives these scores, no key types
+// these names) are listed and restored as the file holds them.
+TEST_F(SavedResultsListTest, RecordsCheckCallsUnsoundAreRestoredAsStored) {
+  const std::vector<Entry> entries = {{"\x8E\xAB\xEF", {9, 3, 3, 3, 2}},        // Оля, a 9
+                                      {"\x9F\xAD", {3, 5, 8, 2, 0}},            // a sum of 18
+                                      {std::string(60, 'A'), {4, 4, 4, 4, 4}},  // 60 characters
+                                      {"\x9F\x07\xAD", {8, 8, 2, 1, 1}}};       // a bell in it
+  writeFile(kResultsFileName, fileOf(entries));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<KeyEvent> keys(i, Down);
+    keys.push_back(Enter);
+    restart(keys);
+    loadSavedResult();
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+    EXPECT_EQ(*CurrentTest.personName, entries[i].name);
+    EXPECT_EQ(CurrentTest.scores, entries[i].scores);
+  }
+}

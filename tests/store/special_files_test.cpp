@@ -31,13 +31,14 @@ enum class Kind { Fifo, Folder, Device, Sparse64G };
 struct KindCase {
   const char* name;
   Kind kind;
+  const char* saveCause;  // said under a failed save's message
 };
 
 const KindCase kKinds[] = {
-    {"a FIFO", Kind::Fifo},
-    {"a folder", Kind::Folder},
-    {"a device without end", Kind::Device},
-    {"a sparse file of 64 GB", Kind::Sparse64G},
+    {"a FIFO", Kind::Fifo, "на его месте канал (FIFO)"},
+    {"a folder", Kind::Folder, "на его месте папка"},
+    {"a device without end", Kind::Device, "на его месте устройство"},
+    {"a sparse file of 64 GB", Kind::Sparse64G, "файл слишком велик"},
 };
 
 // Puts kind at name; false when this file system cannot hold it.
@@ -99,6 +100,7 @@ TEST_F(SpecialFilesTest, AsTheResultsFileForReadingAndSaving) {
     restart({Enter});
     runToWait(saveResultsDialog);
     EXPECT_EQ(text(13, 22, 54), "Ошибка записи в файл kvtfio.dat !");
+    EXPECT_NE(text(14).find(k.saveCause), std::string::npos) << text(14);
     EXPECT_EQ(CurrentTest.status, ResultStatus::Unsaved);
   }
 }

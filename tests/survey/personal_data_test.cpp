@@ -106,8 +106,8 @@ TEST_F(PersonalDataTest, AcceptingTheOfferedDate) {
 
 TEST_F(PersonalDataTest, NamesAreNormalised) {
   struct Case {
-    const char* typed;  // UTF-8 of what is typed, each character one key
-    const char* stored;
+    std::string typed;  // UTF-8 of what is typed, each character one key
+    std::string stored;
   };
   const Case cases[] = {
       {"петров пётр", "Петров Пётр"},
@@ -119,6 +119,9 @@ TEST_F(PersonalDataTest, NamesAreNormalised) {
       {"ИВАНОВ И.О.", "Иванов И.о."},
       {"иванов и.о.", "Иванов И.о."},
       {"   ", "   "},
+      // The field takes 57 characters and refuses the 58th.
+      {"Я" + repeated("я", 56), "Я" + repeated("я", 56)},
+      {"Я" + repeated("я", 57), "Я" + repeated("я", 56)},
   };
   auto cp866 = [](std::string_view typed) {
     std::string out;

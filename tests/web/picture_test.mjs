@@ -130,6 +130,17 @@ function firstDifference(seen, want, width) {
   return '';
 }
 
+// Until fn holds in the page; else says what was awaited and what the page
+// shows.
+async function waitUntil(page, fn, what) {
+  await b.waitFor(page, fn).catch(async (e) => {
+    const rows = await b.screenText(page);
+    throw new Error(
+        `waited for ${what}: ${e.message}; the screen shows ` +
+        (rows ? '\n' + rows.join('\n') : 'graphics'));
+  });
+}
+
 // The page's clock stopped ms into the blink and the picture drawn for it.
 async function drawAt(page, ms) {
   await page.evaluate((t) => {
@@ -148,7 +159,7 @@ describe('the picture at the canvas\'s device pixels', () => {
   for (const scale of SCALES)
     test(
         `at 1366x768 and ${scale * 100} % scaling the main screen is the window's picture of ` +
-            'it, mixed only across edges',
+            'it, mixed only across edges, and a point of the page names the cell under it',
         async (t) => {
           const page = await openAt(scale, 1366, 768);
           try {
@@ -165,6 +176,15 @@ describe('the picture at the canvas\'s device pixels', () => {
                 `${(share * 100).toFixed(2)} % of its pixels mixed, the window's ` +
                 `${(windowShare * 100).toFixed(2)} %`);
             assert.ok(share > 0 && share <= windowShare);
+            // A point of the page, as a tap gives it, names the cell drawn under it.
+            const cells = await page.evaluate((box) => {
+              const dpr = devicePixelRatio, at = (x, y) => Picture.cellAt(x / dpr, y / dpr);
+              const centre = (col, row) =>
+                  at(box.x + (col - 0.5) * box.w / 80, box.y + (row - 0.5) * box.h / 25);
+              return [centre(1, 1), centre(80, 25), centre(41, 13), at(box.x - 2, box.y + 5)];
+            }, seen.box);
+            assert.deepEqual(
+                cells, [{col: 1, row: 1}, {col: 80, row: 25}, {col: 41, row: 13}, null]);
           } finally {
             await page.close();
           }
@@ -223,7 +243,7 @@ describe('the picture at the canvas\'s device pixels', () => {
                 await b.press(page, ...step.page);
             }
             await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');  // График
-            await b.waitFor(page, () => Vectorium.cells() === null);
+            await waitUntil(page, () => Vectorium.cells() === null, 'the chart');
             const [w, h, data] = (await page.evaluate(() => Vectorium.picture())).split(' ');
             assert.deepEqual([w, h], ['640', '480']);
             const chart = {width: 640, rgb: Buffer.from(data, 'base64')};
@@ -286,7 +306,7 @@ function outside(rects, area) {
 describe('the picture while the program waits', () => {
   test(
       'draws nothing where nothing blinks, and else only the blinking notice\'s cells or the ' +
-          'cursor\'s, at the PC\'s rates',
+          'cursor\'s, at the PC\'s rates, and nothing while the tab is hidden',
       async () => {
         const own = await b.launch();  // no result of the other tests offered back
         const page = await b.open(own.browser, server.url);
@@ -303,6 +323,14 @@ describe('the picture while the program waits', () => {
           let drawn = await drawnWhileWaiting(page, 1200);
           assert.deepEqual(outside(drawn, await cellsArea(page, 13, 27, 49)), []);
           assert.ok(drawn.length >= 4 && drawn.length <= 6, `${drawn.length} blinks in 1.2 s`);
+          // Behind another tab, nothing; in front again, the blinks go on.
+          const other = await own.browser.newPage();
+          await other.bringToFront();
+          await waitUntil(page, () => document.hidden, 'the page hidden behind another tab');
+          assert.deepEqual(await drawnWhileWaiting(page, 700), [], 'drawn while hidden');
+          await other.close();
+          await page.bringToFront();
+          assert.ok((await drawnWhileWaiting(page, 700)).length >= 2, 'no blinks once shown');
 
           // The name being typed: the cursor alone, every 114 ms.
           await b.press(page, 'Enter', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'Enter');

@@ -62,7 +62,9 @@ bool loadPageFiles(const std::string& folder, std::map<std::string, PageFile>& f
     return false;
   }
   for (const std::string& name : entryNames(dir.get())) {
-    if (!plainName(name)) continue;
+    // The page's worker is not for a class (the page never registers it):
+    // it would answer the counsellor's page with the pupils'.
+    if (!plainName(name) || name == "service_worker.js") continue;
     Fd file = openRegularFile(dir.get(), name.c_str());
     if (!file.ok()) continue;  // a folder or a link's target elsewhere
     std::vector<uint8_t> bytes;

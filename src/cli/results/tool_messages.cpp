@@ -1,7 +1,8 @@
 #include "cli/results/tool_messages.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "platform/files/system_error_text.h"
 
 int failure(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kToolName, message.c_str());
@@ -15,7 +16,7 @@ int usageError(std::string_view command, const std::string& message) {
 }
 
 std::string because(int error) {
-  return std::string(": ") + std::strerror(error);
+  return std::string(": ") + systemErrorText(error);
 }
 
 void warnUnsynced(const std::string& folder) {

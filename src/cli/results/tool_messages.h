@@ -20,5 +20,5 @@ int usageError(std::string_view command, const std::string& message);
 // cut the old file may be back. Said on stderr; the exit code stays 0.
 void warnUnsynced(const std::string& folder);
 
-// The system's text for errno, after a colon.
+// Why a system call failed, in Russian whatever the locale, after a colon.
 std::string because(int error);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/system_error_text.h"
 #include "platform/graphics/vga_palette.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool writeFramebufferPng(const Framebuffer& fb, const std::string& path, std::st
   std::string tmp = path + ".tmp";
   std::FILE* file = std::fopen(tmp.c_str(), "wb");
   if (!file) {
-    error = path + ": " + std::strerror(errno);
+    error = path + ": " + systemErrorText(errno);
     return false;
   }
   bool ok = encode({file, nullptr}, fb);
@@ -78,7 +79,7 @@ bool writeFramebufferPng(const Framebuffer& fb, const std::string& path, std::st
   if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
   savedErrno = errno ? errno : savedErrno;
   std::remove(tmp.c_str());
-  error = path + ": " + (savedErrno ? std::strerror(savedErrno) : "cannot write the image");
+  error = path + ": " + (savedErrno ? systemErrorText(savedErrno) : "картинка не записывается");
   return false;
 }
 

@@ -89,8 +89,11 @@ void* load(const char* file, std::string& cause) {
     if (!handle) {
       std::string error = dlerror();
       std::string library = missingLibrary(error);
-      cause = library.empty() || library == file ? std::string(file) + " не загружается: " + error
-                                                 : missingLibraryCause(library);
+      // The loader's own words stay in brackets, for whoever is asked to help.
+      cause = library.empty() || library == file
+                  ? std::string(file) + " не загружается: модуль повреждён или не этой сборки (" +
+                        error + ")"
+                  : missingLibraryCause(library);
       return nullptr;
     }
     return loaded[file] = handle;

@@ -26,7 +26,8 @@ PictureFit fitPicture(int outW, int outH) {
 }
 
 WindowSize firstWindowSize(int usableW, int usableH) {
-  int low = usableH * 80 / 100, high = usableH * 90 / 100;
+  // Whole pixels inside the range: its low end rounded up, its high end down.
+  int low = (usableH * 80 + 99) / 100, high = usableH * 90 / 100;
   int height = high / kGraphicsHeight * kGraphicsHeight;
   if (height < low) height = usableH * 85 / 100;
   height = std::max(height, kMinHeight);

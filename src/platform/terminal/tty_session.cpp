@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/system_error_text.h"
 #include "platform/terminal/raw_mode.h"
 
 // Everything a signal handler touches is set up before the handlers are
@@ -227,13 +228,16 @@ void append(const char* s) {
 
 std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string& error) {
   if (g_open) {
-    error = "the terminal is already in use by this program";
+    error =
+        "терминал уже занят этой программой.\n"
+        "The terminal is already in use by this program.";
     return nullptr;
   }
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    std::string reason = std::strerror(errno);
-    error = "программе нужен терминал, а /dev/tty не открывается (" + reason +
+    const int cause = errno;
+    std::string reason = std::strerror(cause);
+    error = "программе нужен терминал, а /dev/tty не открывается (" + systemErrorText(cause) +
             ").\n"
             "  Запустите её в окне терминала, а не из службы, задания cron или\n"
             "  конвейера без терминала.\n"
@@ -246,8 +250,9 @@ std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string&
   }
   termios original;
   if (tcgetattr(fd, &original) != 0) {
-    std::string reason = std::strerror(errno);
-    error = "настройки терминала не читаются (" + reason +
+    const int cause = errno;
+    std::string reason = std::strerror(cause);
+    error = "настройки терминала не читаются (" + systemErrorText(cause) +
             ").\n"
             "The terminal's settings cannot be read (" +
             reason + ").";
@@ -256,8 +261,9 @@ std::unique_ptr<TtySession> TtySession::open(bool resetCursorShape, std::string&
   }
   int pipeFds[2];
   if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    std::string reason = std::strerror(errno);
-    error = "не создаётся канал (" + reason +
+    const int cause = errno;
+    std::string reason = std::strerror(cause);
+    error = "не создаётся канал (" + systemErrorText(cause) +
             "): системе не хватает ресурсов.\n"
             "A pipe cannot be created (" +
             reason + "): the system is short of resources.";

@@ -34,9 +34,11 @@ const ClassMode = {
     setStorageLine(
         'Сохраняются имя, дата, пол и баллы теста — на компьютере консультанта, и копия в этом ' +
         'браузере до отправки. Видит их только консультант: другие ученики их не видят.');
+    Hooks.saved.push(() => this.noticeSaves());
     this.send();  // what an earlier visit left unsent
     FS.mkdir(ResultsFolder.folder);  // a folder in memory until the code opens the pupil's own
     Vectorium.running = true;
+    Picture.ready = true;
     $('screen').focus();
     Module.callMain([]);
   },

@@ -49,8 +49,7 @@ TEST_P(UnsyncedFolderTest, TheChangeStandsAndTheWarningSaysItMayNotLast) {
   unsetenv("LD_PRELOAD");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, std::string("vectorium-results: внимание: изменение сделано, но папка . не "
-                                 "сброшена на диск: ") +
-                         std::strerror(EIO) +
+                                 "сброшена на диск: ошибка ввода-вывода") +
                          "; после сбоя питания может вернуться прежний файл\n");
   if (c.after.empty()) {
     EXPECT_FALSE(std::filesystem::exists(c.changed));

@@ -7,6 +7,10 @@
 
 #include <ostream>
 
+void PrintTo(const WindowSize& s, std::ostream* os) {
+  *os << s.width << 'x' << s.height;
+}
+
 namespace {
 
 struct FitCase {
@@ -28,6 +32,11 @@ const FitCase kFitCases[] = {
     // Within 5% of filling: the whole-number size, not a stretch of a few per cent.
     {"Wide1600x1000", 1600, 1000, {160, 20, 1280, 960}},
     {"JustWithinTheSnap", 1000, 500, {180, 10, 640, 480}},
+    {"DoubleJustWithinTheSnap", 1400, 1010, {60, 25, 1280, 960}},
+    {"TripleJustWithinTheSnap", 2100, 1515, {90, 37, 1920, 1440}},
+    // Just beyond it: stretched, as any other size.
+    {"DoubleJustBeyondTheSnap", 1400, 1011, {26, 0, 1348, 1011}},
+    {"TripleJustBeyondTheSnap", 2100, 1516, {39, 0, 2021, 1516}},
     // Any other size: the largest 4:3 box, centred.
     {"JustShortOfTriple", 1919, 1440, {0, 0, 1919, 1439}},
     {"Laptop1366x768", 1366, 768, {171, 0, 1024, 768}},
@@ -64,11 +73,16 @@ const FirstSizeCase kFirstSizeCases[] = {
     {"Wide1600x1000", 1600, 1000, {1133, 850}},
     {"Qhd2560x1440", 2560, 1440, {1632, 1224}},
     {"LaptopBelowAPanel", 1366, 738, {836, 627}},
+    // Twice the graphics screen just over 90% or just under 80% of the height.
+    {"TwiceJustOver90Percent", 1600, 1066, {1208, 906}},
+    {"TwiceJustUnder80Percent", 1600, 1201, {1360, 1020}},
     // Twice the graphics screen where that is 80-90% of the height.
     {"Uxga1600x1200", 1600, 1200, {1280, 960}},
     {"FullHd", 1920, 1080, {1280, 960}},
+    {"TwiceJustUnder90Percent", 1600, 1067, {1280, 960}},
     // Never below 720x540, where the desktop has room for it.
     {"Svga800x600", 800, 600, {720, 540}},
+    {"JustAboveTheLeast", 1024, 637, {721, 541}},
     // Never beyond the usable area.
     {"Vga640x480", 640, 480, {640, 480}},
     {"Narrow", 700, 1000, {700, 525}},
