@@ -66,6 +66,7 @@ const ClassMode = {
     this.code = answer.code;
     ResultsFolder.folder = '/class-' + this.code;
     await mountFolder();
+    this.noticeSaves();  // a save an earlier visit made but did not yet hand on
     setStorageLine(
         'Сохраняются имя, дата, пол и баллы теста — на компьютере консультанта, и копия в этом ' +
         'браузере до отправки. Видит их только консультант: другие ученики их не видят.');
