@@ -10,7 +10,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {NAME, RESULT_STEPS, shared, typeRussian} from './page_steps.mjs';
+import {NAME, shared, takeResult} from './page_steps.mjs';
 
 describe('the page\'s print view', () => {
   test(
@@ -21,12 +21,7 @@ describe('the page\'s print view', () => {
         const scratch = b.tempDir('vectorium-print-');
         const page = await b.open(own.browser, shared.server.url);
         try {
-          for (const step of RESULT_STEPS) {
-            if (step.text)
-              await typeRussian(page, step.text);
-            else
-              await b.press(page, ...step.page);
-          }
+          await takeResult(page);
           await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter', 'Enter');  // Запись, Да
           await page.evaluate(() => {
             window.print = () => {};
