@@ -28,6 +28,7 @@
 #include "print/print_results.h"
 #include "print/scripted_printer.h"
 #include "print/tcp_capture.h"
+#include "print/wrong_scheduler.h"
 #include "support/pc_test.h"
 #include "support/pdf_probe.h"
 #include "support/temp_dir.h"
@@ -187,6 +188,34 @@ TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningOrDoesNotAnswerIsSaid) {
                             " - служба печати CUPS не отвечает"),
               std::string::npos)
         << text(13);
+  }
+}
+
+// A scheduler whose answer breaks off or is no IPP at all: the job failed,
+// said by its cause in words, never as the library's "Success" or a file's
+// error it happened to hold.
+TEST_F(CupsPrintTest, ASchedulerThatBreaksOffOrAnswersGarbageIsSaidInWords) {
+  struct Case {
+    const char* what;
+    WrongScheduler::Fault fault;
+    const char* cause;
+  };
+  for (const Case& c :
+       {Case{"reset", WrongScheduler::Fault::Resets, "служба печати CUPS оборвала соединение"},
+        Case{"garbage", WrongScheduler::Fault::AnswersGarbage,
+             "служба печати CUPS ответила не по протоколу"}}) {
+    SCOPED_TRACE(c.what);
+    WrongScheduler scheduler(c.fault);
+    ASSERT_NE(scheduler.port(), 0);
+    cupsSetServer(("127.0.0.1:" + std::to_string(scheduler.port())).c_str());
+    installPrinterSink(std::make_unique<CupsSink>("office", Paper::A4, std::chrono::seconds(5)));
+    restart({keys::Down, keys::Enter});
+    runToWait(printResults);
+    const std::string notice = text(13) + text(14);
+    EXPECT_NE(notice.find(std::string("Не напечатано: cups:office - ") + c.cause),
+              std::string::npos)
+        << notice;
+    installPrinterSink(nullptr);
   }
 }
 
