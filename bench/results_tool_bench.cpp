@@ -13,6 +13,7 @@
 //
 //   BM_RunCheck       vectorium-results check: its start (the libraries it
 //                     maps) and the check
+//   BM_RunCheckOneRecord  the same on a file of one record: the start alone
 //   BM_RunVersion     vectorium --version, the program's own start, the floor
 //                     of BM_RunCheck's
 //   BM_RunExportXlsx  vectorium-results export --xlsx, through the XLSX
@@ -28,11 +29,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/results/commands.h"
 #include "largest_results_file.h"
+#include "model/results_file_format.h"
 #include "support/process_at_exit.h"
 
 namespace {
@@ -73,25 +76,42 @@ void BM_ExportCsv(benchmark::State& state) {
   runCommand(state, {"export", "--csv", "out.csv", "--force"});
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
-// program with args run as a user runs it, the largest peak memory of its
-// runs as a counter.
+// program with args run as a user runs it; the largest peak memory of its
+// runs and the shared libraries it had mapped as counters.
 void runProcess(benchmark::State& state, const char* program, std::vector<std::string> args) {
   long peakKb = 0;
+  size_t libraries = 0;
   for (auto _ : state) {
-    const int status = runToItsExit(program, args, {},
-                                    [&](pid_t pid) { peakKb = std::max(peakKb, peakKbOf(pid)); });
+    const int status = runToItsExit(program, args, {}, [&](pid_t pid) {
+      peakKb = std::max(peakKb, peakKbOf(pid));
+      const std::vector<std::string> files = mappedFilesOf(pid);
+      libraries = static_cast<size_t>(std::count_if(files.begin(), files.end(), [](const auto& f) {
+        return f.find(".so") != std::string::npos;
+      }));
+    });
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the command failed");
       break;
     }
   }
   state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
+  state.counters["libraries"] = static_cast<double>(libraries);
 }
 
 void BM_RunCheck(benchmark::State& state) {
   runProcess(state, RESULTS_TOOL, {"check"});
 }
 BENCHMARK(BM_RunCheck)->Unit(benchmark::kMillisecond);
+// The start's own cost: a file of one record.
+void BM_RunCheckOneRecord(benchmark::State& state) {
+  std::vector<uint8_t> file = resultsFileHeader();
+  appendRecord(file, ResultRecord{"Ян", 1, 5, 6, 95, {4, 4, 4, 4, 4}});
+  appendRecordCount(file, 1);
+  std::ofstream("one.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  runProcess(state, RESULTS_TOOL, {"--file", "one.dat", "check"});
+}
+BENCHMARK(BM_RunCheckOneRecord)->Unit(benchmark::kMillisecond);
 void BM_RunVersion(benchmark::State& state) {
   runProcess(state, PROGRAM, {"--version"});
 }
@@ -110,5 +130,6 @@ int main(int argc, char** argv) {
                                   {"BM_ListJson", "BM_ReadFile"},
                                   {"BM_ExportCsv", "BM_ReadFile"},
                                   {"BM_RunCheck", "BM_RunVersion"},
+                                  {"BM_RunCheckOneRecord", "BM_RunVersion"},
                                   {"BM_RunExportXlsx", "BM_ReadFile"}});
 }

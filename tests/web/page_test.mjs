@@ -28,7 +28,7 @@ describe('the page from file://', () => {
           await input.uploadFile(damaged);
           await b.waitFor(page, () => !document.getElementById('error').hidden);
           const message = await page.$eval('#error', (e) => e.textContent);
-          assert.match(message, /Файл kvtfio\.dat повреждён !/);
+          assert.match(message, /Файл «kvtfio\.dat» — не файл результатов/);
           const kept = await page.evaluate(() => {
             try {
               return FS.readFile('/data/kvtfio.dat').length;

@@ -130,6 +130,17 @@ function firstDifference(seen, want, width) {
   return '';
 }
 
+// Until fn holds in the page; else says what was awaited and what the page
+// shows.
+async function waitUntil(page, fn, what) {
+  await b.waitFor(page, fn).catch(async (e) => {
+    const rows = await b.screenText(page);
+    throw new Error(
+        `waited for ${what}: ${e.message}; the screen shows ` +
+        (rows ? '\n' + rows.join('\n') : 'graphics'));
+  });
+}
+
 // The page's clock stopped ms into the blink and the picture drawn for it.
 async function drawAt(page, ms) {
   await page.evaluate((t) => {
@@ -232,7 +243,7 @@ describe('the picture at the canvas\'s device pixels', () => {
                 await b.press(page, ...step.page);
             }
             await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');  // График
-            await b.waitFor(page, () => Vectorium.cells() === null);
+            await waitUntil(page, () => Vectorium.cells() === null, 'the chart');
             const [w, h, data] = (await page.evaluate(() => Vectorium.picture())).split(' ');
             assert.deepEqual([w, h], ['640', '480']);
             const chart = {width: 640, rgb: Buffer.from(data, 'base64')};
@@ -315,7 +326,7 @@ describe('the picture while the program waits', () => {
           // Behind another tab, nothing; in front again, the blinks go on.
           const other = await own.browser.newPage();
           await other.bringToFront();
-          await b.waitFor(page, () => document.hidden);
+          await waitUntil(page, () => document.hidden, 'the page hidden behind another tab');
           assert.deepEqual(await drawnWhileWaiting(page, 700), [], 'drawn while hidden');
           await other.close();
           await page.bringToFront();

@@ -33,6 +33,9 @@ PangoContext* contextOf(cairo_t* cr) {
   // Sizes in points on a page whose unit is the point.
   pango_cairo_context_set_resolution(context, 72);
   pango_context_set_language(context, pango_language_from_string("ru"));
+  // Glyphs at their exact places: rounded to the page's whole points, the
+  // spaces of a justified line and the letters of a word come out uneven.
+  pango_context_set_round_glyph_positions(context, FALSE);
   cairo_set_user_data(cr, &kContextKey, context, g_object_unref);
   return context;
 }
@@ -92,8 +95,24 @@ const cairo_user_data_key_t kSharedKey{};
 
 }  // namespace
 
+// Both forms: text laid out as it is, or as set makes it.
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, bool markup,
+                        const std::function<std::string(const std::string&)>& set);
+
 TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
                         double widthPt, bool markup) {
+  return sharedLayout(cr, text, style, widthPt, markup, nullptr);
+}
+
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, const std::function<std::string(const std::string&)>& set) {
+  return sharedLayout(cr, text, style, widthPt, false, set);
+}
+
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, bool markup,
+                        const std::function<std::string(const std::string&)>& set) {
   auto* shared = static_cast<SharedLayouts*>(cairo_get_user_data(cr, &kSharedKey));
   if (!shared) {
     shared = new SharedLayouts;
@@ -108,7 +127,10 @@ TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& s
   auto found = shared->kept.find(key);
   if (found == shared->kept.end()) {
     if (shared->kept.size() >= SharedLayouts::kMost) shared->clear();
-    found = shared->kept.emplace(key, layoutText(cr, text, style, widthPt, markup).release()).first;
+    found =
+        shared->kept
+            .emplace(key, layoutText(cr, set ? set(text) : text, style, widthPt, markup).release())
+            .first;
   }
   return TextLayout(static_cast<PangoLayout*>(g_object_ref(found->second)));
 }

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ TextLayout layoutText(cairo_t* cr, const std::string& text, const TextStyle& sty
 // it. The layout is shared and must not be changed.
 TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
                         double widthPt, bool markup = false);
+// The same for the text that set makes of text (its typography, its line
+// breaks), made only the first time.
+TextLayout sharedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double widthPt, const std::function<std::string(const std::string&)>& set);
 
 // The laid-out height and width, in points.
 double layoutHeight(PangoLayout* layout);

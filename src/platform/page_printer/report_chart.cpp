@@ -186,7 +186,7 @@ double drawReportChart(cairo_t* cr, const ReportChart& chart, const std::vector<
     const double centre = (base.left + base.right + 1 + chart.depth) / 2.0;
     const double top = std::max<double>(column.blocks.back().top - chart.depth, columnsTop);
     TextLayout value = sharedLayout(cr, valueText(column.value, values),
-                                  {.face = Face::SansBold, .size = kValueSize}, 0);
+                                    {.face = Face::SansBold, .size = kValueSize}, 0);
     showLayout(cr, value.get(), pageX(centre) - layoutWidth(value.get()) / 2,
                pageY(top - 2) - layoutHeight(value.get()));
     if (static_cast<size_t>(column.scale) < names.size()) {

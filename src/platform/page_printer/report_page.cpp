@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/page_printer/page_text.h"
+#include "platform/page_printer/paragraph_breaks.h"
 #include "platform/page_printer/report_chart.h"
 #include "platform/page_printer/typography.h"
 
@@ -44,12 +45,12 @@ void drawTitle(PageCursor& page, const PrintedReport& report) {
   cairo_t* cr = page.cr();
   TextLayout title =
       sharedLayout(cr, report.programTitle,
-                 {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
+                   {.face = Face::SansBold, .size = 19, .align = PANGO_ALIGN_CENTER}, page.width());
   page.place(title.get(), page.left(), 1);
   grey(cr, kGrey);
   TextLayout subtitle =
       sharedLayout(cr, "Результаты тестирования: профессиональная направленность личности",
-                 {.face = Face::Sans, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
+                   {.face = Face::Sans, .size = 12, .align = PANGO_ALIGN_CENTER}, page.width());
   page.place(subtitle.get(), page.left(), 8);
   rule(page, page.left(), page.width());
   page.advance(12);
@@ -119,7 +120,7 @@ void drawChart(PageCursor& page, const PrintedReport& report, double x, double w
   cairo_t* cr = page.cr();
   TextLayout title =
       sharedLayout(cr, report.chartTitle,
-                 {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
+                   {.face = Face::SansBold, .size = 13, .align = PANGO_ALIGN_CENTER}, width);
   page.place(title.get(), x, 10);
   std::vector<std::string> names;
   for (const ReportScale& scale : report.scales) names.push_back(scale.name);
@@ -173,8 +174,8 @@ void drawReadingGuide(PageCursor& page, const PrintedReport& report) {
   std::string notes;
   for (const std::string& note : report.readingNotes)
     notes += (notes.empty() ? "" : "\n") + hyphenated(typographic(note));
-  TextLayout notesText =
-      sharedLayout(cr, notes, {.face = Face::Sans, .size = kGuideSize, .justify = true}, notesWidth);
+  TextLayout notesText = sharedLayout(
+      cr, notes, {.face = Face::Sans, .size = kGuideSize, .justify = true}, notesWidth);
   const double height =
       kPad * 2 + std::max(layoutHeight(kindsText.get()), layoutHeight(notesText.get()));
   const double top = page.y();
@@ -217,12 +218,14 @@ std::vector<TextLayout> layoutSections(PageCursor& page, const PrintedReport& re
       heading += (heading.empty() ? "" : "\n") + typographic(line);
     blocks.push_back(
         sharedLayout(page.cr(), heading,
-                   {.face = Face::SansBold, .size = kTextSize + 1, .align = PANGO_ALIGN_CENTER},
-                   page.width()));
+                     {.face = Face::SansBold, .size = kTextSize + 1, .align = PANGO_ALIGN_CENTER},
+                     page.width()));
     headings.push_back(true);
     for (const std::string& text : section.paragraphs) {
       blocks.push_back(
-          sharedLayout(page.cr(), hyphenated(typographic(text)), paragraph, page.width()));
+          sharedLayout(page.cr(), text, paragraph, page.width(), [&](const std::string& raw) {
+            return evenlyBroken(page.cr(), hyphenated(typographic(raw)), paragraph, page.width());
+          }));
       headings.push_back(false);
     }
   }
@@ -331,8 +334,9 @@ void drawRemarks(PageCursor& page) {
   page.place(label.get(), page.left(), 12);
   rule(page, page.left(), page.width(), 0.55);
   page.advance(11);
-  TextLayout signature = sharedLayout(cr, "Консультант: ____________________   Подпись: ____________",
-                                    {.face = Face::Sans, .size = 11.5}, page.width());
+  TextLayout signature =
+      sharedLayout(cr, "Консультант: ____________________   Подпись: ____________",
+                   {.face = Face::Sans, .size = 11.5}, page.width());
   page.place(signature.get(), page.left());
 }
 

@@ -327,3 +327,34 @@ TEST_F(ReportPage, AScoreOverTheScaleIsCutUnderTheChartsTitleWithItsNumberAbove)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportPage, NoLineOfTheJustifiedTextIsStretchedLoose) {
+  // Every section of the shipped text, each a page's width.
+  const std::vector<std::vector<PdfWord>> pages = pdfWords(print({4, 4, 4, 4, 4}));
+  constexpr double kRightEdge = 537, kIndentEnd = 72, kFooterTop = 770;
+  // A space of the reading face is about 2.6 points.
+  constexpr double kLoosestGap = 7;
+  int lines = 0;
+  for (const std::vector<PdfWord>& words : pages) {
+    std::map<double, std::vector<const PdfWord*>> rows;
+    for (const PdfWord& w : words) rows[w.yMin].push_back(&w);
+    for (auto& [y, row] : rows) {
+      std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+      // A line of a paragraph set to both edges.
+      if (row.size() < 4 || row.front()->xMin > kIndentEnd || row.back()->xMax < kRightEdge ||
+          y > kFooterTop)
+        continue;
+      double gaps = 0;
+      string text;
+      for (size_t i = 1; i < row.size(); ++i) gaps += row[i]->xMin - row[i - 1]->xMax;
+      for (const PdfWord* w : row) text += w->text + " ";
+      EXPECT_LE(gaps / (row.size() - 1), kLoosestGap) << text;
+      ++lines;
+    }
+  }
+  EXPECT_GT(lines, 40);
+}
+
+}  // namespace
