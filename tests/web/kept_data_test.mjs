@@ -11,16 +11,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
-
-async function takeResult(page) {
-  for (const step of RESULT_STEPS) {
-    if (step.text)
-      await typeRussian(page, step.text);
-    else
-      await b.press(page, ...step.page);
-  }
-}
+import {resultsFile, shared, takeResult} from './page_steps.mjs';
 
 async function saveResult(page) {
   await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись

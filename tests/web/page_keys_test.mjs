@@ -10,7 +10,7 @@ import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {RESULT_STEPS, shared, typeRussian} from './page_steps.mjs';
+import {shared, takeResult} from './page_steps.mjs';
 
 const require = createRequire(process.env.VECTORIUM_WEB_MODULES + '/');
 
@@ -233,13 +233,8 @@ describe('the page for a screen reader', () => {
           assert.equal(await said(), 'Бланк');
           assert.deepEqual(await axeReport(page), [], 'a list');
           await b.press(page, 'Escape');
-          for (const step of RESULT_STEPS.slice(0, -1)) {
-            if (step.text)
-              await typeRussian(page, step.text);
-            else
-              await b.press(page, ...step.page);
-          }
-          await b.press(page, 'Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+          await takeResult(page);
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
           await b.waitFor(page, () => Vectorium.cells() === null);  // График
           const chart = await said();
           for (const [scale, score] of [

@@ -184,7 +184,9 @@ describe('the page on a phone', () => {
             const row = rows[top + (answer === 'A' ? 1 : 2)];
             const inner = row.slice(row.indexOf('║', 2) + 1);
             const statement = inner.slice(0, inner.indexOf('║')).trim();
-            await pair.tapText(statement);
+            // The bar stands on the first statement: the second is one down.
+            assert.deepEqual(
+                await pair.tapText(statement), answer === 'A' ? [0x1C0D] : [80 << 8, 0x1C0D]);
           }
           await b.waitFor(page, () => Vectorium.cells() === null);  // the chart
           await pair.tapPicture();
