@@ -202,8 +202,15 @@ describe('the page\'s keys', () => {
       await page.keyboard.press('ArrowRight');
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => Vectorium.cells().join() === window.before), true);
-      for (const id of ['open-file', 'save-file', 'full-screen'])
-        assert.match(await page.$eval('#' + id, (e) => e.title), /\((Alt|Ctrl)\+.+\)$/, id);
+      // Every button of the page's own has an access key, shown in its
+      // title, each key once; the touch keys are the program's keys.
+      const keys = await page.$$eval(
+          'button:not([data-touch-key])',
+          (list) => list.map((e) => [e.id || e.textContent, e.accessKey, e.title]));
+      for (const [id, key, title] of keys)
+        assert.match(title, new RegExp(`\\((Alt|Ctrl)\\+.*${key.toUpperCase()}\\)$`), id);
+      const letters = keys.map((k) => k[1]);
+      assert.equal(new Set(letters).size, letters.length, `${letters}`);
     });
   });
 });

@@ -14,8 +14,7 @@ const $ = (id) => document.getElementById(id);
 // storage's warnings) are told: each a list of functions called in turn.
 const Hooks = {
   screen: [],  // (cells or null for graphics, cursor {col, row, shown})
-  saved: [],   // the results file changed in the folder and was kept
-  ended: [],   // the program ended
+  saved: [],   // a save changed the results file in the folder, and it was kept
 };
 
 function showError(text) {
@@ -226,6 +225,7 @@ const ResultsFolder = {
   disk: null,         // a file on disk every save writes through to
   diskKept: null,     // the results file's bytes as last written there
   failed: false,
+  opening: false,  // the results file is being replaced by one taken in
 
   path(name) { return FOLDER + '/' + name; },
 
@@ -277,10 +277,11 @@ const ResultsFolder = {
       }
     }
     const results = (state) => state.split('|').find((e) => e.startsWith(RESULTS + ':'));
-    const saved = results(now) !== results(this.kept) && this.kept !== '';
+    const saved = results(now) !== results(this.kept) && this.kept !== '' && !this.opening;
     this.kept = now;
     if (this.disk) await this.writeThrough();
-    if (saved) for (const f of Hooks.saved) f();
+    if (saved)
+      for (const f of Hooks.saved) f();
   },
 
   async writeThrough() {
@@ -357,8 +358,7 @@ async function takeResultsFile(bytes, name) {
   // Named as the file it is: the user chose it by that name.
   if (!bytes.length || !resultsFileIsSound(bytes)) {
     showError(
-        (bytes.length ? 'Файл «' + name + '» — не файл результатов' :
-                        'Файл «' + name + '» пуст') +
+        (bytes.length ? 'Файл «' + name + '» — не файл результатов' : 'Файл «' + name + '» пуст') +
         ': он не открыт, копия в браузере не изменена.');
     return false;
   }
@@ -373,7 +373,12 @@ async function takeResultsFile(bytes, name) {
   const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, bytes);
   FS.rename(temp, ResultsFolder.path(RESULTS));
-  await ResultsFolder.keep();
+  ResultsFolder.opening = true;  // a file taken in, not a result saved
+  try {
+    await ResultsFolder.keep();
+  } finally {
+    ResultsFolder.opening = false;
+  }
   $('error').hidden = true;
   return true;
 }
@@ -659,7 +664,8 @@ const Vectorium = {
     if (!Hooks.screen.length) return;
     const screen = this.textScreen();
     const cells = screen && screen.slice(0, 4000);
-    const cursor = screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
+    const cursor =
+        screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
     for (const f of Hooks.screen) f(cells, cursor);
   },
   printReport: (job) => Report.show(job),
@@ -669,7 +675,6 @@ const Vectorium = {
     Vectorium.running = false;
     ResultsFolder.keep();
     showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
-    for (const f of Hooks.ended) f();
   },
 
   async nextKey(ms) {

@@ -6,7 +6,8 @@
 'use strict';
 
 const PageApp = {
-  // The keys a browser gives access keys with, where it does not say.
+  // The keys a browser gives access keys with, where it does not say. The
+  // letters are none the browsers take for themselves with Alt (D, E, F).
   accessKeyLabel(button) {
     if (button.accessKeyLabel) return button.accessKeyLabel;
     const key = button.accessKey.toUpperCase();
@@ -61,4 +62,7 @@ const PageApp = {
 };
 
 PageApp.titleAccessKeys();
+// The question's buttons are named anew for each question.
+new MutationObserver(() => PageApp.titleAccessKeys())
+    .observe($('question'), {subtree: true, childList: true, characterData: true});
 if (PageApp.served()) PageApp.register();
