@@ -157,14 +157,11 @@ describe('the page\'s files', () => {
           const second = resultsFile(
               [{name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]}]);
           await drop('first.dat', first);
-          await b.waitFor(page, () => {
-            try {
-              return FS.readFile('/data/kvtfio.dat').length > 0;
-            } catch (e) {
-              return false;
-            }
-          });
+          // Taken in and kept in the browser's storage.
+          await b.waitFor(page, () => ResultsFolder.kept.includes('kvtfio.dat:'));
           assert.deepEqual(Buffer.from(await folderFile(page)), first);
+          assert.equal(
+              await page.$eval('#kept', (e) => e.hidden), true, 'a file taken in is no save');
           // [file, its bytes, what the page says]
           const refused = [
             [

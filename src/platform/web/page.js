@@ -14,8 +14,7 @@ const $ = (id) => document.getElementById(id);
 // storage's warnings) are told: each a list of functions called in turn.
 const Hooks = {
   screen: [],  // (cells or null for graphics, cursor {col, row, shown})
-  saved: [],   // the results file changed in the folder and was kept
-  ended: [],   // the program ended
+  saved: [],   // a save changed the results file in the folder, and it was kept
 };
 
 function showError(text, note = false) {
@@ -228,6 +227,7 @@ const ResultsFolder = {
   disk: null,         // a file on disk every save writes through to
   diskKept: null,     // the results file's bytes as last written there
   failed: false,
+  opening: false,  // the results file is being replaced by one taken in
 
   path(name) { return this.folder + '/' + name; },
 
@@ -279,10 +279,11 @@ const ResultsFolder = {
       }
     }
     const results = (state) => state.split('|').find((e) => e.startsWith(RESULTS + ':'));
-    const saved = results(now) !== results(this.kept) && this.kept !== '';
+    const saved = results(now) !== results(this.kept) && this.kept !== '' && !this.opening;
     this.kept = now;
     if (this.disk) await this.writeThrough();
-    if (saved) for (const f of Hooks.saved) f();
+    if (saved)
+      for (const f of Hooks.saved) f();
   },
 
   async writeThrough() {
@@ -359,8 +360,7 @@ async function takeResultsFile(bytes, name, offerMerge = false) {
   // Named as the file it is: the user chose it by that name.
   if (!bytes.length || !resultsFileIsSound(bytes)) {
     showError(
-        (bytes.length ? 'Файл «' + name + '» — не файл результатов' :
-                        'Файл «' + name + '» пуст') +
+        (bytes.length ? 'Файл «' + name + '» — не файл результатов' : 'Файл «' + name + '» пуст') +
         ': он не открыт, копия в браузере не изменена.');
     return false;
   }
@@ -383,7 +383,12 @@ async function takeResultsFile(bytes, name, offerMerge = false) {
   const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, bytes);
   FS.rename(temp, ResultsFolder.path(RESULTS));
-  await ResultsFolder.keep();
+  ResultsFolder.opening = true;  // a file taken in, not a result saved
+  try {
+    await ResultsFolder.keep();
+  } finally {
+    ResultsFolder.opening = false;
+  }
   $('error').hidden = true;
   return true;
 }
@@ -716,12 +721,18 @@ const Report = {
 
 const Vectorium = {
   running: false,
+  presented: null,  // the text screen the page's other files were last told of
   present() {
     Picture.draw();
-    if (!Hooks.screen.length) return;
     const screen = this.textScreen();
+    // Told only of a screen that changed: a program that polls for keys
+    // presents the same screen many times.
+    const same = (a, b) => a === b || (a && b && a.every((v, i) => v === b[i]));
+    if (same(screen, this.presented)) return;
+    this.presented = screen;
     const cells = screen && screen.slice(0, 4000);
-    const cursor = screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
+    const cursor =
+        screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
     for (const f of Hooks.screen) f(cells, cursor);
   },
   printReport: (job) => Report.show(job),
@@ -731,7 +742,6 @@ const Vectorium = {
     Vectorium.running = false;
     ResultsFolder.keep();
     showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
-    for (const f of Hooks.ended) f();
   },
 
   async nextKey(ms) {
