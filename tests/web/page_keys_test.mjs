@@ -157,15 +157,26 @@ describe('the page\'s keys', () => {
                 codes.map((c) => (c === 0x3920 ? 0x20 : c)), chars, `Input.insertText "${text}"`);
             assert.equal(await page.$eval('#typed', (e) => e.value), '', 'the input kept text');
           }
-          // An input method's composition comes whole at its end.
+          // A keyboard's composition shows as it goes: each change typed,
+          // what it takes back taken back with Backspace, and its end typed
+          // once. [composition, the keys it adds]
+          const BS = 0x0E08;
+          const steps = [['п', [0xAF]], ['пр', [0xE0]], ['пи', [BS, 0xA8]], ['пи€', []]];
+          for (const [text, keys] of steps) {
+            await page.evaluate(() => {
+              window.pushed = [];
+            });
+            await cdp.send(
+                'Input.imeSetComposition',
+                {text, selectionStart: text.length, selectionEnd: text.length});
+            assert.deepEqual(await page.evaluate(() => window.pushed.slice()), keys, text);
+          }
           await page.evaluate(() => {
             window.pushed = [];
           });
-          await cdp.send(
-              'Input.imeSetComposition', {text: 'пр', selectionStart: 2, selectionEnd: 2});
-          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), []);
-          await cdp.send('Input.insertText', {text: 'при'});
-          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), [0xAF, 0xE0, 0xA8]);
+          await cdp.send('Input.insertText', {text: 'пир'});
+          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), [0xE0]);
+          assert.equal(await page.$eval('#typed', (e) => e.value), '');
           await cdp.detach();
         });
       });
