@@ -105,7 +105,8 @@ build: test-deps
 WEB_BUILD ?= $(BUILD)/web-cmake
 web: build
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S src/platform/web -B $(WEB_BUILD) -G Ninja \
-	  -DPC_FONTS_SOURCE=$(abspath $(BUILD))/generated/pc_fonts.cpp -DWEB_OUTPUT=$(abspath $(BUILD))/web
+	  -DPC_FONTS_SOURCE=$(abspath $(BUILD))/generated/pc_fonts.cpp -DWEB_OUTPUT=$(abspath $(BUILD))/web \
+	  -DPAGE_ICONS=$(abspath $(BUILD))/icons/web
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run: program

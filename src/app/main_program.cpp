@@ -23,6 +23,8 @@
 #include "tui/menu_bar.h"
 #include "tui/screen_attributes.h"
 
+bool TestUnderWay = false;
+
 namespace {
 
 enum MainItem {
@@ -100,8 +102,10 @@ void runTestingMenu() {
                            .selectedAttr = kMenuListBarAttr,
                            .frameAttr = 0x3A,
                            .flags = kBoxShadow | kListSaveScreen});
+  TestUnderWay = choice == 1 || choice == 2;
   if (choice == 1) runSurvey();
   if (choice == 2) enterAnswerSheet();
+  TestUnderWay = false;
 }
 
 void runChoice(int choice) {

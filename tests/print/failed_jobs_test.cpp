@@ -201,12 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
                           kLead + causeOfLines(6).substr(0, causeOfLines(6).size() - 3) + "..."}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
-  installPrinterSink(openPrinterSink("no/such/folder/lpt1.prn"));
-  string box;
-  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
-  printResults();  // Esc: back to the menu, nothing printed
-  EXPECT_EQ(box, "Принтер не готов !");
+// A folder not there (a disk not put in yet) and a printer device not
+// plugged in are a printer that is not ready, where Esc gives up; nothing
+// is made by asking.
+TEST_F(FailedJobsTest, AFolderOrADeviceThatDoesNotExistIsAPrinterNotReady) {
+  for (const char* dest : {"no/such/folder/lpt1.prn", "/dev/usb/lp-not-plugged-in"}) {
+    SCOPED_TRACE(dest);
+    installPrinterSink(openPrinterSink(dest));
+    string box;
+    restart({});
+    host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+    printResults();  // Esc: back to the menu, nothing printed
+    EXPECT_EQ(box, "Принтер не готов !");
+    EXPECT_FALSE(noticeShown());
+  }
   EXPECT_FALSE(std::filesystem::exists("no"));
 }
 

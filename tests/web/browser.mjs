@@ -18,7 +18,9 @@ export const CHROMIUM = process.env.VECTORIUM_CHROMIUM || '/usr/bin/chromium';
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
-  '.css': 'text/css'
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json'
 };
 
 // Serves dir on 127.0.0.1 at a free port; resolves to {url, close}.
@@ -34,11 +36,14 @@ export function serve(dir) {
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(
-      (resolve) =>
-          server.listen(0, '127.0.0.1', () => resolve({
-                                          url: `http://127.0.0.1:${server.address().port}/`,
-                                          close: () => new Promise((done) => server.close(done)),
-                                        })));
+      (resolve) => server.listen(
+          0, '127.0.0.1', () => resolve({
+                            url: `http://127.0.0.1:${server.address().port}/`,
+                            close: () => new Promise((done) => {
+                              server.close(done);
+                              server.closeAllConnections();  // the browser's kept ones
+                            }),
+                          })));
 }
 
 export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
@@ -58,15 +63,25 @@ export async function launch(profile = tempDir('vectorium-chromium-'), extra = [
 }
 
 // Opens the page, waits for the program's first screen. Downloads go to
-// downloads when given.
-export async function open(browser, url, downloads) {
+// downloads when given; the page is seen through viewport (puppeteer's)
+// from its first load.
+export async function open(browser, url, downloads, viewport = {
+  width: 1024,
+  height: 900
+}) {
   const page = await browser.newPage();
   page.errors = [];
   page.requests = [];  // every address the page asks for
   page.on('request', (r) => page.requests.push(r.url()));
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => page.errors.push('console: ' + m.text()));
-  await page.setViewport({width: 1024, height: 900});
+  // The page asks before a reload loses a result: the user says go on.
+  page.dialogs = [];
+  page.on('dialog', (d) => {
+    page.dialogs.push(d.type());
+    d.accept();
+  });
+  await page.setViewport(viewport);
   if (downloads) {
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
@@ -97,8 +112,9 @@ export async function waitFor(page, fn, arg, timeout = 30000) {
   } catch (e) {
     const rows = await screenText(page).catch(() => null);
     const said = (page.errors || []).join('\n') || '(nothing)';
-    throw new Error(`waited ${timeout} ms in vain for ${fn}${arg === undefined ? '' : ` (${arg})`}: ${
-        e.message}\nthe page said: ${said}\nits screen:\n${rows ? rows.join('\n') : '(graphics)'}`);
+    throw new Error(`waited ${timeout} ms in vain for ${fn}${
+        arg === undefined ? '' : ` (${arg})`}: ${e.message}\nthe page said: ${said}\nits screen:\n${
+        rows ? rows.join('\n') : '(graphics)'}`);
   }
 }
 

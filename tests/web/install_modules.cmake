@@ -3,7 +3,7 @@
 file(MAKE_DIRECTORY ${DEST})
 file(SHA256 ${SOURCE} wanted)
 set(stamp ${DEST}/installed.sha256)
-if(EXISTS ${stamp} AND EXISTS ${DEST}/node_modules/puppeteer-core)
+if(EXISTS ${stamp} AND EXISTS ${DEST}/node_modules/puppeteer-core AND EXISTS ${DEST}/node_modules/axe-core)
   file(READ ${stamp} installed)
   if(installed STREQUAL wanted)
     return()

@@ -8,7 +8,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {NAME, RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
+import {NAME, resultsFile, shared, takeResult} from './page_steps.mjs';
 
 describe('the page from file://', () => {
   test(
@@ -28,7 +28,8 @@ describe('the page from file://', () => {
           await input.uploadFile(damaged);
           await b.waitFor(page, () => !document.getElementById('error').hidden);
           const message = await page.$eval('#error', (e) => e.textContent);
-          assert.match(message, /Файл kvtfio\.dat повреждён !/);
+          assert.match(
+              message, /Файл «kvtfio\.dat» — не файл результатов/);
           const kept = await page.evaluate(() => {
             try {
               return FS.readFile('/data/kvtfio.dat').length;
@@ -76,12 +77,7 @@ describe('a result not yet written', () => {
     const page =
         await b.open(shared.chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
     try {
-      for (const step of RESULT_STEPS) {
-        if (step.text)
-          await typeRussian(page, 'Петрова Анна');
-        else
-          await b.press(page, ...step.page);
-      }
+      await takeResult(page, 'Петрова Анна');
       await page.reload();
       await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
       await b.waitForText(page, 'Найден несохранённый результат:');
@@ -185,12 +181,7 @@ describe('the page itself', () => {
       assert.match(
           await page.$eval('#storage', (e) => e.textContent),
           /в файл на диске «kvtfio\.dat»/);
-      for (const step of RESULT_STEPS) {
-        if (step.text)
-          await typeRussian(page, step.text);
-        else
-          await b.press(page, ...step.page);
-      }
+      await takeResult(page);
       await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
       await b.press(page, 'Enter');
       const [disk, own_] = await page.evaluate(async () => {
@@ -260,12 +251,7 @@ describe('the page itself', () => {
         const own = await b.launch();
         const page = await b.open(own.browser, shared.server.url);
         try {
-          for (const step of RESULT_STEPS) {
-            if (step.text)
-              await typeRussian(page, step.text);
-            else
-              await b.press(page, ...step.page);
-          }
+          await takeResult(page);
           await page.evaluate(() => {
             ResultsFolder.realSync = ResultsFolder.sync;
             ResultsFolder.sync = () => Promise.reject(new Error('QuotaExceededError'));

@@ -10,6 +10,13 @@ const LOCK = 'vectorium-results';
 
 const $ = (id) => document.getElementById(id);
 
+// What the page's other files (touch keys, typed text, the live region, the
+// storage's warnings) are told: each a list of functions called in turn.
+const Hooks = {
+  screen: [],  // (cells or null for graphics, cursor {col, row, shown})
+  saved: [],   // a save changed the results file in the folder, and it was kept
+};
+
 function showError(text) {
   const box = $('error');
   box.textContent = text;
@@ -123,7 +130,8 @@ Picture.canvas.addEventListener('contextrestored', () => {
 // ---- Keys ----------------------------------------------------------------
 
 // The keys that type no text, by KeyboardEvent.key whatever the layout, as
-// BIOS scan << 8 | character.
+// BIOS scan << 8 | character. Tab is left to the browser, to move between
+// the screen and the buttons: the program gives it no meaning.
 const NAMED_KEYS = {
   ArrowUp: 72 << 8,
   ArrowDown: 80 << 8,
@@ -137,7 +145,6 @@ const NAMED_KEYS = {
   Enter: 0x1C << 8 | 13,
   Escape: 0x01 << 8 | 27,
   Backspace: 0x0E << 8 | 8,
-  Tab: 0x0F << 8 | 9,
   ' ': 0x39 << 8 | 32,
 };
 for (let n = 1; n <= 10; ++n) NAMED_KEYS['F' + n] = (58 + n) << 8;
@@ -169,11 +176,15 @@ const Keys = {
   },
 };
 
+// Keys go to the program while the screen (or its text input) has the
+// focus, or nothing has; on a button they are the button's.
+function keysGoToProgram() {
+  const focus = document.activeElement;
+  return !focus || focus === document.body || focus === $('screen') || focus === $('typed');
+}
+
 document.addEventListener('keydown', (event) => {
-  if (!Vectorium.running || event.isComposing) return;
-  if (document.activeElement && document.activeElement.closest &&
-      document.activeElement.closest('#question'))
-    return;
+  if (!Vectorium.running || event.isComposing || !keysGoToProgram()) return;
   const code = Keys.codeOf(event);
   if (code === undefined) return;
   event.preventDefault();
@@ -192,9 +203,9 @@ $('full-screen').addEventListener('click', () => {
   else if ($('page').requestFullscreen)
     $('page').requestFullscreen();  // with the buttons: a touch screen still has Esc and F1
 });
-// The keys go on to the program after a click on any button, never to the
-// button again.
-for (const button of document.querySelectorAll('nav button'))
+// The keys go on to the program after a click on any button or the box,
+// never to the button again.
+for (const button of document.querySelectorAll('nav button, nav input'))
   button.addEventListener('click', () => $('screen').focus());
 
 // A turn for the browser's own work (its key events) between two polls.
@@ -214,6 +225,7 @@ const ResultsFolder = {
   disk: null,         // a file on disk every save writes through to
   diskKept: null,     // the results file's bytes as last written there
   failed: false,
+  opening: false,  // the results file is being replaced by one taken in
 
   path(name) { return FOLDER + '/' + name; },
 
@@ -264,8 +276,12 @@ const ResultsFolder = {
         return;
       }
     }
+    const results = (state) => state.split('|').find((e) => e.startsWith(RESULTS + ':'));
+    const saved = results(now) !== results(this.kept) && this.kept !== '' && !this.opening;
     this.kept = now;
     if (this.disk) await this.writeThrough();
+    if (saved)
+      for (const f of Hooks.saved) f();
   },
 
   async writeThrough() {
@@ -339,10 +355,11 @@ function ask(text, yes, no = 'Отмена') {
 // A results file from disk, checked as the program checks it, replaces the
 // browser's copy only when the user says so.
 async function takeResultsFile(bytes, name) {
-  if (!resultsFileIsSound(bytes)) {
+  // Named as the file it is: the user chose it by that name.
+  if (!bytes.length || !resultsFileIsSound(bytes)) {
     showError(
-        'Файл «' + name + '» не принят: Файл kvtfio.dat повреждён ! ' +
-        'Копия в браузере не изменена.');
+        (bytes.length ? 'Файл «' + name + '» — не файл результатов' : 'Файл «' + name + '» пуст') +
+        ': он не открыт, копия в браузере не изменена.');
     return false;
   }
   const had = ResultsFolder.read(RESULTS);
@@ -356,7 +373,12 @@ async function takeResultsFile(bytes, name) {
   const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, bytes);
   FS.rename(temp, ResultsFolder.path(RESULTS));
-  await ResultsFolder.keep();
+  ResultsFolder.opening = true;  // a file taken in, not a result saved
+  try {
+    await ResultsFolder.keep();
+  } finally {
+    ResultsFolder.opening = false;
+  }
   $('error').hidden = true;
   return true;
 }
@@ -380,7 +402,7 @@ $('file-input').addEventListener('change', async () => {
 // A button that downloads a file of the folder as it stands.
 function downloadButton(id, name, none) {
   $(id).addEventListener('click', () => {
-    const bytes = Vectorium.running && ResultsFolder.read(name);
+    const bytes = ResultsFolder.read(name);  // the program running or not
     if (bytes)
       download(bytes, name);
     else
@@ -637,7 +659,15 @@ const Report = {
 
 const Vectorium = {
   running: false,
-  present: () => Picture.draw(),
+  present() {
+    Picture.draw();
+    if (!Hooks.screen.length) return;
+    const screen = this.textScreen();
+    const cells = screen && screen.slice(0, 4000);
+    const cursor =
+        screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
+    for (const f of Hooks.screen) f(cells, cursor);
+  },
   printReport: (job) => Report.show(job),
   printWholeReport: (report) => Report.showWhole(report),
   printsReports: () => !$('printer-stream').checked,
