@@ -659,10 +659,15 @@ const Report = {
 
 const Vectorium = {
   running: false,
+  presented: null,  // the text screen the page's other files were last told of
   present() {
     Picture.draw();
-    if (!Hooks.screen.length) return;
     const screen = this.textScreen();
+    // Told only of a screen that changed: a program that polls for keys
+    // presents the same screen many times.
+    const same = (a, b) => a === b || (a && b && a.every((v, i) => v === b[i]));
+    if (same(screen, this.presented)) return;
+    this.presented = screen;
     const cells = screen && screen.slice(0, 4000);
     const cursor =
         screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
