@@ -256,6 +256,15 @@ TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy
 // file stays as it was.
 TEST_F(FailedJobsTest, TheProgramsOwnFilesTakeNoJob) {
   keepPrinterOffProgramFiles();
+  // The results file not made yet: not made by a job either, which would
+  // leave it for a damaged one.
+  for (const string dest : {"kvtfio.dat", "kvtfio.dat.unsaved.3"}) {
+    SCOPED_TRACE(dest + ", not there");
+    installPrinterSink(openPrinterSink(dest));
+    printUpToAWait({keys::Down, keys::Enter});
+    EXPECT_NE(text(13).find("Не напечатано: " + dest + " - это "), string::npos) << text(13);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+  }
   writeFile("kvtfio.dat", "the results");
   writeFile("kvtfio.dat.unsaved.1", "an unsaved result");
   std::filesystem::create_symlink("kvtfio.dat", "lpt1.prn");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -160,8 +161,12 @@ TEST_P(OutputKindsTest, OnlyARegularFileOrANewNameIsWritten) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("mine")));
   ToolRun fresh = run("new", false);
   EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
-  // The same kind of file either way (a PDF's date may differ by a second).
-  EXPECT_EQ(readFile("new").size(), readFile("mine").size());
+  // The same kind of file either way. The dates inside may differ by a
+  // second, and a workbook's date is compressed, which can move its size
+  // by a byte or two.
+  const long sizeGap =
+      static_cast<long>(readFile("new").size()) - static_cast<long>(readFile("mine").size());
+  EXPECT_LE(std::labs(sizeGap), 16L);
   EXPECT_EQ(readFile("new").substr(0, 4), readFile("mine").substr(0, 4));
 }
 
