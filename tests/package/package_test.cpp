@@ -437,18 +437,42 @@ TEST_F(RpmPackage, HoldsTheFilesOfTheDebianPackageAndOnlyItsOwnFolders) {
     EXPECT_NE(folder.find("vectorium"), std::string::npos) << "the .rpm owns " << folder;
 }
 
-TEST_F(RpmPackage, UnpackedItsProgramTellsItsVersion) {
-  const std::filesystem::path root = std::filesystem::current_path() / "rpm-root";
+// The package's files under root, or why not.
+std::string unpackRpm(const std::filesystem::path& rpm, const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   CommandResult unpacked =
       runCommand({"/bin/sh", "-c", "cd \"$1\" && rpm2cpio \"$0\" | cpio -idm --quiet", rpm.string(),
                   root.string()},
                  {"PATH=/usr/bin:/bin", "LC_ALL=C"});
-  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  return unpacked.status == 0 ? "" : unpacked.err;
+}
+
+TEST_F(RpmPackage, UnpackedItsProgramTellsItsVersion) {
+  const std::filesystem::path root = std::filesystem::current_path() / "rpm-root";
+  ASSERT_EQ(unpackRpm(rpm, root), "");
   CommandResult r =
       runCommand({(root / "usr/bin/vectorium").string(), "--version"}, {"LANG=C.UTF-8"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string("vectorium ") + PACKAGE_VERSION + "\n");
+}
+
+// The programs refuse a module that is not, byte for byte, the one the
+// build recorded: each package carries exactly those.
+TEST_F(RpmPackage, BothPackagesCarryTheModulesTheBuildRecorded) {
+  const std::filesystem::path deb = packageFile(".deb");
+  ASSERT_FALSE(deb.empty()) << "no Debian package in " << packageDir();
+  const std::filesystem::path debRoot = std::filesystem::current_path() / "deb-root";
+  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-x", deb.string(), debRoot.string()}, {});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::filesystem::path rpmRoot = std::filesystem::current_path() / "rpm-root";
+  ASSERT_EQ(unpackRpm(rpm, rpmRoot), "");
+  for (const std::string& module : words(PACKAGE_MODULES)) {
+    const std::string built = readFile(std::filesystem::path(BUILD_FOLDER) / module);
+    ASSERT_FALSE(built.empty()) << module;
+    for (const std::filesystem::path& root : {debRoot, rpmRoot})
+      EXPECT_TRUE(readFile(root / "usr/lib/vectorium" / module) == built)
+          << module << " in " << root.filename() << " is not the build's";
+  }
 }
 
 }  // namespace

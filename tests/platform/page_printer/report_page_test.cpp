@@ -258,9 +258,10 @@ TEST_F(ReportPage, TheTextIsSetAtOneSizeAndTheRemarksEndTheLastPageWithSomeOfIt)
     for (size_t p = 0; p < all.size(); ++p) {
       EXPECT_EQ(holds(all[p], "Замечания"), p + 1 == all.size()) << c.name << ", page " << p + 1;
       // Under the text's last line, not over it.
-      for (const PdfTextRun& remarks : all[p])
-        if (remarks.text.find("Замечания") != string::npos)
-          for (const PdfTextRun& r : reading[p]) EXPECT_LT(r.top, remarks.top) << c.name;
+      for (const PdfTextRun& remarks : all[p]) {
+        if (remarks.text.find("Замечания") == string::npos) continue;
+        for (const PdfTextRun& r : reading[p]) EXPECT_LT(r.top, remarks.top) << c.name;
+      }
       EXPECT_FALSE(reading[p].empty()) << c.name << ": page " << p + 1 << " without the text";
       for (const PdfTextRun& r : reading[p]) {
         if (!size) size = r.size;
