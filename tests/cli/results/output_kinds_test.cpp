@@ -1,6 +1,7 @@
 // The commands that write a file they are given the name of (prn2pdf's PDF,
-// export, repair) write only a regular file or a new name: a device, FIFO,
-// folder or their own input under that name is left exactly as it was.
+// export, report, repair) write only a regular file or a new name: a device,
+// FIFO, folder or their own input under that name is left exactly as it was,
+// and a full disk is said in words and leaves nothing.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,6 +59,11 @@ const Command kCommands[] = {
     {"export --xlsx", "kvtfio.dat", kResults,
      [](const std::string& out, bool force) {
        return withForce({"export", "--xlsx", out}, force);
+     },
+     RESULTS_TOOL},
+    {"report", "kvtfio.dat", kResults,
+     [](const std::string& out, bool force) {
+       return withForce({"report", out}, force);
      },
      RESULTS_TOOL},
     {"repair", "kvtfio.dat", kResults,
