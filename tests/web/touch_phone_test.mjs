@@ -110,7 +110,7 @@ describe('the page on a phone', () => {
           for (const [width, height] of [[390, 844], [844, 390]]) {
             await page.setViewport({...PHONE, width, height});
             await b.waitFor(page, (w) => window.innerWidth === w, width);
-            await b.waitFor(page, () => Picture.frames > 0 && Picture.width > 0);
+            await b.waitFor(page, () => Picture.settled());
             const seen = await page.evaluate(() => {
               const box = (e) => e.getBoundingClientRect().toJSON();
               const first = ScreenCells.clientRect(0, 0), last = ScreenCells.clientRect(79, 24);

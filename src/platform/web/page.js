@@ -56,6 +56,15 @@ const Picture = {
     this.draw();
   },
 
+  // Whether the picture is drawn at the size the browser lays the canvas out
+  // at: a new size is taken at the browser's next frame, not at once.
+  settled() {
+    const r = this.canvas.getBoundingClientRect(), near = (a, b) => Math.abs(a - b) < 0.05;
+    return this.ready && this.frames > 0 && near(r.width, this.laidOut.width) &&
+        near(r.height, this.laidOut.height);
+  },
+  laidOut: {width: 0, height: 0},  // the canvas's CSS size when it was last sized
+
   // Measured by hand where the browser cannot say the device pixels.
   fit() {
     const r = this.canvas.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
@@ -109,6 +118,7 @@ const Picture = {
 {
   const observer = new ResizeObserver((entries) => {
     const entry = entries[entries.length - 1];
+    Picture.laidOut = {width: entry.contentRect.width, height: entry.contentRect.height};
     const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
     if (size)
       Picture.resized(size.inlineSize, size.blockSize);
