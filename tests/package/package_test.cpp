@@ -113,8 +113,10 @@ class Package : public WindowSession {
 
 TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons) {
   std::set<std::string> paths = packagePaths(deb);
-  std::vector<std::string> want = {"./usr/share/vectorium/kvttolk.dat",
-                                   "./usr/share/applications/vectorium.desktop"};
+  std::vector<std::string> want = {
+      "./usr/share/vectorium/kvttolk.dat", "./usr/share/applications/vectorium.desktop",
+      "./usr/share/vectorium/web/index.html", "./usr/share/vectorium/web/vectorium.js",
+      "./usr/share/vectorium/web/class_mode.js"};
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
   for (const std::string& module : words(PACKAGE_MODULES))
     want.push_back("./usr/lib/vectorium/" + module);
@@ -127,9 +129,10 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
 TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsAndPatternsItPrintsWith) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6",
-                              "libcairo2", "libcups2", "libpango-1.0-0", "libhyphen0", "hyphen-ru",
-                              "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
+  for (const char* library :
+       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
+        "libpango-1.0-0", "libhyphen0", "hyphen-ru", "libxlsxwriter4", "libmicrohttpd12",
+        "libqrencode4", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
@@ -417,7 +420,8 @@ TEST_F(RpmPackage, RequiresTheSonamesItLinksAndNoBooleanDependency) {
   }
   for (const char* soname :
        {"libSDL2-2.0.so.0(", "libX11.so.6(", "libpng16.so.16(", "libtinfo.so.6(", "libcairo.so.2(",
-        "libcups.so.2(", "libpango-1.0.so.0(", "libxlsxwriter.so."})
+        "libcups.so.2(", "libpango-1.0.so.0(", "libxlsxwriter.so.", "libmicrohttpd.so.12(",
+        "libqrencode.so.4("})
     EXPECT_NE(r.out.find(soname), std::string::npos) << soname << " in " << r.out;
 }
 

@@ -17,9 +17,10 @@ const Hooks = {
   saved: [],   // a save changed the results file in the folder, and it was kept
 };
 
-function showError(text) {
+function showError(text, note = false) {
   const box = $('error');
   box.textContent = text;
+  box.className = note ? 'note' : '';
   box.hidden = false;
 }
 
@@ -230,6 +231,7 @@ function browserTurn() {
 // ---- ResultsFolder -------------------------------------------------------------
 
 const ResultsFolder = {
+  folder: FOLDER,     // where it is mounted, named for its database
   persistent: false,  // the folder is in IndexedDB
   kept: '',           // what the folder held at the last sync
   disk: null,         // a file on disk every save writes through to
@@ -237,7 +239,7 @@ const ResultsFolder = {
   failed: false,
   opening: false,  // the results file is being replaced by one taken in
 
-  path(name) { return FOLDER + '/' + name; },
+  path(name) { return this.folder + '/' + name; },
 
   read(name) {
     try {
@@ -250,7 +252,7 @@ const ResultsFolder = {
   // What the folder holds now: names, sizes and times of change.
   state() {
     const parts = [];
-    for (const name of FS.readdir(FOLDER)) {
+    for (const name of FS.readdir(this.folder)) {
       if (name === '.' || name === '..') continue;
       const st = FS.stat(this.path(name));
       parts.push(name + ':' + st.size + ':' + st.mtime.getTime());
@@ -364,7 +366,7 @@ function ask(text, yes, no = 'Отмена') {
 
 // A results file from disk, checked as the program checks it, replaces the
 // browser's copy only when the user says so.
-async function takeResultsFile(bytes, name) {
+async function takeResultsFile(bytes, name, offerMerge = false) {
   // Named as the file it is: the user chose it by that name.
   if (!bytes.length || !resultsFileIsSound(bytes)) {
     showError(
@@ -374,6 +376,14 @@ async function takeResultsFile(bytes, name) {
   }
   const had = ResultsFolder.read(RESULTS);
   if (had && !equalBytes(had, bytes)) {
+    if (offerMerge) {
+      const how = await choose(
+          'Файл «' + name + '»: добавить его записи, которых нет в браузере, к файлу результатов ' +
+              'в браузере или заменить файл в браузере этим файлом?',
+          ['Добавить записи', 'Заменить', 'Отмена']);
+      if (how === 0) return addResultsFile(had, bytes, name);
+      if (how !== 1) return false;
+    }
     const replace = await ask(
         'Заменить файл результатов в браузере файлом «' + name + '»? Записи, которых нет в «' +
             name + '», пропадут.',
@@ -393,6 +403,58 @@ async function takeResultsFile(bytes, name) {
   return true;
 }
 
+// The page's question with buttons of its own: the number of the one pressed.
+function choose(text, answers) {
+  return new Promise((resolve) => {
+    const box = $('question');
+    const standing = [$('question-yes'), $('question-no')];
+    for (const b of standing) b.hidden = true;
+    $('question-text').textContent = text;
+    const buttons = answers.map((answer, i) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = answer;
+      b.onclick = () => {
+        for (const made of buttons) made.remove();
+        for (const s of standing) s.hidden = false;
+        box.hidden = true;
+        $('screen').focus();
+        resolve(i);
+      };
+      box.appendChild(b);
+      return b;
+    });
+    box.hidden = false;
+    buttons[0].focus();
+  });
+}
+
+// The browser's results file with the records of another that it lacks
+// added, by the program's own record code; says how many.
+async function addResultsFile(had, bytes, name) {
+  const file = Module._malloc(had.length), add = Module._malloc(bytes.length);
+  const counts = Module._malloc(12);
+  HEAPU8.set(had, file);
+  HEAPU8.set(bytes, add);
+  const merged = Module._vectorium_merged_results(file, had.length, add, bytes.length, counts);
+  const [added, already, size] = HEAPU32.slice(counts >> 2, (counts >> 2) + 3);
+  const out = merged ? HEAPU8.slice(merged, merged + size) : null;
+  for (const p of [file, add, counts, merged]) Module._free(p);
+  if (!out) {
+    showError('Записи «' + name + '» не добавлены: вместе с файлом в браузере их больше 65535. ' +
+              'Копия в браузере не изменена.');
+    return false;
+  }
+  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
+  FS.writeFile(temp, out);
+  FS.rename(temp, ResultsFolder.path(RESULTS));
+  await ResultsFolder.keep();
+  showError('Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' +
+                already + '.',
+            true);
+  return true;
+}
+
 function resultsFileIsSound(bytes) {
   const ptr = Module._malloc(Math.max(1, bytes.length));
   HEAPU8.set(bytes, ptr);
@@ -406,7 +468,7 @@ $('file-input').addEventListener('change', async () => {
   const file = $('file-input').files[0];
   $('file-input').value = '';
   if (!file || !Vectorium.running) return;
-  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name);
+  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name, true);
 });
 
 // A button that downloads a file of the folder as it stands.
@@ -738,10 +800,10 @@ const Vectorium = {
 // private window, a policy, storage turned off), a folder in memory, and
 // the page says so.
 async function mountFolder() {
-  FS.mkdir(FOLDER);
+  FS.mkdir(ResultsFolder.folder);
   try {
     if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('нет IndexedDB');
-    FS.mount(IDBFS, {}, FOLDER);
+    FS.mount(IDBFS, {}, ResultsFolder.folder);
     await ResultsFolder.sync(true);
     ResultsFolder.persistent = true;
   } catch (e) {
@@ -750,7 +812,7 @@ async function mountFolder() {
         'не сохранятся после закрытия страницы. Сохраняйте их кнопкой «Сохранить файл результатов…».');
   }
   FS.writeFile(ResultsFolder.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
-  FS.chdir(FOLDER);
+  FS.chdir(ResultsFolder.folder);
   ResultsFolder.kept = '';
   ResultsFolder.describe();
 }
@@ -765,6 +827,7 @@ async function startProgram() {
 
 // One tab at a time writes the folder: another waits until it closes.
 function startWhenFolderIsFree() {
+  if (typeof ClassMode !== 'undefined') return ClassMode.start();
   if (!navigator.locks) return startProgram();
   navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
     if (lock) return new Promise(() => startProgram());  // held while the page lives

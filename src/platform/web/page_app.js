@@ -65,4 +65,6 @@ PageApp.titleAccessKeys();
 // The question's buttons are named anew for each question.
 new MutationObserver(() => PageApp.titleAccessKeys())
     .observe($('question'), {subtree: true, childList: true, characterData: true});
-if (PageApp.served()) PageApp.register();
+// Not for a class: its page needs the class's server anyway, and a worker
+// would answer the counsellor's page on the same server with the pupils'.
+if (PageApp.served() && typeof ClassMode === 'undefined') PageApp.register();
