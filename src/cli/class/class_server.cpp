@@ -136,7 +136,10 @@ Reply counsellorReply(ClassServer& server, MHD_Connection* connection, const std
   }
   if (!sameSecret(secret, room.session.secret)) {
     room.brake.wrong(peer);
-    return message(403, "Неверный адрес страницы консультанта.", "forbidden");
+    return message(403,
+                   "Неверный адрес страницы консультанта. После перезапуска vectorium-class "
+                   "адрес новый: он напечатан при запуске.",
+                   "forbidden");
   }
   if (slash == std::string::npos)
     return {301, "", "text/plain; charset=utf-8", {{"Location", url + "/"}}};

@@ -100,7 +100,7 @@ SessionRead readSession(const std::string& path, ClassSession& session) {
       if (!parseCode(words, code)) return SessionRead::Damaged;
       session.codes.push_back(code);
     } else if (key == "secret") {
-      if (!(words >> session.secret) || session.secret.size() != 32) return SessionRead::Damaged;
+      // An earlier version kept the secret here; it opens nothing now.
     } else if (key == "title") {
       if (!(words >> value) || !bytesOf(value, session.title)) return SessionRead::Damaged;
     } else if (key == "started") {
@@ -111,13 +111,13 @@ SessionRead readSession(const std::string& path, ClassSession& session) {
       return SessionRead::Damaged;
     }
   }
-  return session.secret.empty() || session.codes.empty() ? SessionRead::Damaged : SessionRead::Read;
+  return session.codes.empty() ? SessionRead::Damaged : SessionRead::Read;
 }
 
 bool writeSession(const std::string& path, const ClassSession& session) {
   std::ostringstream text;
-  text << kFirstLine << "\nsecret " << session.secret << "\ntitle " << hexOf(session.title)
-       << "\nstarted " << session.startedAt << "\n";
+  text << kFirstLine << "\ntitle " << hexOf(session.title) << "\nstarted " << session.startedAt
+       << "\n";
   if (session.ended) text << "ended\n";
   for (const PupilCode& code : session.codes) {
     text << "code " << code.code << ' ' << stateWord(code.state);
@@ -138,9 +138,8 @@ bool writeSession(const std::string& path, const ClassSession& session) {
 
 bool newSession(size_t count, const std::string& title, ClassSession& session) {
   session = ClassSession{};
-  session.secret = makeSecret();
   std::vector<std::string> codes = makeAccessCodes(count);
-  if (session.secret.empty() || codes.empty()) return false;
+  if (codes.empty()) return false;
   session.title = title;
   session.startedAt = static_cast<int64_t>(std::time(nullptr));
   for (std::string& code : codes) session.codes.push_back({std::move(code)});

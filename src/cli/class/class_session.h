@@ -1,6 +1,6 @@
 #pragma once
 // A class's session: its codes, what became of each, the counsellor's
-// secret. Kept in a file beside the results file, replaced whole through a
+// secret. Kept, but for the secret, in a file beside the results file, replaced whole through a
 // synced temporary file at every change, so the server goes on after a
 // crash or a reboot with the same codes, and a result it has taken is never
 // taken twice.
@@ -26,8 +26,10 @@ struct PupilCode {
 };
 
 struct ClassSession {
-  std::string secret;  // the counsellor's page's address holds it
-  std::string title;   // UTF-8
+  // The counsellor's page's address holds it. Made anew at every start and
+  // never written down: whoever reads the session file learns no way in.
+  std::string secret;
+  std::string title;  // UTF-8
   int64_t startedAt = 0;
   bool ended = false;
   std::vector<PupilCode> codes;
@@ -41,8 +43,9 @@ enum class SessionRead { Read, Missing, Damaged, Failed };
 SessionRead readSession(const std::string& path, ClassSession& session);
 
 // Replaces the file by session, readable by its owner only (it holds the
-// secret and the pupils' records); false, with errno, when it could not.
+// pupils' records); false, with errno, when it could not.
 bool writeSession(const std::string& path, const ClassSession& session);
 
-// A new session of count codes; false when the random source fails.
+// A new session of count codes, without its secret yet; false when the
+// random source fails.
 bool newSession(size_t count, const std::string& title, ClassSession& session);

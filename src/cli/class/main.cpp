@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cli/class/access_codes.h"
 #include "cli/class/class_options.h"
 #include "cli/class/class_server.h"
 #include "cli/class/code_sheet.h"
@@ -73,14 +74,17 @@ int openSession(const ClassOptions& options, ClassRoom& room) {
                   session.codes.size(), session.title.c_str());
     else
       std::printf("Продолжается прежний сеанс (%s).\n", room.sessionPath.c_str());
-    return settlePending(room)
-               ? 0
-               : failed("не записан " + room.sessionPath + ": " + systemErrorText(errno));
+    if (!settlePending(room))
+      return failed("не записан " + room.sessionPath + ": " + systemErrorText(errno));
+  } else {
+    if (!newSession(options.pupils, options.title, session))
+      return failed("системный источник случайных чисел не ответил: коды не созданы");
+    if (!writeSession(room.sessionPath, session))
+      return failed("не записан " + room.sessionPath + ": " + systemErrorText(errno));
   }
-  if (!newSession(options.pupils, options.title, session))
-    return failed("системный источник случайных чисел не ответил: коды не созданы");
-  if (!writeSession(room.sessionPath, session))
-    return failed("не записан " + room.sessionPath + ": " + systemErrorText(errno));
+  session.secret = makeSecret();
+  if (session.secret.empty())
+    return failed("системный источник случайных чисел не ответил: нет ключа консультанта");
   return 0;
 }
 
@@ -133,13 +137,14 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> addresses = pageAddresses(options.address, port);
   const std::string local = addresses.back();
-  std::printf("Векториум: тестирование класса%s%s%s\n", room.session.title.empty() ? "" : " «",
-              room.session.title.c_str(), room.session.title.empty() ? "" : "»");
+  std::printf("Векториум: тестирование класса%s%s\n", room.session.title.empty() ? "" : " — ",
+              room.session.title.c_str());
   std::printf("Результаты: %s\n", options.resultsPath.c_str());
   std::printf("Ученикам — адрес для браузера:\n");
   for (const std::string& a : addresses) std::printf("  %s\n", a.c_str());
   std::printf(
-      "Страница консультанта (её адрес — ключ к результатам, не показывайте его):\n"
+      "Страница консультанта (её адрес — ключ к результатам, не показывайте его;\n"
+      "при каждом запуске адрес новый):\n"
       "  %scounsellor/%s/\n",
       local.c_str(), room.session.secret.c_str());
   if (!options.codesPath.empty()) {

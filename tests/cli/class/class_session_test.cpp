@@ -50,10 +50,13 @@ TEST(ClassSession, ReadsBackAsWritten) {
   const std::string code = r.room.session.codes[1].code;
   ASSERT_EQ(checkCode(r.room, "a", code).answer, Answer::Accepted);
   ASSERT_EQ(takeResult(r.room, "a", code, recordOf("Петров", 4)).answer, Answer::Accepted);
-  const std::string secret = r.room.session.secret;
+  r.room.session.secret = "00112233445566778899aabbccddeeff";
+  ASSERT_TRUE(writeSession(r.room.sessionPath, r.room.session));
+  // The file opens nothing: the secret stays with the running server.
+  EXPECT_EQ(readFile(r.room.sessionPath).find(r.room.session.secret), std::string::npos);
   r.restart();
   const ClassSession& read = r.room.session;
-  EXPECT_EQ(read.secret, secret);
+  EXPECT_TRUE(read.secret.empty());
   EXPECT_EQ(read.title, "9 Б");
   ASSERT_EQ(read.codes.size(), 3u);
   EXPECT_EQ(read.codes[0].state, CodeState::Waiting);
