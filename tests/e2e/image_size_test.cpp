@@ -119,6 +119,22 @@ TEST_F(SurveyTest, TheChartIsASixelWhereTheTerminalSaysItShowsSixel) {
              out.find("Петрова Анна", out.find("\x1b[c")) != std::string::npos;
     })) << terminal.output();
     EXPECT_EQ(!lastRaster(terminal.output()).empty(), c.sixel);
+    if (!c.sixel) continue;
+
+    // The chart drawn again is not asked about again.
+    const size_t firstEnd = terminal.output().rfind("\x1b\\");
+    terminal.type("x");
+    ASSERT_TRUE(terminal.readUntil([firstEnd](const std::string& out) {
+      return out.find("Тестирование", firstEnd) != std::string::npos;
+    })) << "the chart did not close";
+    terminal.type("\r");  // График again
+    ASSERT_TRUE(terminal.readUntil([firstEnd](const std::string& out) {
+      return out.find("\x1bP", firstEnd) != std::string::npos &&
+             out.rfind("\x1b\\") > out.find("\x1bP", firstEnd);
+    })) << "no second sixel image";
+    const std::string& out = terminal.output();
+    EXPECT_EQ(out.find("\x1b[c", out.find("\x1b[c") + 1), std::string::npos)
+        << "asked at the second chart";
   }
 }
 
