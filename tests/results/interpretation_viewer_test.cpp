@@ -216,6 +216,7 @@ TEST_F(InterpretationViewerTest, WithNoLinesANoticeSaysWhichFileAndWhy) {
     for (int row = 13; row <= 16; ++row) said += text(row) + "\n";
     EXPECT_NE(said.find("Толкование не показано !"), std::string::npos) << said;
     EXPECT_NE(said.find(c.sayLines), std::string::npos) << said;
+    EXPECT_EQ(said.find("/kvttolk.dat"), std::string::npos) << "a place is named by its folder";
     EXPECT_EQ(text(4, 5, 5), " ") << "no frame of the viewer";
 
     restart({Esc});
