@@ -28,6 +28,7 @@ PACKAGES += libpango1.0-dev fonts-paratype   # the report pages: Pango over cair
 PACKAGES += libhyphen-dev hyphen-ru   # the report pages' Russian hyphenation: the library and its patterns
 PACKAGES += libxlsxwriter-dev   # the results tool's XLSX export
 PACKAGES += libsdl2-dev libx11-dev   # the window host
+PACKAGES += libmicrohttpd-dev libqrencode-dev   # vectorium-class: its HTTP server on a thread pool, the QR codes on the pupils' slips
 PACKAGES += python3 python3-markdown   # the user's guide as HTML, which the build writes and make install installs
 
 # What make package needs besides: cpack finds the libraries' packages with
@@ -121,7 +122,7 @@ install: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: package-deps $(BUILD)/build.ninja
+package: package-deps $(BUILD)/build.ninja web
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack
 
@@ -132,6 +133,7 @@ bench: build
 	$(BUILD)/bench/chart_bench
 	$(BUILD)/bench/results_list_bench
 	$(BUILD)/bench/results_tool_bench
+	$(BUILD)/bench/class_bench
 	$(BUILD)/bench/pdf_render_bench
 	$(BUILD)/bench/report_pdf_bench
 	$(BUILD)/bench/window_bench

@@ -6,12 +6,16 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "app/main_program.h"
+#include "model/merged_results.h"
 #include "model/results_file_format.h"
 #include "platform/host/host.h"
 #include "platform/keyboard/keys.h"
@@ -19,6 +23,7 @@
 #include "platform/text/cp866.h"
 #include "platform/virtual_pc.h"
 #include "platform/web/web_host.h"
+#include "web_class_code.h"
 #include "web_report_sink.h"
 
 // The page learns that the program has ended (it keeps what was written
@@ -43,6 +48,22 @@ EMSCRIPTEN_KEEPALIVE int vectorium_results_file_is_sound(const uint8_t* bytes, s
   if (size > kMaxResultsFileSize) return 0;
   return checkResultsFile(std::span<const uint8_t>(bytes, size)).has_value();
 }
+
+// The browser's results file with the records of another added (see
+// mergedResults), left for the page at the start of heap memory it frees;
+// null when either file is not sound or the whole would be too many. counts
+// gets how many were added and how many were there already.
+EMSCRIPTEN_KEEPALIVE uint8_t* vectorium_merged_results(const uint8_t* file, size_t fileSize,
+                                                       const uint8_t* add, size_t addSize,
+                                                       unsigned* counts) {
+  if (fileSize > kMaxResultsFileSize || addSize > kMaxResultsFileSize) return nullptr;
+  std::vector<uint8_t> out;
+  if (!mergedResults({file, fileSize}, {add, addSize}, out, counts[0], counts[1])) return nullptr;
+  counts[2] = static_cast<unsigned>(out.size());
+  auto* bytes = static_cast<uint8_t*>(std::malloc(out.size()));
+  std::copy(out.begin(), out.end(), bytes);
+  return bytes;
+}
 }
 
 int main() {
@@ -53,6 +74,7 @@ int main() {
   installHost(&host);
   resetVirtualPc();
   installPrinterSink(std::make_unique<WebReportSink>());
+  if (inClassMode()) askClassCode();
   mainProgram();
   installPrinterSink(nullptr);
   installHost(nullptr);

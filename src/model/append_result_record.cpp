@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "model/recovery_file.h"
-#include "model/results_file.h"
 #include "model/results_file_format.h"
 
 namespace {
 
 // The whole new file: the old one with the record in place of its count, or
 // a header and the record; then the new count.
-bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out, unsigned& count,
-                  SaveFailure& why) {
+bool buildNewFile(const std::vector<uint8_t>* old, std::span<const uint8_t> record,
+                  std::vector<uint8_t>& out, unsigned& count, SaveFailure& why) {
   count = 1;
   if (old) {
     auto layout = checkResultsFile(*old);
@@ -29,31 +28,53 @@ bool buildNewFile(const std::vector<uint8_t>* old, std::vector<uint8_t>& out, un
   } else {
     out = resultsFileHeader();
   }
-  appendRecord(out, currentResultRecord());
+  out.insert(out.end(), record.begin(), record.end());
   appendRecordCount(out, count);
   return true;
+}
+
+Appended appendUnderLock(const std::string& path, std::span<const uint8_t> record, LockWait wait,
+                         const std::function<void()>& waiting,
+                         const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite,
+                         SaveFailure& failure) {
+  failure = SaveFailure::Other;
+  const ResultsFilePlace place = resultsFilePlace(path);
+  auto folder = LockedResultsFolder::lock(place.folder, waiting, wait);
+  if (!folder) {
+    if (errno == EWOULDBLOCK) failure = SaveFailure::FolderBusy;
+    return Appended::No;
+  }
+  std::vector<uint8_t> old;
+  mode_t mode;
+  ResultsFileRead read = readResultsFile(*folder, place.name.c_str(), old, mode);
+  if (read == ResultsFileRead::Failed) return Appended::No;
+  std::vector<uint8_t> file;
+  unsigned number;
+  if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, record, file, number, failure))
+    return Appended::No;
+  if (!beforeWrite(old, number)) return Appended::Skipped;
+  return replaceResultsFile(*folder, place.name.c_str(), file, mode) != Replaced::No ? Appended::Yes
+                                                                                     : Appended::No;
 }
 
 }  // namespace
 
 bool appendResultRecord(const std::function<void()>& waiting, SaveFailure* why) {
   SaveFailure ignored;
-  SaveFailure& failure = why ? *why : ignored;
-  failure = SaveFailure::Other;
-  const ResultsFilePlace place = resultsFilePlace(kResultsFileName);
-  auto folder = LockedResultsFolder::lock(place.folder, waiting);
-  if (!folder) {
-    if (errno == EWOULDBLOCK) failure = SaveFailure::FolderBusy;
-    return false;
-  }
-  std::vector<uint8_t> old;
-  mode_t mode;
-  ResultsFileRead read = readResultsFile(*folder, place.name.c_str(), old, mode);
-  if (read == ResultsFileRead::Failed) return false;
-  std::vector<uint8_t> file;
-  unsigned number;
-  if (!buildNewFile(read == ResultsFileRead::Read ? &old : nullptr, file, number, failure))
-    return false;
-  markUnsavedResultSaving(number);
-  return replaceResultsFile(*folder, place.name.c_str(), file, mode) != Replaced::No;
+  std::vector<uint8_t> record;
+  appendRecord(record, currentResultRecord());
+  return appendUnderLock(
+             kResultsFileName, record, LockWait::AFewSeconds, waiting,
+             [](std::span<const uint8_t>, unsigned number) {
+               markUnsavedResultSaving(number);
+               return true;
+             },
+             why ? *why : ignored) == Appended::Yes;
+}
+
+Appended appendRecordBytes(
+    const std::string& path, std::span<const uint8_t> record, LockWait wait,
+    const std::function<bool(std::span<const uint8_t>, unsigned)>& beforeWrite, SaveFailure* why) {
+  SaveFailure ignored;
+  return appendUnderLock(path, record, wait, {}, beforeWrite, why ? *why : ignored);
 }

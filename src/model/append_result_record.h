@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
+
+#include "model/results_file.h"
 
 // Appends the record of CurrentTest to kvtfio.dat in the current directory,
 // creating the file with its header on the first save. The file is replaced
@@ -14,3 +19,14 @@
 // one from the rest, and for the rest errno says what the system refused.
 enum class SaveFailure { Other, FolderBusy, FileFull, Damaged };
 bool appendResultRecord(const std::function<void()>& waiting = {}, SaveFailure* why = nullptr);
+
+// The same for a record made elsewhere, given as the file holds it (see
+// appendRecord), into the results file at path, with the same lock, checks
+// and replacement. beforeWrite runs under the lock with the file as it stands
+// (empty when there is none) and the number the record would get; false
+// from it leaves the file as it is (the record is there already).
+enum class Appended { Yes, Skipped, No };
+Appended appendRecordBytes(
+    const std::string& path, std::span<const uint8_t> record, LockWait wait,
+    const std::function<bool(std::span<const uint8_t> file, unsigned number)>& beforeWrite,
+    SaveFailure* why = nullptr);

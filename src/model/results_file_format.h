@@ -54,6 +54,12 @@ inline size_t nameLength(std::span<const uint8_t> file, const ResultsFileLayout&
   return end - layout.nameOffsets[i] - 1 - kRecordFixedBytes;
 }
 
+// Record i's bytes in a checked file: its name, the name's NUL, the fixed part.
+inline std::span<const uint8_t> recordBytesAt(std::span<const uint8_t> file,
+                                              const ResultsFileLayout& layout, unsigned i) {
+  return file.subspan(layout.nameOffsets[i], nameLength(file, layout, i) + 1 + kRecordFixedBytes);
+}
+
 // One record as the file holds it.
 struct ResultRecord {
   std::string_view name;  // CP866, without its NUL

@@ -25,6 +25,7 @@ const char* failureText(SaveFailure why) {
       return "Файл kvtfio.dat занят другой программой, результат не записан !"_cp866;
     case SaveFailure::FileFull:
       return "Файл kvtfio.dat заполнен: в нём 65535 записей !"_cp866;
+    case SaveFailure::Damaged:
     case SaveFailure::Other:
       break;
   }

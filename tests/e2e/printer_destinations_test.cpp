@@ -175,6 +175,18 @@ TEST_F(PrinterDestinations, ACommandThatFailsIsSaidAndAKeyGoesBack) {
   ASSERT_TRUE(waitForScreen(mainScreen(5)));
 }
 
+// The results file as the printer, not made yet: no job goes into it and
+// none makes it, which would leave it for a damaged one.
+TEST_F(PrinterDestinations, TheResultsFileAsThePrinterTakesNoJobAndIsNotMadeByIt) {
+  programArgs_ = {"--printer", "kvtfio.dat"};
+  ASSERT_TRUE(openPrintMenu(2));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(waitForNotice("Не напечатано: kvtfio.dat - это файл результатов"));
+  EXPECT_FALSE(fs::exists(folder_ / "kvtfio.dat"));
+  tmux->sendKeys({"x"});
+  ASSERT_TRUE(waitForScreen(mainScreen(5)));
+}
+
 TEST_F(PrinterDestinations, ACommandThatRunsOnDoesNotHoldTheScreenNorOutliveTheProgram) {
   pid_t command = 0;
   printToACommandThatRunsOn(command);

@@ -113,8 +113,10 @@ class Package : public WindowSession {
 
 TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons) {
   std::set<std::string> paths = packagePaths(deb);
-  std::vector<std::string> want = {"./usr/share/vectorium/kvttolk.dat",
-                                   "./usr/share/applications/vectorium.desktop"};
+  std::vector<std::string> want = {
+      "./usr/share/vectorium/kvttolk.dat", "./usr/share/applications/vectorium.desktop",
+      "./usr/share/vectorium/web/index.html", "./usr/share/vectorium/web/vectorium.js",
+      "./usr/share/vectorium/web/class_mode.js"};
   for (const std::string& command : words(PACKAGE_COMMANDS)) want.push_back("./usr/bin/" + command);
   for (const std::string& module : words(PACKAGE_MODULES))
     want.push_back("./usr/lib/vectorium/" + module);
@@ -127,9 +129,10 @@ TEST_F(Package, HoldsTheProgramsTheirModulesTheirDataTheDesktopEntryAndTheIcons)
 TEST_F(Package, DeclaresTheRuntimeLibrariesItLinksAndTheFontsAndPatternsItPrintsWith) {
   CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), "Depends"}, {"LC_ALL=C"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6",
-                              "libcairo2", "libcups2", "libpango-1.0-0", "libhyphen0", "hyphen-ru",
-                              "libxlsxwriter4", "fonts-paratype", "fonts-dejavu-core"})
+  for (const char* library :
+       {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16", "libtinfo6", "libcairo2", "libcups2",
+        "libpango-1.0-0", "libhyphen0", "hyphen-ru", "libxlsxwriter4", "libmicrohttpd12",
+        "libqrencode4", "fonts-paratype", "fonts-dejavu-core"})
     EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
   EXPECT_EQ(r.out.find("-dev"), std::string::npos) << "no development package: " << r.out;
 }
@@ -417,7 +420,8 @@ TEST_F(RpmPackage, RequiresTheSonamesItLinksAndNoBooleanDependency) {
   }
   for (const char* soname :
        {"libSDL2-2.0.so.0(", "libX11.so.6(", "libpng16.so.16(", "libtinfo.so.6(", "libcairo.so.2(",
-        "libcups.so.2(", "libpango-1.0.so.0(", "libxlsxwriter.so."})
+        "libcups.so.2(", "libpango-1.0.so.0(", "libxlsxwriter.so.", "libmicrohttpd.so.12(",
+        "libqrencode.so.4("})
     EXPECT_NE(r.out.find(soname), std::string::npos) << soname << " in " << r.out;
 }
 
@@ -437,18 +441,42 @@ TEST_F(RpmPackage, HoldsTheFilesOfTheDebianPackageAndOnlyItsOwnFolders) {
     EXPECT_NE(folder.find("vectorium"), std::string::npos) << "the .rpm owns " << folder;
 }
 
-TEST_F(RpmPackage, UnpackedItsProgramTellsItsVersion) {
-  const std::filesystem::path root = std::filesystem::current_path() / "rpm-root";
+// The package's files under root, or why not.
+std::string unpackRpm(const std::filesystem::path& rpm, const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   CommandResult unpacked =
       runCommand({"/bin/sh", "-c", "cd \"$1\" && rpm2cpio \"$0\" | cpio -idm --quiet", rpm.string(),
                   root.string()},
                  {"PATH=/usr/bin:/bin", "LC_ALL=C"});
-  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  return unpacked.status == 0 ? "" : unpacked.err;
+}
+
+TEST_F(RpmPackage, UnpackedItsProgramTellsItsVersion) {
+  const std::filesystem::path root = std::filesystem::current_path() / "rpm-root";
+  ASSERT_EQ(unpackRpm(rpm, root), "");
   CommandResult r =
       runCommand({(root / "usr/bin/vectorium").string(), "--version"}, {"LANG=C.UTF-8"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string("vectorium ") + PACKAGE_VERSION + "\n");
+}
+
+// The programs refuse a module that is not, byte for byte, the one the
+// build recorded: each package carries exactly those.
+TEST_F(RpmPackage, BothPackagesCarryTheModulesTheBuildRecorded) {
+  const std::filesystem::path deb = packageFile(".deb");
+  ASSERT_FALSE(deb.empty()) << "no Debian package in " << packageDir();
+  const std::filesystem::path debRoot = std::filesystem::current_path() / "deb-root";
+  CommandResult r = runCommand({"/usr/bin/dpkg-deb", "-x", deb.string(), debRoot.string()}, {});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::filesystem::path rpmRoot = std::filesystem::current_path() / "rpm-root";
+  ASSERT_EQ(unpackRpm(rpm, rpmRoot), "");
+  for (const std::string& module : words(PACKAGE_MODULES)) {
+    const std::string built = readFile(std::filesystem::path(BUILD_FOLDER) / module);
+    ASSERT_FALSE(built.empty()) << module;
+    for (const std::filesystem::path& root : {debRoot, rpmRoot})
+      EXPECT_TRUE(readFile(root / "usr/lib/vectorium" / module) == built)
+          << module << " in " << root.filename() << " is not the build's";
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/test_record.h"
@@ -28,6 +29,7 @@
 #include "print/print_results.h"
 #include "print/scripted_printer.h"
 #include "print/tcp_capture.h"
+#include "print/wrong_scheduler.h"
 #include "support/pc_test.h"
 #include "support/pdf_probe.h"
 #include "support/temp_dir.h"
@@ -190,28 +192,71 @@ TEST_F(CupsPrintTest, ASchedulerThatIsNotRunningOrDoesNotAnswerIsSaid) {
   }
 }
 
-// A scheduler that takes the connection and never answers: the box comes
-// up in the printer's place with the destination, and Esc gives the job up.
-// The job's answer wait is an hour, so only Esc can end it.
+// A scheduler whose answer breaks off or is no IPP at all: the job failed,
+// said by its cause in words, never as the library's "Success" or a file's
+// error it happened to hold.
+TEST_F(CupsPrintTest, ASchedulerThatBreaksOffOrAnswersGarbageIsSaidInWords) {
+  struct Case {
+    const char* what;
+    WrongScheduler::Fault fault;
+    const char* cause;
+  };
+  for (const Case& c :
+       {Case{"reset", WrongScheduler::Fault::Resets, "служба печати CUPS оборвала соединение"},
+        Case{"garbage", WrongScheduler::Fault::AnswersGarbage,
+             "служба печати CUPS ответила не по протоколу"}}) {
+    SCOPED_TRACE(c.what);
+    WrongScheduler scheduler(c.fault);
+    ASSERT_NE(scheduler.port(), 0);
+    cupsSetServer(("127.0.0.1:" + std::to_string(scheduler.port())).c_str());
+    installPrinterSink(std::make_unique<CupsSink>("office", Paper::A4, std::chrono::seconds(5)));
+    restart({keys::Down, keys::Enter});
+    runToWait(printResults);
+    const std::string notice = text(13) + text(14);
+    EXPECT_NE(notice.find(std::string("Не напечатано: cups:office - ") + c.cause),
+              std::string::npos)
+        << notice;
+    installPrinterSink(nullptr);
+  }
+}
+
+// A scheduler that takes the connection and never answers, and one that
+// takes the job and then stalls on its document: the box comes up in the
+// printer's place with the destination, and Esc gives the job up, at the
+// scheduler too where it has the job; nothing is left for the end to wait
+// for. The job's answer wait is an hour, so only Esc can end it.
 TEST_F(CupsPrintTest, AJobThatTakesLongShowsABoxWhereEscGivesItUp) {
-  cupsSetServer(("127.0.0.1:" + std::to_string(printer.port())).c_str());
-  installPrinterSink(std::make_unique<CupsSink>("office", Paper::A4, std::chrono::hours(1)));
-  std::string box;
-  uint8_t titleAttr = 0;
-  restart({keys::Down, keys::Enter});
-  host.then([&] {
-        box = text(13) + "\n" + text(14);
-        for (int column = 20; column < 60 && !titleAttr; ++column)
-          if (text(13, column, column) == "П") titleAttr = attr(column, 13);
-      })
-      .press(keys::Esc);
-  printResults();  // back without another key
-  EXPECT_NE(box.find("Передаётся в cups:office"), std::string::npos) << box;
-  EXPECT_NE(box.find("(Esc-отказ от печати)"), std::string::npos) << box;
-  EXPECT_EQ(titleAttr, 0xCF) << "the box's first line blinks, as the printer-not-ready box's";
-  EXPECT_EQ(text(13).find("Передаётся"), std::string::npos) << "the box is gone";
-  EXPECT_EQ(text(13).find("Не напечатано"), std::string::npos) << "a job given up is not said";
-  EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+  for (bool takesTheJob : {false, true}) {
+    SCOPED_TRACE(takesTheJob ? "the job taken, then a stall" : "no answer at all");
+    WrongScheduler stalling(WrongScheduler::Fault::StallsOnTheDocument);
+    const int port = takesTheJob ? stalling.port() : printer.port();
+    cupsSetServer(("127.0.0.1:" + std::to_string(port)).c_str());
+    installPrinterSink(std::make_unique<CupsSink>("office", Paper::A4, std::chrono::hours(1)));
+    std::string box;
+    uint8_t titleAttr = 0;
+    restart({keys::Down, keys::Enter});
+    host.then([&] {
+          box = text(13) + "\n" + text(14);
+          for (int column = 20; column < 60 && !titleAttr; ++column)
+            if (text(13, column, column) == "П") titleAttr = attr(column, 13);
+        })
+        .press(keys::Esc);
+    printResults();  // back without another key
+    EXPECT_NE(box.find("Передаётся в cups:office"), std::string::npos) << box;
+    EXPECT_NE(box.find("(Esc-отказ от печати)"), std::string::npos) << box;
+    EXPECT_EQ(titleAttr, 0xCF) << "the box's first line blinks, as the printer-not-ready box's";
+    EXPECT_EQ(text(13).find("Передаётся"), std::string::npos) << "the box is gone";
+    EXPECT_EQ(text(13).find("Не напечатано"), std::string::npos) << "a job given up is not said";
+    EXPECT_EQ(CurrentTest.status, ResultStatus::Loaded);
+    EXPECT_EQ(stalling.jobTaken(), takesTheJob);
+    if (takesTheJob) {
+      for (int wait = 0; wait < 200 && !stalling.cancelled(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_TRUE(stalling.cancelled()) << "waited 2 s for the job's cancel at the scheduler";
+    }
+    EXPECT_FALSE(printJobUnderWay()) << "nothing for the end to wait for";
+    installPrinterSink(nullptr);
+  }
 }
 
 // A job still under way when the program ends (one closed without a wait
@@ -281,33 +326,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // cupsdisable: the queue takes the job and keeps it; it is said as waiting
-// there, not as printed. cupsreject: the queue refuses it.
+// there, not as printed, whether it was named or is the default one.
+// cupsreject: the queue refuses it.
 TEST_F(CupsPrintTest, APausedQueueIsSaidToHoldTheJobAndARejectingOneToRefuseIt) {
   startRawQueue();
   if (IsSkipped() || HasFatalFailure()) return;
   if (findProgram("cupsdisable").empty()) GTEST_SKIP() << "cupsdisable is not installed";
   std::string out;
   ASSERT_EQ(cups.run("cupsdisable", {"vectorium"}, out), 0) << out;
+  ASSERT_EQ(cups.lpadmin({"-d", "vectorium"}, out), 0) << out;
   cupsSetServer(cups.address().c_str());
 
-  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
-  restart({keys::Down, keys::Enter});
-  runToWait(printResults);
-  const std::string notice = text(13) + text(14);
-  EXPECT_NE(notice.find("Печать отложена: cups:vectorium - очередь vectorium приостановлена,"),
-            std::string::npos)
-      << notice;
-  EXPECT_NE(text(14).find("задание ждёт"), std::string::npos) << notice;
+  for (const std::string queue : {"vectorium", ""}) {
+    SCOPED_TRACE(queue.empty() ? "the default queue" : "a queue by name");
+    installPrinterSink(std::make_unique<CupsSink>(queue, Paper::A4));
+    restart({keys::Down, keys::Enter});
+    runToWait(printResults);
+    const std::string notice = text(13) + text(14);
+    EXPECT_NE(
+        notice.find("Печать отложена: cups:" + queue + " - очередь vectorium приостановлена,"),
+        std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("задание ждёт"), std::string::npos) << notice;
+  }
   ASSERT_EQ(cups.run("lpstat", {"-o", "vectorium"}, out), 0) << out;
-  EXPECT_NE(out.find("vectorium-"), std::string::npos) << "the job waits in the queue: " << out;
+  EXPECT_NE(out.find("vectorium-"), std::string::npos) << "the jobs wait in the queue: " << out;
 
   // A queue that rejects jobs (cupsreject) takes none: the job failed.
   ASSERT_EQ(cups.run("cupsreject", {"vectorium"}, out), 0) << out;
+  installPrinterSink(std::make_unique<CupsSink>("vectorium", Paper::A4));
   restart({keys::Down, keys::Enter});
   runToWait(printResults);
-  EXPECT_NE(text(13).find("Не напечатано: cups:vectorium - CUPS не принял задание"),
+  EXPECT_NE((text(13) + text(14))
+                .find("Не напечатано: cups:vectorium - CUPS не принял задание: очередь не "),
             std::string::npos)
-      << text(13);
+      << text(13) << text(14);
 }
 
 TEST_F(CupsPrintTest, PrintEverythingIsOneReportJobTitledWithThePersonAndSaidWhereItWent) {

@@ -204,12 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
                           kLead + causeOfLines(6).substr(0, causeOfLines(6).size() - 3) + "..."}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(FailedJobsTest, AFolderThatDoesNotExistIsAPrinterNotReady) {
-  installPrinterSink(openPrinterSink("no/such/folder/lpt1.prn"));
-  string box;
-  host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
-  printResults();  // Esc: back to the menu, nothing printed
-  EXPECT_EQ(box, "Принтер не готов !");
+// A folder not there (a disk not put in yet) and a printer device not
+// plugged in are a printer that is not ready, where Esc gives up; nothing
+// is made by asking.
+TEST_F(FailedJobsTest, AFolderOrADeviceThatDoesNotExistIsAPrinterNotReady) {
+  for (const char* dest : {"no/such/folder/lpt1.prn", "/dev/usb/lp-not-plugged-in"}) {
+    SCOPED_TRACE(dest);
+    installPrinterSink(openPrinterSink(dest));
+    string box;
+    restart({});
+    host.then([&] { box = text(13, 30, 47); }).press(keys::Esc);
+    printResults();  // Esc: back to the menu, nothing printed
+    EXPECT_EQ(box, "Принтер не готов !");
+    EXPECT_FALSE(noticeShown());
+  }
   EXPECT_FALSE(std::filesystem::exists("no"));
 }
 
@@ -251,6 +259,15 @@ TEST_F(FailedJobsTest, AFifoWithoutAReaderIsNotReadyAndOneThatStopsReadingIsBusy
 // file stays as it was.
 TEST_F(FailedJobsTest, TheProgramsOwnFilesTakeNoJob) {
   keepPrinterOffProgramFiles();
+  // The results file not made yet: not made by a job either, which would
+  // leave it for a damaged one.
+  for (const string dest : {"kvtfio.dat", "kvtfio.dat.unsaved.3"}) {
+    SCOPED_TRACE(dest + ", not there");
+    installPrinterSink(openPrinterSink(dest));
+    printUpToAWait({keys::Down, keys::Enter});
+    EXPECT_NE(text(13).find("Не напечатано: " + dest + " - это "), string::npos) << text(13);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+  }
   writeFile("kvtfio.dat", "the results");
   writeFile("kvtfio.dat.unsaved.1", "an unsaved result");
   std::filesystem::create_symlink("kvtfio.dat", "lpt1.prn");

@@ -364,8 +364,9 @@ TEST_F(RecoveredResultTest, ARecordSavedBeforeAKillIsNotOfferedAgain) {
     SCOPED_TRACE(c.name);
     fs::remove(kResultsFileName);
     for (const std::string& name : recoveryFileNames()) fs::remove(name);
-    if (c.earlierErased)
+    if (c.earlierErased) {
       ASSERT_TRUE(exitedWith(SaverProcess(fs::current_path(), "Other", 1).wait(), 0));
+    }
     for (SaverMode mode : c.runs) {
       SaverProcess saver(fs::current_path(), "Same", 1, mode);
       const int status = saver.wait();

@@ -36,14 +36,14 @@ export function serve(dir) {
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(
-      (resolve) =>
-          server.listen(0, '127.0.0.1', () => resolve({
-                                          url: `http://127.0.0.1:${server.address().port}/`,
-                                          close: () => new Promise((done) => {
-                                            server.close(done);
-                                            server.closeAllConnections();  // the browser's kept ones
-                                          }),
-                                        })));
+      (resolve) => server.listen(
+          0, '127.0.0.1', () => resolve({
+                            url: `http://127.0.0.1:${server.address().port}/`,
+                            close: () => new Promise((done) => {
+                              server.close(done);
+                              server.closeAllConnections();  // the browser's kept ones
+                            }),
+                          })));
 }
 
 export function tempDir(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
@@ -65,7 +65,10 @@ export async function launch(profile = tempDir('vectorium-chromium-'), extra = [
 // Opens the page, waits for the program's first screen. Downloads go to
 // downloads when given; the page is seen through viewport (puppeteer's)
 // from its first load.
-export async function open(browser, url, downloads, viewport = {width: 1024, height: 900}) {
+export async function open(browser, url, downloads, viewport = {
+  width: 1024,
+  height: 900
+}) {
   const page = await browser.newPage();
   page.errors = [];
   page.requests = [];  // every address the page asks for
@@ -109,8 +112,9 @@ export async function waitFor(page, fn, arg, timeout = 30000) {
   } catch (e) {
     const rows = await screenText(page).catch(() => null);
     const said = (page.errors || []).join('\n') || '(nothing)';
-    throw new Error(`waited ${timeout} ms in vain for ${fn}${arg === undefined ? '' : ` (${arg})`}: ${
-        e.message}\nthe page said: ${said}\nits screen:\n${rows ? rows.join('\n') : '(graphics)'}`);
+    throw new Error(`waited ${timeout} ms in vain for ${fn}${
+        arg === undefined ? '' : ` (${arg})`}: ${e.message}\nthe page said: ${said}\nits screen:\n${
+        rows ? rows.join('\n') : '(graphics)'}`);
   }
 }
 

@@ -11,16 +11,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
-
-async function takeResult(page) {
-  for (const step of RESULT_STEPS) {
-    if (step.text)
-      await typeRussian(page, step.text);
-    else
-      await b.press(page, ...step.page);
-  }
-}
+import {resultsFile, shared, takeResult} from './page_steps.mjs';
 
 async function saveResult(page) {
   await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
@@ -166,14 +157,11 @@ describe('the page\'s files', () => {
           const second = resultsFile(
               [{name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]}]);
           await drop('first.dat', first);
-          await b.waitFor(page, () => {
-            try {
-              return FS.readFile('/data/kvtfio.dat').length > 0;
-            } catch (e) {
-              return false;
-            }
-          });
+          // Taken in and kept in the browser's storage.
+          await b.waitFor(page, () => ResultsFolder.kept.includes('kvtfio.dat:'));
           assert.deepEqual(Buffer.from(await folderFile(page)), first);
+          assert.equal(
+              await page.$eval('#kept', (e) => e.hidden), true, 'a file taken in is no save');
           // [file, its bytes, what the page says]
           const refused = [
             [

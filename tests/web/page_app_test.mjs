@@ -28,10 +28,12 @@ async function workerReady(page) {
   } catch (e) {
     const state = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
-      return r ? JSON.stringify({installing: !!r.installing, waiting: !!r.waiting, active: !!r.active}) :
-                 'no registration';
+      return r ?
+          JSON.stringify({installing: !!r.installing, waiting: !!r.waiting, active: !!r.active}) :
+          'no registration';
     });
-    throw new Error(`the service worker never became active: ${state}; the page said ${page.errors}`);
+    throw new Error(
+        `the service worker never became active: ${state}; the page said ${page.errors}`);
   }
 }
 

@@ -10,7 +10,7 @@ import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {RESULT_STEPS, shared, typeRussian} from './page_steps.mjs';
+import {shared, takeResult} from './page_steps.mjs';
 
 const require = createRequire(process.env.VECTORIUM_WEB_MODULES + '/');
 
@@ -157,15 +157,26 @@ describe('the page\'s keys', () => {
                 codes.map((c) => (c === 0x3920 ? 0x20 : c)), chars, `Input.insertText "${text}"`);
             assert.equal(await page.$eval('#typed', (e) => e.value), '', 'the input kept text');
           }
-          // An input method's composition comes whole at its end.
+          // A keyboard's composition shows as it goes: each change typed,
+          // what it takes back taken back with Backspace, and its end typed
+          // once. [composition, the keys it adds]
+          const BS = 0x0E08;
+          const steps = [['п', [0xAF]], ['пр', [0xE0]], ['пи', [BS, 0xA8]], ['пи€', []]];
+          for (const [text, keys] of steps) {
+            await page.evaluate(() => {
+              window.pushed = [];
+            });
+            await cdp.send(
+                'Input.imeSetComposition',
+                {text, selectionStart: text.length, selectionEnd: text.length});
+            assert.deepEqual(await page.evaluate(() => window.pushed.slice()), keys, text);
+          }
           await page.evaluate(() => {
             window.pushed = [];
           });
-          await cdp.send(
-              'Input.imeSetComposition', {text: 'пр', selectionStart: 2, selectionEnd: 2});
-          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), []);
-          await cdp.send('Input.insertText', {text: 'при'});
-          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), [0xAF, 0xE0, 0xA8]);
+          await cdp.send('Input.insertText', {text: 'пир'});
+          assert.deepEqual(await page.evaluate(() => window.pushed.slice()), [0xE0]);
+          assert.equal(await page.$eval('#typed', (e) => e.value), '');
           await cdp.detach();
         });
       });
@@ -202,8 +213,15 @@ describe('the page\'s keys', () => {
       await page.keyboard.press('ArrowRight');
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => Vectorium.cells().join() === window.before), true);
-      for (const id of ['open-file', 'save-file', 'full-screen'])
-        assert.match(await page.$eval('#' + id, (e) => e.title), /\((Alt|Ctrl)\+.+\)$/, id);
+      // Every button of the page's own has an access key, shown in its
+      // title, each key once; the touch keys are the program's keys.
+      const keys = await page.$$eval(
+          'button:not([data-touch-key])',
+          (list) => list.map((e) => [e.id || e.textContent, e.accessKey, e.title]));
+      for (const [id, key, title] of keys)
+        assert.match(title, new RegExp(`\\((Alt|Ctrl)\\+.*${key.toUpperCase()}\\)$`), id);
+      const letters = keys.map((k) => k[1]);
+      assert.equal(new Set(letters).size, letters.length, `${letters}`);
     });
   });
 });
@@ -233,13 +251,8 @@ describe('the page for a screen reader', () => {
           assert.equal(await said(), 'Бланк');
           assert.deepEqual(await axeReport(page), [], 'a list');
           await b.press(page, 'Escape');
-          for (const step of RESULT_STEPS.slice(0, -1)) {
-            if (step.text)
-              await typeRussian(page, step.text);
-            else
-              await b.press(page, ...step.page);
-          }
-          await b.press(page, 'Escape', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
+          await takeResult(page);
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
           await b.waitFor(page, () => Vectorium.cells() === null);  // График
           const chart = await said();
           for (const [scale, score] of [

@@ -104,6 +104,16 @@ export const RESULT_STEPS = [
   {page: ['Escape'], tmux: ['Escape']},                     // back to the main menu
 ];
 
+// RESULT_STEPS on the page alone, for a person of that name.
+export async function takeResult(page, name = NAME) {
+  for (const step of RESULT_STEPS) {
+    if (step.text)
+      await typeRussian(page, name);
+    else
+      await b.press(page, ...step.page);
+  }
+}
+
 // A results file of these records, laid out as the program writes it.
 export function resultsFile(records) {
   const cp866 = (text) => {

@@ -8,7 +8,7 @@ import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import * as b from './browser.mjs';
-import {NAME, RESULT_STEPS, resultsFile, shared, typeRussian} from './page_steps.mjs';
+import {NAME, resultsFile, shared, takeResult} from './page_steps.mjs';
 
 describe('the page from file://', () => {
   test(
@@ -28,7 +28,8 @@ describe('the page from file://', () => {
           await input.uploadFile(damaged);
           await b.waitFor(page, () => !document.getElementById('error').hidden);
           const message = await page.$eval('#error', (e) => e.textContent);
-          assert.match(message, /Файл «kvtfio\.dat» — не файл результатов/);
+          assert.match(
+              message, /Файл «kvtfio\.dat» — не файл результатов/);
           const kept = await page.evaluate(() => {
             try {
               return FS.readFile('/data/kvtfio.dat').length;
@@ -76,12 +77,7 @@ describe('a result not yet written', () => {
     const page =
         await b.open(shared.chromium.browser, 'file://' + path.join(b.PAGE_DIR, 'index.html'));
     try {
-      for (const step of RESULT_STEPS) {
-        if (step.text)
-          await typeRussian(page, 'Петрова Анна');
-        else
-          await b.press(page, ...step.page);
-      }
+      await takeResult(page, 'Петрова Анна');
       await page.reload();
       await b.waitFor(page, () => typeof Vectorium !== 'undefined' && Vectorium.waitingForKey());
       await b.waitForText(page, 'Найден несохранённый результат:');
@@ -185,12 +181,7 @@ describe('the page itself', () => {
       assert.match(
           await page.$eval('#storage', (e) => e.textContent),
           /в файл на диске «kvtfio\.dat»/);
-      for (const step of RESULT_STEPS) {
-        if (step.text)
-          await typeRussian(page, step.text);
-        else
-          await b.press(page, ...step.page);
-      }
+      await takeResult(page);
       await b.press(page, 'ArrowLeft', 'ArrowLeft', 'Enter');  // Запись
       await b.press(page, 'Enter');
       const [disk, own_] = await page.evaluate(async () => {
@@ -209,50 +200,72 @@ describe('the page itself', () => {
     }
   });
 
-  test('takes a results file from disk in place of its own only after a question', async () => {
-    const own = await b.launch();
-    const scratch = b.tempDir('vectorium-web-');
-    const page = await b.open(own.browser, shared.server.url);
-    const stored = () => page.evaluate(() => Array.from(FS.readFile('/data/kvtfio.dat')));
-    const open = async (name, bytes) => {
-      const file = path.join(scratch, name);
-      fs.writeFileSync(file, bytes);
-      await (await page.$('#file-input')).uploadFile(file);
-    };
-    try {
-      const first =
-          resultsFile([{name: 'Петрова Анна', sex: 2, date: [1, 9, 24], scores: [2, 3, 8, 1, 6]}]);
-      const second =
-          resultsFile([{name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]}]);
-      await open('first.dat', first);  // nothing to lose: taken at once
-      await b.waitFor(page, () => {
-        try {
-          return FS.readFile('/data/kvtfio.dat').length > 0;
-        } catch (e) {
-          return false;
-        }
-      });
-      assert.deepEqual(Buffer.from(await stored()), first);
+  test('takes a results file from disk after a question: its records added, or in place of ' +
+           'its own',
+       async () => {
+         const own = await b.launch();
+         const scratch = b.tempDir('vectorium-web-');
+         const page = await b.open(own.browser, shared.server.url);
+         const stored = async () =>
+             Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/data/kvtfio.dat'))));
+         const open = async (name, bytes) => {
+           const file = path.join(scratch, name);
+           fs.writeFileSync(file, bytes);
+           await (await page.$('#file-input')).uploadFile(file);
+         };
+         // The question's button of that name pressed, once the question is up.
+         const answer = async (text, closes = true) => {
+           await b.waitFor(page, () => !document.getElementById('question').hidden);
+           await page.evaluate((text) => [...document.querySelectorAll('#question button')]
+                                             .find((b) => !b.hidden && b.textContent === text)
+                                             .click(),
+                               text);
+           if (closes) await b.waitFor(page, () => document.getElementById('question').hidden);
+         };
+         try {
+           const anna = {name: 'Петрова Анна', sex: 2, date: [1, 9, 24], scores: [2, 3, 8, 1, 6]};
+           const petr = {name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]};
+           const first = resultsFile([anna]), second = resultsFile([petr]);
+           await open('first.dat', first);  // nothing to lose: taken at once
+           await b.waitFor(page, () => {
+             try {
+               return FS.readFile('/data/kvtfio.dat').length > 0;
+             } catch (e) {
+               return false;
+             }
+           });
+           assert.deepEqual(await stored(), first);
 
-      await open('second.dat', second);
-      await b.waitFor(page, () => !document.getElementById('question').hidden);
-      assert.match(await page.$eval('#question-text', (e) => e.textContent), /second\.dat/);
-      await page.click('#question-no');
-      assert.deepEqual(Buffer.from(await stored()), first);
+           await open('second.dat', second);
+           await b.waitFor(page, () => !document.getElementById('question').hidden);
+           assert.match(await page.$eval('#question-text', (e) => e.textContent), /second\.dat/);
+           await answer('Отмена');
+           assert.deepEqual(await stored(), first);
 
-      await open('second.dat', second);
-      await b.waitFor(page, () => !document.getElementById('question').hidden);
-      await page.click('#question-yes');
-      await b.waitFor(page, () => document.getElementById('question').hidden);
-      assert.deepEqual(Buffer.from(await stored()), second);
-      // The program reads it: Чтение lists the person.
-      await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-      await b.waitForText(page, 'Сидоров Петр');
-    } finally {
-      await page.close();
-      await own.browser.close();
-    }
-  });
+           // Added, and added again: the second time there is nothing new.
+           for (const [addedNow, already] of [[1, 0], [0, 1]]) {
+             await open('second.dat', second);
+             await answer('Добавить записи');
+             await b.waitFor(page, (n) => document.getElementById('error').textContent.includes(
+                                            'добавлено записей: ' + n[0] + '; уже были в браузере: ' + n[1]),
+                             [addedNow, already]);
+             assert.deepEqual(await stored(), resultsFile([anna, petr]));
+           }
+
+           await open('second.dat', second);
+           await answer('Заменить', false);  // and then asked whether to lose the records
+           await b.waitFor(page, () => !document.getElementById('question-yes').hidden);
+           await page.click('#question-yes');
+           await b.waitFor(page, () => document.getElementById('question').hidden);
+           assert.deepEqual(await stored(), second);
+           // The program reads it: Чтение lists the person.
+           await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+           await b.waitForText(page, 'Сидоров Петр');
+         } finally {
+           await page.close();
+           await own.browser.close();
+         }
+       });
 
   test(
       'says when the browser\'s storage fails a save and tries it again at the next key',
@@ -260,12 +273,7 @@ describe('the page itself', () => {
         const own = await b.launch();
         const page = await b.open(own.browser, shared.server.url);
         try {
-          for (const step of RESULT_STEPS) {
-            if (step.text)
-              await typeRussian(page, step.text);
-            else
-              await b.press(page, ...step.page);
-          }
+          await takeResult(page);
           await page.evaluate(() => {
             ResultsFolder.realSync = ResultsFolder.sync;
             ResultsFolder.sync = () => Promise.reject(new Error('QuotaExceededError'));

@@ -46,24 +46,17 @@ async function openAt(scale, width, height) {
 
 async function resize(page, width, height) {
   await page.setViewport({width, height, deviceScaleFactor: 0});  // 0: the browser's own
-  // The window's size, the canvas's laid out in device pixels and as drawn.
-  const sizes = () => {
-    const r = Picture.canvas.getBoundingClientRect();
-    return [
-      innerWidth, innerHeight, Math.round(r.width * devicePixelRatio),
-      Math.round(r.height * devicePixelRatio), Picture.width, Picture.height
-    ];
-  };
+  const sizes = () => [innerWidth, innerHeight, Picture.width, Picture.height, Picture.settled()];
   const settled = async () => {
-    const [iw, ih, lw, lh, pw, ph] = await page.evaluate(sizes);
+    const [iw, ih, , , drawn] = await page.evaluate(sizes);
     const near = (a, b) => Math.abs(a - b) <= 1;  // at 125 % a size may round either way
-    return near(iw, width) && near(ih, height) && near(lw, pw) && near(lh, ph);
+    return near(iw, width) && near(ih, height) && drawn;
   };
   for (const deadline = Date.now() + 20000; !(await settled());) {
     if (Date.now() > deadline)
       throw new Error(
           `the page never came to ${width}x${height} with its canvas drawn at that size: ` +
-          `[innerWidth, innerHeight, the canvas's device pixels as laid out, as drawn] are ` +
+          `[innerWidth, innerHeight, the picture's width, height, settled] are ` +
           JSON.stringify(await page.evaluate(sizes)));
     await new Promise((r) => setTimeout(r, 50));
   }

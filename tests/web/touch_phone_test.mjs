@@ -110,7 +110,7 @@ describe('the page on a phone', () => {
           for (const [width, height] of [[390, 844], [844, 390]]) {
             await page.setViewport({...PHONE, width, height});
             await b.waitFor(page, (w) => window.innerWidth === w, width);
-            await b.waitFor(page, () => Picture.frames > 0 && Picture.width > 0);
+            await b.waitFor(page, () => Picture.settled());
             const seen = await page.evaluate(() => {
               const box = (e) => e.getBoundingClientRect().toJSON();
               const first = ScreenCells.clientRect(0, 0), last = ScreenCells.clientRect(79, 24);
@@ -184,7 +184,9 @@ describe('the page on a phone', () => {
             const row = rows[top + (answer === 'A' ? 1 : 2)];
             const inner = row.slice(row.indexOf('║', 2) + 1);
             const statement = inner.slice(0, inner.indexOf('║')).trim();
-            await pair.tapText(statement);
+            // The bar stands on the first statement: the second is one down.
+            assert.deepEqual(
+                await pair.tapText(statement), answer === 'A' ? [0x1C0D] : [80 << 8, 0x1C0D]);
           }
           await b.waitFor(page, () => Vectorium.cells() === null);  // the chart
           await pair.tapPicture();

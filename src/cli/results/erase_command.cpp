@@ -11,7 +11,7 @@
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/diagnosis_text.h"
-#include "cli/results/file_place.h"
+#include "platform/files/file_place.h"
 #include "cli/results/folder_lock.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/name_match.h"

@@ -6,7 +6,7 @@
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
 #include "cli/results/csv_writer.h"
-#include "cli/results/file_place.h"
+#include "platform/files/file_place.h"
 #include "cli/results/output_file.h"
 #include "cli/results/progress_line.h"
 #include "cli/results/record_choice.h"

@@ -40,10 +40,10 @@ GroupSummary groupSummary(const std::vector<const ResultRow*>& rows, const std::
   std::optional<CalendarDate> first, last;
   const ResultRow *firstRow = nullptr, *lastRow = nullptr;
   for (const ResultRow* row : rows) {
-    if (std::optional<CalendarDate> day = calendarDate(*row)) {
-      if (!first || before(*day, *first)) first = day, firstRow = row;
-      if (!last || before(*last, *day)) last = day, lastRow = row;
-    }
+    // By the day as stored: one the calendar lacks (31.02) keeps its place.
+    const CalendarDate day = storedDate(*row);
+    if (!first || before(day, *first)) first = day, firstRow = row;
+    if (!last || before(*last, day)) last = day, lastRow = row;
     if (row->sex == 1)
       ++summary.men;
     else if (row->sex == 2)

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "cli/results/file_place.h"
+#include "platform/files/file_place.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/tool_messages.h"
 #include "platform/files/posix_file.h"

@@ -11,7 +11,7 @@
 
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
-#include "cli/results/file_place.h"
+#include "platform/files/file_place.h"
 #include "cli/results/group_summary.h"
 #include "cli/results/name_match.h"
 #include "cli/results/output_file.h"

@@ -1,7 +1,6 @@
 #include "cli/results/results_input.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -11,24 +10,11 @@
 #include "platform/desktop/desktop_start.h"
 #include "platform/files/posix_file.h"
 
-namespace {
-
-// Where a start from the desktop keeps its results, when there is such a file.
-std::string desktopResultsFile() {
-  std::string folder = currentUserDataFolder();
-  if (folder.empty()) return "";
-  std::string file = folder + "/" + kResultsFileName;
-  struct stat st;
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : "";
-}
-
-}  // namespace
-
 std::string unreadableText(const std::string& path, int error) {
   if (error == ENOENT) {
     std::string text = "нет файла результатов " + path;
     // Without --file: the user may be looking for the desktop start's file.
-    std::string desktop = path == std::string("./") + kResultsFileName ? desktopResultsFile() : "";
+    std::string desktop = path == std::string("./") + kResultsFileName ? existingUserDataFile(kResultsFileName) : "";
     if (!desktop.empty())
       text += "\nпрограмма, запущенная с рабочего стола, хранит результаты в " + desktop +
               "\nдля него: " + kToolName + " --file " + desktop + " КОМАНДА";

@@ -238,8 +238,9 @@ const HelpText kEraseHelp = {
     "The file is rewritten whole under the program's own lock, through a temporary\n"
     "file; the other records stay byte for byte and in order, and no copy holding\n"
     "the erased ones is left. Erasing every record removes the file. While the\n"
-    "program is saving, erase waits for it. A result of the person that a running\n"
-    "program holds unsaved must be dropped in that program: erase says so.\n"
+    "program is saving, erase waits for it. An unsaved copy of an erased record\n"
+    "goes too; one that a running program holds must be dropped in that program:\n"
+    "erase says so. Another unsaved test of the same name is left, and named.\n"
     "Exit status: 0 erased; 1 no such records, the erasing not confirmed, or the\n"
     "file is damaged.\n",
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_start.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,6 +106,14 @@ std::string userDirsText(const std::string& xdgConfigHome, const std::string& ho
 
 std::string currentUserDataFolder() {
   return userDataFolder(env("XDG_DATA_HOME"), env("HOME"));
+}
+
+std::string existingUserDataFile(const std::string& name) {
+  std::string folder = currentUserDataFolder();
+  if (folder.empty()) return "";
+  std::string file = folder + "/" + name;
+  struct stat st;
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? file : "";
 }
 
 std::string currentDocumentsPrintFolder() {

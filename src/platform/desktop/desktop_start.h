@@ -24,6 +24,10 @@ std::string userDataFolder(const std::string& xdgDataHome, const std::string& ho
 // The same for this process's environment.
 std::string currentUserDataFolder();
 
+// The regular file name in the user's folder (where a start from the desktop
+// keeps its files), or empty when there is none.
+std::string existingUserDataFile(const std::string& name);
+
 // Where the installed program keeps the files it comes with: share/vectorium
 // beside the bin folder the running program is in.
 std::string shippedDataFolder();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/unnamed_file.h"
+
 Fd::~Fd() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -155,6 +157,11 @@ bool renameNoReplace(int dir, const char* from, const char* to) {
 }
 
 bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode) {
+  // Where the file system has files with no name, it has none until it is
+  // whole: a kill at any moment leaves nothing.
+  if (Fd unnamed = openUnnamedFile(dir, 0600); unnamed.ok())
+    return fchmod(unnamed.get(), mode) == 0 && writeWhole(unnamed.get(), data) &&
+           fsync(unnamed.get()) == 0 && nameUnnamedFile(unnamed.get(), dir, name);
   std::string tempName;
   if (!writeTemp(dir, name, data, mode, tempName)) return false;
   if (renameNoReplace(dir, tempName.c_str(), name)) return true;

@@ -78,9 +78,10 @@ Replaced replaceFile(int dir, const char* name, std::span<const uint8_t> data, m
 bool renameNoReplace(int dir, const char* from, const char* to);
 
 // Makes name in dir, which must not exist yet (errno EEXIST when it does), a
-// file holding data: written and synced the same way, then given name
-// through renameNoReplace, so a reader never finds it part-way. On false no
-// temporary file is left.
+// file holding data: written and synced with no name where the file system
+// has such files (so that even a kill leaves nothing), elsewhere the same
+// way as replaceFile, then given name through renameNoReplace; a reader
+// never finds it part-way. On false no temporary file is left.
 bool createFile(int dir, const char* name, std::span<const uint8_t> data, mode_t mode);
 
 // A new, empty temporary file for name in dir, of the shape replaceFile

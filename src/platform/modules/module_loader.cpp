@@ -87,13 +87,7 @@ void* load(const char* file, std::string& cause) {
     // its first call.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-      std::string error = dlerror();
-      std::string library = missingLibrary(error);
-      // The loader's own words stay in brackets, for whoever is asked to help.
-      cause = library.empty() || library == file
-                  ? std::string(file) + " не загружается: модуль повреждён или не этой сборки (" +
-                        error + ")"
-                  : missingLibraryCause(library);
+      cause = moduleLoadCause(file, dlerror());
       return nullptr;
     }
     return loaded[file] = handle;
@@ -103,6 +97,14 @@ void* load(const char* file, std::string& cause) {
 }
 
 }  // namespace
+
+std::string moduleLoadCause(const char* file, const std::string& loaderError) {
+  const std::string library = missingLibrary(loaderError);
+  if (!library.empty() && library != file) return missingLibraryCause(library);
+  // The loader's own words stay in brackets, for whoever is asked to help.
+  return std::string(file) + " не загружается: модуль повреждён или не этой сборки (" +
+         loaderError + ")";
+}
 
 void recordBuiltModules(std::span<const BuiltModule> modules) {
   builtModules = modules;

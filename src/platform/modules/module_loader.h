@@ -24,6 +24,10 @@ void recordBuiltModules(std::span<const BuiltModule> modules);
 // Where modules are looked for, in order.
 std::vector<std::string> moduleFolders();
 
+// Why the module file did not load, from the system loader's error: the
+// library it lacks and the Debian package that brings it, where that is it.
+std::string moduleLoadCause(const char* file, const std::string& loaderError);
+
 // The address of entry in the module file; nullptr and the cause, a short
 // Russian phrase that names the missing file or library (and the package
 // that brings a library), when the module cannot be found or loaded.

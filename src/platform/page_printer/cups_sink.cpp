@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -32,9 +33,30 @@ struct InfoFree {
 
 const char* const kNoAnswer = "служба печати CUPS не отвечает";
 
-// The scheduler's refusal, in its own words.
-std::string refused() {
-  return std::string("CUPS не принял задание (") + cupsLastErrorString() + ")";
+// Why the scheduler took no job, in words: an answer that broke off or is
+// no IPP is said as such (libcups leaves "successful-ok" or whatever file
+// error it last met for them), a refusal it names by its meaning, any other
+// in the scheduler's own words.
+std::string refused(http_t* http) {
+  const std::string refusal = "CUPS не принял задание";
+  switch (const ipp_status_t status = cupsLastError()) {
+    case IPP_STATUS_ERROR_INTERNAL:
+      // libcups marks an answer it cannot read EINVAL; a closed or reset
+      // connection by its own error.
+      return httpError(http) == EINVAL ? "служба печати CUPS ответила не по протоколу"
+                                       : "служба печати CUPS оборвала соединение";
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return kNoAnswer;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return refusal + ": очередь не принимает заданий";
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+      return refusal + ": нет прав печатать в эту очередь";
+    default:
+      if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return "служба печати CUPS оборвала соединение";
+      return refusal + " (" + cupsLastErrorString() + ")";
+  }
 }
 
 }  // namespace
@@ -135,7 +157,7 @@ Outcome handOn(http_t* http, Submission& s, int& jobId, std::string& queue) {
       return Outcome::Failed;
     }
     if (there > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      s.cause = there == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kNoAnswer : refused();
+      s.cause = there == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? kNoAnswer : refused(http);
       return Outcome::Failed;
     }
   }
@@ -153,14 +175,14 @@ Outcome handOn(http_t* http, Submission& s, int& jobId, std::string& queue) {
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
   if (cupsCreateDestJob(http, dest.get(), info.get(), &jobId, s.title.c_str(), 0, nullptr) >
       IPP_STATUS_OK_EVENTS_COMPLETE) {
-    s.cause = refused();
+    s.cause = refused(http);
     return Outcome::Failed;
   }
   if (cupsStartDestDocument(http, dest.get(), info.get(), jobId, s.title.c_str(), CUPS_FORMAT_PDF,
                             0, nullptr, 1) != HTTP_STATUS_CONTINUE ||
       cupsWriteRequestData(http, s.pdf.data(), s.pdf.size()) != HTTP_STATUS_CONTINUE ||
       cupsFinishDestDocument(http, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    s.cause = refused();
+    s.cause = refused(http);
     return Outcome::Failed;
   }
   // A paused queue takes the job and keeps it: nothing is printed yet.

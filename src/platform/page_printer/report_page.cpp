@@ -6,6 +6,7 @@
 #include "platform/page_printer/page_text.h"
 #include "platform/page_printer/paragraph_breaks.h"
 #include "platform/page_printer/report_chart.h"
+#include "platform/page_printer/report_flow.h"
 #include "platform/page_printer/typography.h"
 
 namespace {
@@ -16,9 +17,6 @@ constexpr double kChartAloneWidthPt = 440;
 constexpr double kRowPt = 14.5;
 constexpr double kParagraphGapPt = 2;
 constexpr double kHeadingGapPt = 6;
-constexpr double kRemarksPt = 54;  // the remarks block, label to signature
-// Lines of the text that end on the page of the remarks, at the least.
-constexpr size_t kLinesWithRemarks = 3;
 // The person's name over a page the text goes on to, with its rule.
 constexpr double kContinuationHeadPt = 26;
 // The reading text's one size, on every page of every report.
@@ -188,15 +186,6 @@ void drawReadingGuide(PageCursor& page, const PrintedReport& report) {
   page.advance(height + 12);
 }
 
-// One line of the text below the head, as the pages are planned: a line of
-// a laid-out heading or paragraph.
-struct FlowLine {
-  PangoLayoutLine* line;
-  double x, height, baseline;  // in the line's layout
-  double gapBefore;            // from the line before, unless it starts a page
-  bool keepWithNext;           // a heading's: never the last on a page
-};
-
 // The text below the head: each section's heading, then its paragraphs, at
 // the one reading size; the word that the interpretation was not printed
 // where it is missing.
@@ -254,64 +243,6 @@ std::vector<FlowLine> flowLines(const std::vector<TextLayout>& blocks,
     pango_layout_iter_free(it);
   }
   return lines;
-}
-
-// Where each line goes: its page (0 the first) and its top.
-struct LinePlace {
-  int page;
-  double y;
-};
-
-struct FlowPlan {
-  std::vector<LinePlace> places;
-  int pages = 1;
-};
-
-// The lines set from firstTop on the first page and from nextTop on the
-// pages after it, down to bottom, a page turned early before line
-// breakBefore; the remarks block (remarks high) goes at the foot of the
-// last page.
-FlowPlan planOnce(const std::vector<FlowLine>& lines, double firstTop, double nextTop,
-                  double bottom, size_t breakBefore) {
-  FlowPlan plan;
-  int page = 0;
-  double y = firstTop;
-  bool lineOnPage = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    double gap = lineOnPage ? lines[i].gapBefore : 0;
-    // A heading goes over with the first two lines of its text.
-    double need = gap + lines[i].height;
-    if (lines[i].keepWithNext) {
-      size_t j = i;
-      auto take = [&] { ++j, need += lines[j].gapBefore + lines[j].height; };
-      while (j + 1 < lines.size() && lines[j].keepWithNext) take();
-      if (j + 1 < lines.size()) take();
-    }
-    const bool mayTurn = page == 0 || lineOnPage;
-    if (mayTurn && (i == breakBefore || y + need > bottom)) {
-      ++page;
-      y = nextTop;
-      gap = 0;
-      lineOnPage = false;
-    }
-    plan.places.push_back({page, y + gap});
-    y += gap + lines[i].height;
-    lineOnPage = true;
-  }
-  plan.pages = page + 1;
-  return plan;
-}
-
-// The plan that ends with the remarks block: where it would stand on a page
-// of its own, the last lines go over with it.
-FlowPlan planFlow(const std::vector<FlowLine>& lines, double firstTop, double nextTop,
-                  double bottom) {
-  FlowPlan plan = planOnce(lines, firstTop, nextTop, bottom, lines.size());
-  const double end = lines.empty() ? firstTop : plan.places.back().y + lines.back().height;
-  if (lines.empty() || bottom - end >= kRemarksPt) return plan;
-  size_t from = lines.size() > kLinesWithRemarks ? lines.size() - kLinesWithRemarks : 0;
-  while (from > 0 && lines[from - 1].keepWithNext) --from;
-  return planOnce(lines, firstTop, nextTop, bottom, from);
 }
 
 // A page the text goes on to: the person's name over it.

@@ -60,14 +60,23 @@ bool FileSink::write(uint8_t byte) {
   }
   if (fd_ < 0) {
     // Non-blocking too, for a FIFO made at the path this very moment.
-    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-               newFileMode(0644));
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool made = false;
+    for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
+      fd_ = open(path_.c_str(), flags);
+      if (fd_ >= 0 || errno != ENOENT) break;
+      fd_ = open(path_.c_str(), flags | O_CREAT | O_EXCL, newFileMode(0644));
+      made = fd_ >= 0;
+    }
     if (fd_ < 0) {
       reportPrintFailure(path_, systemErrorText(errno));
       return false;
     }
-    // Appending would spoil it, and every later save of the results with it.
+    // Appending would spoil it, and every later save of the results with it;
+    // one not there yet is not made under its name, as it would be taken
+    // for a damaged one.
     if (std::optional<std::string> cause = programFileCause(fd_)) {
+      if (made) unlink(path_.c_str());
       close(std::exchange(fd_, -1));
       reportPrintFailure(path_, *cause);
       return false;

@@ -1,5 +1,6 @@
 #include "platform/printer/printer_pipe_sink.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,9 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "platform/files/system_error_text.h"
@@ -42,6 +47,32 @@ bool executable(const std::string& path) {
 std::string exitCause(int status) {
   if (WIFSIGNALED(status)) return "команда прервана сигналом " + std::to_string(WTERMSIG(status));
   return "команда завершилась с кодом " + std::to_string(WEXITSTATUS(status));
+}
+
+// Whether anything of a group whose command has ended still runs: a zombie
+// that whoever reaps orphans has not taken yet does not, where /proc tells.
+bool groupRuns(pid_t group) {
+  if (kill(-group, 0) != 0 && errno == ESRCH) return false;
+  DIR* proc = opendir("/proc");
+  if (!proc) return true;
+  bool runs = false;
+  while (dirent* entry = readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    std::ifstream statFile(std::string("/proc/") + entry->d_name + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+    // pid (comm) state ppid pgrp ...: the name may hold anything but its last ')'.
+    const size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    char state = 0;
+    int parent = 0, processGroup = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z') {
+      runs = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return runs;
 }
 
 bool succeeded(int status) {
@@ -230,7 +261,7 @@ void PipeSink::poll() {
     const bool commandRuns = std::any_of(running_.begin(), running_.end(),
                                          [group](const Command& c) { return c.pid == group; }) ||
                              group == child_;
-    if (commandRuns || kill(-group, 0) == 0 || errno != ESRCH) return false;
+    if (commandRuns || groupRuns(group)) return false;
     forgetGroup(group);
     return true;
   });

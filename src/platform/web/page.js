@@ -14,13 +14,13 @@ const $ = (id) => document.getElementById(id);
 // storage's warnings) are told: each a list of functions called in turn.
 const Hooks = {
   screen: [],  // (cells or null for graphics, cursor {col, row, shown})
-  saved: [],   // the results file changed in the folder and was kept
-  ended: [],   // the program ended
+  saved: [],   // a save changed the results file in the folder, and it was kept
 };
 
-function showError(text) {
+function showError(text, note = false) {
   const box = $('error');
   box.textContent = text;
+  box.className = note ? 'note' : '';
   box.hidden = false;
 }
 
@@ -55,6 +55,15 @@ const Picture = {
     this.height = this.canvas.height = height;
     this.draw();
   },
+
+  // Whether the picture is drawn at the size the browser lays the canvas out
+  // at: a new size is taken at the browser's next frame, not at once.
+  settled() {
+    const r = this.canvas.getBoundingClientRect(), near = (a, b) => Math.abs(a - b) < 0.05;
+    return this.ready && this.frames > 0 && near(r.width, this.laidOut.width) &&
+        near(r.height, this.laidOut.height);
+  },
+  laidOut: {width: 0, height: 0},  // the canvas's CSS size when it was last sized
 
   // Measured by hand where the browser cannot say the device pixels.
   fit() {
@@ -109,6 +118,7 @@ const Picture = {
 {
   const observer = new ResizeObserver((entries) => {
     const entry = entries[entries.length - 1];
+    Picture.laidOut = {width: entry.contentRect.width, height: entry.contentRect.height};
     const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
     if (size)
       Picture.resized(size.inlineSize, size.blockSize);
@@ -221,13 +231,15 @@ function browserTurn() {
 // ---- ResultsFolder -------------------------------------------------------------
 
 const ResultsFolder = {
+  folder: FOLDER,     // where it is mounted, named for its database
   persistent: false,  // the folder is in IndexedDB
   kept: '',           // what the folder held at the last sync
   disk: null,         // a file on disk every save writes through to
   diskKept: null,     // the results file's bytes as last written there
   failed: false,
+  opening: false,  // the results file is being replaced by one taken in
 
-  path(name) { return FOLDER + '/' + name; },
+  path(name) { return this.folder + '/' + name; },
 
   read(name) {
     try {
@@ -240,7 +252,7 @@ const ResultsFolder = {
   // What the folder holds now: names, sizes and times of change.
   state() {
     const parts = [];
-    for (const name of FS.readdir(FOLDER)) {
+    for (const name of FS.readdir(this.folder)) {
       if (name === '.' || name === '..') continue;
       const st = FS.stat(this.path(name));
       parts.push(name + ':' + st.size + ':' + st.mtime.getTime());
@@ -277,10 +289,11 @@ const ResultsFolder = {
       }
     }
     const results = (state) => state.split('|').find((e) => e.startsWith(RESULTS + ':'));
-    const saved = results(now) !== results(this.kept) && this.kept !== '';
+    const saved = results(now) !== results(this.kept) && this.kept !== '' && !this.opening;
     this.kept = now;
     if (this.disk) await this.writeThrough();
-    if (saved) for (const f of Hooks.saved) f();
+    if (saved)
+      for (const f of Hooks.saved) f();
   },
 
   async writeThrough() {
@@ -353,17 +366,24 @@ function ask(text, yes, no = 'Отмена') {
 
 // A results file from disk, checked as the program checks it, replaces the
 // browser's copy only when the user says so.
-async function takeResultsFile(bytes, name) {
+async function takeResultsFile(bytes, name, offerMerge = false) {
   // Named as the file it is: the user chose it by that name.
   if (!bytes.length || !resultsFileIsSound(bytes)) {
     showError(
-        (bytes.length ? 'Файл «' + name + '» — не файл результатов' :
-                        'Файл «' + name + '» пуст') +
+        (bytes.length ? 'Файл «' + name + '» — не файл результатов' : 'Файл «' + name + '» пуст') +
         ': он не открыт, копия в браузере не изменена.');
     return false;
   }
   const had = ResultsFolder.read(RESULTS);
   if (had && !equalBytes(had, bytes)) {
+    if (offerMerge) {
+      const how = await choose(
+          'Файл «' + name + '»: добавить его записи, которых нет в браузере, к файлу результатов ' +
+              'в браузере или заменить файл в браузере этим файлом?',
+          ['Добавить записи', 'Заменить', 'Отмена']);
+      if (how === 0) return addResultsFile(had, bytes, name);
+      if (how !== 1) return false;
+    }
     const replace = await ask(
         'Заменить файл результатов в браузере файлом «' + name + '»? Записи, которых нет в «' +
             name + '», пропадут.',
@@ -373,8 +393,65 @@ async function takeResultsFile(bytes, name) {
   const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, bytes);
   FS.rename(temp, ResultsFolder.path(RESULTS));
-  await ResultsFolder.keep();
+  ResultsFolder.opening = true;  // a file taken in, not a result saved
+  try {
+    await ResultsFolder.keep();
+  } finally {
+    ResultsFolder.opening = false;
+  }
   $('error').hidden = true;
+  return true;
+}
+
+// The page's question with buttons of its own: the number of the one pressed.
+function choose(text, answers) {
+  return new Promise((resolve) => {
+    const box = $('question');
+    const standing = [$('question-yes'), $('question-no')];
+    for (const b of standing) b.hidden = true;
+    $('question-text').textContent = text;
+    const buttons = answers.map((answer, i) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = answer;
+      b.onclick = () => {
+        for (const made of buttons) made.remove();
+        for (const s of standing) s.hidden = false;
+        box.hidden = true;
+        $('screen').focus();
+        resolve(i);
+      };
+      box.appendChild(b);
+      return b;
+    });
+    box.hidden = false;
+    buttons[0].focus();
+  });
+}
+
+// The browser's results file with the records of another that it lacks
+// added, by the program's own record code; says how many.
+async function addResultsFile(had, bytes, name) {
+  const file = Module._malloc(had.length), add = Module._malloc(bytes.length);
+  const counts = Module._malloc(12);
+  HEAPU8.set(had, file);
+  HEAPU8.set(bytes, add);
+  const merged = Module._vectorium_merged_results(file, had.length, add, bytes.length, counts);
+  const [added, already, size] = HEAPU32.slice(counts >> 2, (counts >> 2) + 3);
+  const out = merged ? HEAPU8.slice(merged, merged + size) : null;
+  for (const p of [file, add, counts, merged]) Module._free(p);
+  if (!out) {
+    showError('Записи «' + name + '» не добавлены: вместе с файлом в браузере их больше 65535. ' +
+              'Копия в браузере не изменена.');
+    return false;
+  }
+  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
+  FS.writeFile(temp, out);
+  FS.rename(temp, ResultsFolder.path(RESULTS));
+  await ResultsFolder.keep();
+  showError('Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' +
+                already + '.',
+            true);
   return true;
 }
 
@@ -391,7 +468,7 @@ $('file-input').addEventListener('change', async () => {
   const file = $('file-input').files[0];
   $('file-input').value = '';
   if (!file || !Vectorium.running) return;
-  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name);
+  await takeResultsFile(new Uint8Array(await file.arrayBuffer()), file.name, true);
 });
 
 // A button that downloads a file of the folder as it stands.
@@ -654,12 +731,18 @@ const Report = {
 
 const Vectorium = {
   running: false,
+  presented: null,  // the text screen the page's other files were last told of
   present() {
     Picture.draw();
-    if (!Hooks.screen.length) return;
     const screen = this.textScreen();
+    // Told only of a screen that changed: a program that polls for keys
+    // presents the same screen many times.
+    const same = (a, b) => a === b || (a && b && a.every((v, i) => v === b[i]));
+    if (same(screen, this.presented)) return;
+    this.presented = screen;
     const cells = screen && screen.slice(0, 4000);
-    const cursor = screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
+    const cursor =
+        screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
     for (const f of Hooks.screen) f(cells, cursor);
   },
   printReport: (job) => Report.show(job),
@@ -669,7 +752,6 @@ const Vectorium = {
     Vectorium.running = false;
     ResultsFolder.keep();
     showError('Работа с программой закончена. Чтобы начать снова, обновите страницу.');
-    for (const f of Hooks.ended) f();
   },
 
   async nextKey(ms) {
@@ -718,10 +800,10 @@ const Vectorium = {
 // private window, a policy, storage turned off), a folder in memory, and
 // the page says so.
 async function mountFolder() {
-  FS.mkdir(FOLDER);
+  FS.mkdir(ResultsFolder.folder);
   try {
     if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('нет IndexedDB');
-    FS.mount(IDBFS, {}, FOLDER);
+    FS.mount(IDBFS, {}, ResultsFolder.folder);
     await ResultsFolder.sync(true);
     ResultsFolder.persistent = true;
   } catch (e) {
@@ -730,7 +812,7 @@ async function mountFolder() {
         'не сохранятся после закрытия страницы. Сохраняйте их кнопкой «Сохранить файл результатов…».');
   }
   FS.writeFile(ResultsFolder.path('kvttolk.dat'), FS.readFile('/program/kvttolk.dat'));
-  FS.chdir(FOLDER);
+  FS.chdir(ResultsFolder.folder);
   ResultsFolder.kept = '';
   ResultsFolder.describe();
 }
@@ -745,6 +827,7 @@ async function startProgram() {
 
 // One tab at a time writes the folder: another waits until it closes.
 function startWhenFolderIsFree() {
+  if (typeof ClassMode !== 'undefined') return ClassMode.start();
   if (!navigator.locks) return startProgram();
   navigator.locks.request(LOCK, {ifAvailable: true}, (lock) => {
     if (lock) return new Promise(() => startProgram());  // held while the page lives

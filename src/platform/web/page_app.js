@@ -6,7 +6,8 @@
 'use strict';
 
 const PageApp = {
-  // The keys a browser gives access keys with, where it does not say.
+  // The keys a browser gives access keys with, where it does not say. The
+  // letters are none the browsers take for themselves with Alt (D, E, F).
   accessKeyLabel(button) {
     if (button.accessKeyLabel) return button.accessKeyLabel;
     const key = button.accessKey.toUpperCase();
@@ -61,4 +62,9 @@ const PageApp = {
 };
 
 PageApp.titleAccessKeys();
-if (PageApp.served()) PageApp.register();
+// The question's buttons are named anew for each question.
+new MutationObserver(() => PageApp.titleAccessKeys())
+    .observe($('question'), {subtree: true, childList: true, characterData: true});
+// Not for a class: its page needs the class's server anyway, and a worker
+// would answer the counsellor's page on the same server with the pupils'.
+if (PageApp.served() && typeof ClassMode === 'undefined') PageApp.register();

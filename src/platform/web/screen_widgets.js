@@ -1,8 +1,8 @@
 // Where the program drew what can be chosen, read from the screen's cells
-// alone: a list box (a frame whose rows are one colour but for the bar's
-// row) and a menu bar (items set off by two spaces on one row, the chosen
-// one in a colour of its own). The touch screen's taps and the live region
-// both ask here.
+// alone: a list box (a frame whose rows lie on its fill's background but
+// for the bar's row) and a menu bar (items set off by two spaces on one
+// row, the chosen one in a colour of its own). The touch screen's taps and
+// the live region both ask here.
 'use strict';
 
 const ScreenCells = {

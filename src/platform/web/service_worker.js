@@ -11,7 +11,10 @@ const FILES = [@PAGE_FILES@];
 // clang-format on
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(['./', ...FILES])));
+  // From the server itself, not a copy the browser's cache holds of an
+  // older version.
+  const fresh = ['./', ...FILES].map((file) => new Request(file, {cache: 'reload'}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)));
 });
 
 // The old versions' caches go once this one has taken over.

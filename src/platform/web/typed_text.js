@@ -10,23 +10,53 @@ const TypedText = {
   input: $('typed'),
   editing: false,  // the program shows its cursor: a line is being typed
 
-  // Each character as the key that types it.
-  send(text) {
-    if (!Vectorium.running || !text) return;
-    for (const ch of text) {
+  composed: [],  // the keys sent for the composition going on
+
+  // The keys that type text: each character CP866 has.
+  codes(text) {
+    const out = [];
+    for (const ch of text || '') {
       if (ch === '\n' || ch === '\r')
-        Keys.push(NAMED_KEYS.Enter);
+        out.push(NAMED_KEYS.Enter);
       else if (ch === ' ')
-        Keys.push(NAMED_KEYS[' ']);
+        out.push(NAMED_KEYS[' ']);
       else {
         const code = Module._vectorium_key_for_character(ch.codePointAt(0));
-        if (code >= 0) Keys.push(code);
+        if (code >= 0) out.push(code);
       }
     }
+    return out;
+  },
+
+  send(text) {
+    if (!Vectorium.running) return;
+    for (const code of this.codes(text)) Keys.push(code);
+  },
+
+  // A composition as it goes (an on-screen keyboard's word, an input
+  // method's): what was sent for it and is no longer in it taken back with
+  // Backspace, what is new sent, so the program's line shows what the
+  // keyboard shows.
+  compose(text) {
+    if (!Vectorium.running) return;
+    const now = this.codes(text);
+    let same = 0;
+    while (same < now.length && same < this.composed.length && now[same] === this.composed[same])
+      ++same;
+    for (let i = same; i < this.composed.length; ++i) Keys.push(NAMED_KEYS.Backspace);
+    for (const code of now.slice(same)) Keys.push(code);
+    this.composed = now;
+  },
+
+  // The composition's last word, and the input emptied for the next.
+  endComposition(text) {
+    this.compose(text);
+    this.composed = [];
+    this.input.value = '';
   },
 
   // What an input event's type asks of the program: text, a key, or
-  // nothing (a composition still going on comes whole at its end).
+  // nothing here (a composition is followed by its input events).
   beforeInput(event) {
     const type = event.inputType;
     if (type === 'insertCompositionText' || !event.cancelable) return;
@@ -80,9 +110,14 @@ const TypedText = {
 
 TypedText.input.addEventListener('beforeinput', (e) => TypedText.beforeInput(e));
 TypedText.input.addEventListener('input', (e) => {
-  if (!e.isComposing) TypedText.flush();
+  if (e.isComposing)
+    TypedText.compose(TypedText.input.value);
+  else
+    TypedText.flush();
 });
-TypedText.input.addEventListener('compositionend', () => TypedText.flush());
+TypedText.input.addEventListener(
+    'compositionend',
+    (e) => TypedText.endComposition(e.data !== null ? e.data : TypedText.input.value));
 // Pasted onto the screen itself, not into the input.
 $('screen').addEventListener('paste', (e) => {
   if (e.target === TypedText.input) return;

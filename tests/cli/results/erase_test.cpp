@@ -129,11 +129,12 @@ TEST(EraseTest, TheUnsavedResultOfAnErasedRecordGoesToo) {
              false,
              "несохранённый результат этого человека (kvtfio.dat.unsaved)"},
         Case{"another person", {"erase", "4"}, b, true, "Осталось: 3 записи."},
-        Case{"another test of the same name",
-             {"erase", "--name", "Иванов И.И.", "--yes"},
-             e,
-             true,
-             "Оставлен несохранённый результат «Иванов И.И.» от 05.09.1996 (kvtfio.dat.unsaved)"}}) {
+        Case{
+            "another test of the same name",
+            {"erase", "--name", "Иванов И.И.", "--yes"},
+            e,
+            true,
+            "Оставлен несохранённый результат «Иванов И.И.» от 05.09.1996 (kvtfio.dat.unsaved)"}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     writeFile("kvtfio.dat", kFile);

@@ -175,8 +175,10 @@ TEST_P(MergeTest, AddsWhatTheFileLacksAndNeverChangesItsInputs) {
     EXPECT_FALSE(std::filesystem::exists(target));
   else
     EXPECT_EQ(readFile(target), c.target);
-  for (const auto& [name, bytes] : c.files)
-    if (name != "kvtfio.dat" && name != "link") EXPECT_EQ(readFile(name), bytes) << name;
+  for (const auto& [name, bytes] : c.files) {
+    if (name == "kvtfio.dat" || name == "link") continue;
+    EXPECT_EQ(readFile(name), bytes) << name;
+  }
   std::vector<std::string> left = otherEntries(dir.path());
   std::erase_if(left, [&](const std::string& n) {
     return c.files.contains(n) || n == target || n == "same.dat";

@@ -1,6 +1,7 @@
 // The commands that write a file they are given the name of (prn2pdf's PDF,
-// export, repair) write only a regular file or a new name: a device, FIFO,
-// folder or their own input under that name is left exactly as it was.
+// export, report, repair) write only a regular file or a new name: a device,
+// FIFO, folder or their own input under that name is left exactly as it was,
+// and a full disk is said in words and leaves nothing.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,13 +9,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/results/handmade_files.h"
 #include "cli/results/tool_run.h"
+#include "store/tmpfs_mount.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -55,6 +59,11 @@ const Command kCommands[] = {
     {"export --xlsx", "kvtfio.dat", kResults,
      [](const std::string& out, bool force) {
        return withForce({"export", "--xlsx", out}, force);
+     },
+     RESULTS_TOOL},
+    {"report", "kvtfio.dat", kResults,
+     [](const std::string& out, bool force) {
+       return withForce({"report", out}, force);
      },
      RESULTS_TOOL},
     {"repair", "kvtfio.dat", kResults,
@@ -160,8 +169,12 @@ TEST_P(OutputKindsTest, OnlyARegularFileOrANewNameIsWritten) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("mine")));
   ToolRun fresh = run("new", false);
   EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
-  // The same kind of file either way (a PDF's date may differ by a second).
-  EXPECT_EQ(readFile("new").size(), readFile("mine").size());
+  // The same kind of file either way. The dates inside may differ by a
+  // second, and a workbook's date is compressed, which can move its size
+  // by a byte or two.
+  const long sizeGap =
+      static_cast<long>(readFile("new").size()) - static_cast<long>(readFile("mine").size());
+  EXPECT_LE(std::labs(sizeGap), 16L);
   EXPECT_EQ(readFile("new").substr(0, 4), readFile("mine").substr(0, 4));
 }
 
@@ -181,6 +194,18 @@ TEST_P(OutputKindsTest, AStricterModeIsKeptAndInherited) {
   const fs::perms inherited = c.program == std::string(PRN2PDF) ? fs::perms(0644) : fs::perms(0600);
   EXPECT_EQ(fs::status("new").permissions(), inherited);
   ::umask(umaskBefore);
+}
+
+// A disk that fills up part-way is said in words, in Russian, and leaves
+// neither the file nor a part of it.
+TEST_P(OutputKindsTest, AFullDiskIsSaidInWordsAndLeavesNothing) {
+  TmpfsMount disk(dir.path() / "disk", "size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << disk.error() << " (needs root with CAP_SYS_ADMIN)";
+  std::ofstream("disk/filler") << std::string(128 * 1024, 'x');  // all the disk has
+  ToolRun full = run("disk/out", false);
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  EXPECT_NE(full.err.find("нет места на диске"), std::string::npos) << full.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator("disk"), {}), 1) << "only the filler";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OutputKindsTest, ::testing::ValuesIn(kCommands), testName);

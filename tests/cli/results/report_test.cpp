@@ -245,6 +245,20 @@ TEST_F(ReportCommand, SinceAndUntilChooseByTheDateOfTesting) {
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3) << "the header and two records";
 }
 
+// A date the calendar lacks (the date field takes any day up to 31) is
+// chosen and placed by its day as stored, and the summary's span ends there.
+TEST_F(ReportCommand, ADateTheCalendarLacksEndsTheSummarysSpanByItsDay) {
+  writeFile("kvtfio.dat", fileHeader() + record("Ученик 1", 1, 28, 2, 27, {8, 0, 0, 0, 0}) +
+                              record("Ученик 2", 2, 31, 2, 27, {0, 8, 0, 0, 0}) +
+                              record("Ученик 3", 2, 1, 3, 27, {0, 0, 8, 0, 0}) + countBytes(3));
+  ToolRun run = runTool(dir.path(), {"report", "end.pdf", "--until", "2027-02-28", "2"});
+  EXPECT_EQ(run.exitCode, 1) << "31.02 lies after 28.02";
+  run = runTool(dir.path(), {"report", "span.pdf", "1", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const string summary = singleSpaced(pdfText("span.pdf"));
+  EXPECT_NE(summary.find("Даты тестирования: 28.02.2027 — 31.02.27"), string::npos) << summary;
+}
+
 TEST_F(ReportCommand, NumbersAndGrepChooseTooInFileOrder) {
   writeFile("kvtfio.dat", fileOf(aClass()));
   ToolRun run = runTool(dir.path(), {"report", "three.pdf", "12", "3", "7"});

@@ -171,7 +171,9 @@ TEST_F(CaptureFiles, ANameTakenSinceIsNeitherOpenedNorReplaced) {
       EXPECT_LE(::read(reader.get(), &byte, 1), 0) << "the capture wrote into the FIFO";
     }
     EXPECT_EQ(read(target), "precious");
-    if (kind != std::string("fifo")) EXPECT_EQ(read(taken), "precious");
+    if (kind != std::string("fifo")) {
+      EXPECT_EQ(read(taken), "precious");
+    }
     EXPECT_FALSE(std::filesystem::exists(root / "0001.attr"));
     EXPECT_EQ(read(root / "0002.txt"), captureText(sampleScreen()));
     std::filesystem::remove(target);

@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -96,18 +97,27 @@ TEST_F(PdfFolderSinkTest, EachFileArrivesWholeUnderItsName) {
   installPrinterSink(std::make_unique<PdfFolderSink>("pdf", Paper::A4, PageLayout::DotMatrix));
   printEverything();
 
-  std::vector<string> seen;  // the events on names that are not hidden
+  // The events on each name: a whole file is given its name (renamed in,
+  // or linked in from a file that had none) and never written under it.
+  std::map<string, std::vector<string>> seen;
   alignas(inotify_event) char buffer[65536];
   for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
     for (char* p = buffer; p < buffer + n;) {
       auto* event = reinterpret_cast<inotify_event*>(p);
       p += sizeof(inotify_event) + event->len;
-      if (event->len == 0 || event->name[0] == '.') continue;
-      seen.push_back(event->mask & IN_MOVED_TO ? "arrived" : "made or written");
+      if (event->len == 0) continue;
+      seen[event->name].push_back(event->mask & (IN_MOVED_TO | IN_CREATE) ? "arrived"
+                                  : event->mask & IN_MODIFY               ? "written"
+                                                                          : "closed");
     }
   }
   close(watch);
-  EXPECT_EQ(seen, (std::vector<string>{"arrived", "arrived"}));
+  for (const auto& [name, bytes] : files("pdf")) {
+    const std::vector<string>& events = seen[name];
+    ASSERT_FALSE(events.empty()) << name;
+    EXPECT_EQ(events.front(), "arrived") << name;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "written"), 0) << name;
+  }
   EXPECT_EQ(files("pdf").size(), 2u) << "nothing hidden is left";
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/test_record.h"
 #include "platform/graphics/vga_palette.h"
 #include "platform/page_printer/report_document.h"
+#include "platform/page_printer/report_flow.h"
 #include "platform/text/cp866.h"
 #include "print/result_report.h"
 #include "results/interpretation_text.h"
@@ -256,9 +258,10 @@ TEST_F(ReportPage, TheTextIsSetAtOneSizeAndTheRemarksEndTheLastPageWithSomeOfIt)
     for (size_t p = 0; p < all.size(); ++p) {
       EXPECT_EQ(holds(all[p], "Замечания"), p + 1 == all.size()) << c.name << ", page " << p + 1;
       // Under the text's last line, not over it.
-      for (const PdfTextRun& remarks : all[p])
-        if (remarks.text.find("Замечания") != string::npos)
-          for (const PdfTextRun& r : reading[p]) EXPECT_LT(r.top, remarks.top) << c.name;
+      for (const PdfTextRun& remarks : all[p]) {
+        if (remarks.text.find("Замечания") == string::npos) continue;
+        for (const PdfTextRun& r : reading[p]) EXPECT_LT(r.top, remarks.top) << c.name;
+      }
       EXPECT_FALSE(reading[p].empty()) << c.name << ": page " << p + 1 << " without the text";
       for (const PdfTextRun& r : reading[p]) {
         if (!size) size = r.size;
@@ -267,6 +270,41 @@ TEST_F(ReportPage, TheTextIsSetAtOneSizeAndTheRemarksEndTheLastPageWithSomeOfIt)
     }
   }
 }
+
+// The remarks block, 54 points high, goes under the text where the page has
+// that much left, to the point; where it has less, the last lines go over
+// with it.
+struct RemarksRoom {
+  const char* name;
+  double bottom;     // of ten lines ten points high from the page's top
+  size_t firstOver;  // the first line on the second page; 10 for none
+};
+
+void PrintTo(const RemarksRoom& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class RemarksRoomTable : public ::testing::TestWithParam<RemarksRoom> {};
+
+TEST_P(RemarksRoomTable, TheLastLinesGoOverWhereTheRemarksDoNotFit) {
+  const RemarksRoom& r = GetParam();
+  const std::vector<FlowLine> lines(10, FlowLine{nullptr, 0, 10, 8, 0, false});
+  const double nextTop = 30;
+  const FlowPlan plan = planFlow(lines, 0, nextTop, r.bottom);
+  EXPECT_EQ(plan.pages, r.firstOver < lines.size() ? 2 : 1);
+  ASSERT_EQ(plan.places.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool over = i >= r.firstOver;
+    EXPECT_EQ(plan.places[i].page, over ? 1 : 0) << "line " << i;
+    EXPECT_EQ(plan.places[i].y, over ? nextTop + 10.0 * (i - r.firstOver) : 10.0 * i)
+        << "line " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemarksRoomTable,
+                         ::testing::Values(RemarksRoom{"just room", 154, 10},
+                                           RemarksRoom{"a point short", 153, 7}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ReportPage, SaysHowToReadTheResultAndWhereTheInterpretationIsMissingWhy) {
   string text = singleSpaced(pdfText(print({3, 5, 8, 2, 0})));

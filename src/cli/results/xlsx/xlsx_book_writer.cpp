@@ -6,9 +6,12 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <type_traits>
 
 #include "cli/results/xlsx_book.h"
+#include "platform/files/system_error_text.h"
 
 namespace {
 
@@ -122,6 +125,27 @@ void writeSummarySheet(lxw_workbook* workbook, lxw_worksheet* sheet, const XlsxB
   worksheet_fit_to_pages(sheet, 1, 1);
 }
 
+// Why libxlsxwriter failed, in words: its own are English, and for a file
+// or the disk under it the system's cause says more (errno as it left it).
+std::string xlsxFailure(lxw_error result, int cause) {
+  switch (result) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return systemErrorText(ENOMEM);
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return cause != 0 ? systemErrorText(cause) : "файл книги не записывается";
+    default:
+      return std::string("сбой библиотеки libxlsxwriter (") + lxw_strerror(result) + ")";
+  }
+}
+
 }  // namespace
 
 extern "C" bool vectorium_write_xlsx(const char* path, const XlsxBook& book, std::string* error) {
@@ -145,9 +169,11 @@ extern "C" bool vectorium_write_xlsx(const char* path, const XlsxBook& book, std
 
   writeRecordsSheet(workbook_add_worksheet(workbook, kRecordsSheet), book, formats);
   writeSummarySheet(workbook, workbook_add_worksheet(workbook, kSummarySheet), book, formats);
+  errno = 0;
   const lxw_error result = workbook_close(workbook);
+  const int cause = errno;
   if (result != LXW_NO_ERROR) {
-    *error = std::string("не удалось записать книгу XLSX: ") + lxw_strerror(result);
+    *error = "не удалось записать книгу XLSX: " + xlsxFailure(result, cause);
     return false;
   }
   return true;
