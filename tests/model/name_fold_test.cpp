@@ -29,7 +29,7 @@ TEST(NameFoldTest, TypedBeginningMeetsTheNamesThatStartWithIt) {
       {"Сорокин", "COP", true},             // typed in Latin look-alikes
       {"Петров", "Петрова", false},
       {"Павлов", "павлов", true},  // the whole name typed
-      {"Андреев", "ндр", false},  // inside the name, not at its start
+      {"Андреев", "ндр", false},   // inside the name, not at its start
       {"Павлов", "", true},
   };
   for (const Case& c : cases)

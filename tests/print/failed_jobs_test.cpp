@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "model/test_record.h"
-#include "platform/keyboard/keyboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keys.h"
-#include "platform/screen/console.h"
 #include "platform/page_printer/pdf_folder_sink.h"
 #include "platform/printer/printer.h"
+#include "platform/screen/console.h"
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"

@@ -189,8 +189,7 @@ TEST_F(InterpretationViewerTest, WithNoLinesANoticeSaysWhichFileAndWhy) {
     const char* sayLines;  // the notice's lines after its first
   };
   const Case cases[] = {
-      {"no file", nullptr, false,
-       "нет файла толкований kvttolk.dat ни в текущей папке, ни в "},
+      {"no file", nullptr, false, "нет файла толкований kvttolk.dat ни в текущей папке, ни в "},
       {"a folder of that name", "/", false,
        "файл толкований kvttolk.dat не читается: это не обычный файл"},
       {"LF-only lines", "~a\nb\n", false, "в файле толкований kvttolk.dat нет ни одной строки"},

@@ -145,7 +145,7 @@ TEST_F(SavedResultsListTest, TypedLettersMoveTheBarToTheNameThatBeginsWithThem) 
   std::vector<Entry> entries;
   for (int i = 1; i <= 300; ++i) entries.push_back({"Name" + std::to_string(i), {1, 1, 1, 1, 1}});
   entries[9].name = "Иванов Иван"_cp866;
-  entries[13].name = "Юдин Олег"_cp866;  // the first below the first page
+  entries[13].name = "Юдин Олег"_cp866;                       // the first below the first page
   entries[149].name = utf8ToCp866Lossy("Sid\u043Er\u043Ev");  // as the program stores "Sidorov"
   entries[249].name = "Семёнов Пётр"_cp866;
   entries[259].name = "Семенова Анна"_cp866;

@@ -151,7 +151,7 @@ TEST_F(ReportCommand, TheRosterHasALineAPersonInFileOrderOrByName) {
   people.push_back({"Аксёнова Яна", 2, 30, {3, 3, 8, 3, 3}});  // the 31st: a second page
   people.push_back({"Аксенов Ян", 1, 29, {6, 6, 2, 3, 3}});
   people.push_back({"Ровнова Ия", 2, 28, {4, 4, 4, 4, 4}});  // leads on all five
-  people.push_back({"ёжикова Ия", 2, 27, {6, 2, 6, 3, 3}});   // typed small, with ё
+  people.push_back({"ёжикова Ия", 2, 27, {6, 2, 6, 3, 3}});  // typed small, with ё
   writeFile("kvtfio.dat", fileOf(people));
   for (bool byName : {false, true}) {
     std::vector<string> args = {"report", "class.pdf", "--force"};

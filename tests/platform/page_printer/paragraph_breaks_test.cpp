@@ -44,7 +44,8 @@ TEST(ParagraphBreaks, EveryParagraphOfTheShippedTextIsSetOnTheLinesChosen) {
   cairo_t* cr = cairo_create(surface);
   // As the report sets its paragraphs on an A4 page.
   const double width = 595.28 - 2 * 56;
-  const TextStyle style{.face = Face::Serif, .size = 10.5, .justify = true, .firstLineIndent = 15.75};
+  const TextStyle style{
+      .face = Face::Serif, .size = 10.5, .justify = true, .firstLineIndent = 15.75};
   int paragraphs = 0, lines = 0;
   for (const ReportSection& section : report.sections)
     for (const string& raw : section.paragraphs) {
