@@ -20,14 +20,31 @@ import {NativeRun} from '../tests/web/native_run.mjs';
 const KEYS = 70;  // ten times round the seven items
 const IDLE_MS = 10000;
 
+// Bytes as served and gzip-compressed: all of the page's files, the program
+// (vectorium.js) and the page's own scripts.
 function bundle(dir = b.PAGE_DIR) {
-  let raw = 0, gzip = 0;
-  for (const name of fs.readdirSync(dir)) {
-    const bytes = fs.readFileSync(path.join(dir, name));
-    raw += bytes.length;
-    gzip += zlib.gzipSync(bytes, {level: 9}).length;
+  const size = () => ({raw: 0, gzip: 0});
+  const all = size(), program = size(), scripts = size();
+  for (const entry of fs.readdirSync(dir, {recursive: true, withFileTypes: true})) {
+    if (!entry.isFile()) continue;
+    const bytes = fs.readFileSync(path.join(entry.parentPath || entry.path, entry.name));
+    const parts = [all];
+    if (entry.name === 'vectorium.js')
+      parts.push(program);
+    else if (entry.name.endsWith('.js'))
+      parts.push(scripts);
+    for (const part of parts) {
+      part.raw += bytes.length;
+      part.gzip += zlib.gzipSync(bytes, {level: 9}).length;
+    }
   }
-  return {raw, gzip};
+  return {all, program, scripts};
+}
+
+function bundleLine(what, size) {
+  const bytes = (s) => `${s.raw} bytes (${s.gzip} gzip-compressed)`;
+  return `web_bench: ${what}: all files ${bytes(size.all)}, the program ${
+      bytes(size.program)}, the page's scripts ${bytes(size.scripts)}`;
 }
 
 async function pageFigures() {
@@ -67,7 +84,8 @@ function treeCpuMs(root) {
     todo.push(...(children.get(pid) || []));
     try {
       for (const task of fs.readdirSync(`/proc/${pid}/task`))
-        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'latin1').split(' ')[0]);
+        ns +=
+            Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'latin1').split(' ')[0]);
     } catch (e) {
       // gone meanwhile
     }
@@ -106,8 +124,7 @@ function windowIdle() {
   const bench = process.env.VECTORIUM_WINDOW_BENCH;
   if (!bench) return null;
   const out = execFileSync(
-      bench,
-      ['--benchmark_filter=BM_IdleProgram/screen:[01]/', '--benchmark_format=json'],
+      bench, ['--benchmark_filter=BM_IdleProgram/screen:[01]/', '--benchmark_format=json'],
       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
   const figures = {};
   for (const row of JSON.parse(out).benchmarks)
@@ -145,11 +162,8 @@ const before = process.env.VECTORIUM_WEB_BEFORE;
 const sizeBefore = before && bundle(before);
 const idleBefore = before && await pageIdle(before);
 const ms = (n) => n.toFixed(2) + ' ms';
-console.log(`web_bench: bundle ${size.raw} bytes, ${size.gzip} gzip-compressed`);
-if (before)
-  console.log(
-      `web_bench: bundle before (${before}) ${sizeBefore.raw} bytes, ${sizeBefore.gzip} ` +
-      'gzip-compressed');
+console.log(bundleLine('bundle', size));
+if (before) console.log(bundleLine(`bundle before (${before})`, sizeBefore));
 console.log(
     `web_bench: first full frame ${page.firstFrame.toFixed(0)} ms after the page began loading`);
 console.log(

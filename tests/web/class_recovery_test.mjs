@@ -16,33 +16,33 @@ after(async () => {
 });
 
 describe('results on their way', () => {
-  test('kill -9 of the server between the last answer and Запись, then a restart: ' +
-           'every result arrives once',
-       async () => {
-         const scratch = b.tempDir('vectorium-class-');
-         let server = await c.startClass(scratch, {pupils: 4});
-         const pages = await Promise.all(server.codes.map(async (code, n) => {
-           const page = await c.enterCode(chromium.browser, server.url, code);
-           await c.takeTest(page, n);
-           return page;
-         }));
-         await server.stop('SIGKILL');
-         try {
-           await Promise.all(pages.map((page) => c.save(page)));
-           // Saved in the browsers, waiting there for the server.
-           for (const page of pages)
-             await b.waitFor(page, () => ClassMode.unsent());
-           assert.deepEqual(c.resultsIn(scratch), []);
-           server = await c.startClass(scratch, {pupils: 4, port: server.port});
-           await Promise.all(pages.map((page) => c.waitUntilSent(page)));
-           const held = c.resultsIn(scratch);
-           assert.equal(held.length, 4);
-           assert.equal(new Set(held).size, 4);
-         } finally {
-           await server.stop();
-           for (const page of pages) await page.close();
-         }
-       });
+  test(
+      'kill -9 of the server between the last answer and Запись, then a restart: ' +
+          'every result arrives once',
+      async () => {
+        const scratch = b.tempDir('vectorium-class-');
+        let server = await c.startClass(scratch, {pupils: 4});
+        const pages = await Promise.all(server.codes.map(async (code, n) => {
+          const page = await c.enterCode(chromium.browser, server.url, code);
+          await c.takeTest(page, n);
+          return page;
+        }));
+        await server.stop('SIGKILL');
+        try {
+          await Promise.all(pages.map((page) => c.save(page)));
+          // Saved in the browsers, waiting there for the server.
+          for (const page of pages) await b.waitFor(page, () => ClassMode.unsent());
+          assert.deepEqual(c.resultsIn(scratch), []);
+          server = await c.startClass(scratch, {pupils: 4, port: server.port});
+          await Promise.all(pages.map((page) => c.waitUntilSent(page)));
+          const held = c.resultsIn(scratch);
+          assert.equal(held.length, 4);
+          assert.equal(new Set(held).size, 4);
+        } finally {
+          await server.stop();
+          for (const page of pages) await page.close();
+        }
+      });
 
   test('a reload between Запись and the server\'s answer: the result arrives once', async () => {
     const scratch = b.tempDir('vectorium-class-');
@@ -60,7 +60,9 @@ describe('results on their way', () => {
       assert.equal(paused.responseStatusCode, 200);
       assert.equal(c.resultsIn(scratch).length, 1);
       // Sent again after the reload: let through.
-      cdp.on('Fetch.requestPaused', (e) => cdp.send('Fetch.continueRequest', {requestId: e.requestId}));
+      cdp.on(
+          'Fetch.requestPaused',
+          (e) => cdp.send('Fetch.continueRequest', {requestId: e.requestId}));
       await page.reload();
       // After the reload the page sends again what it never heard was taken.
       await b.waitFor(page, () => typeof ClassMode !== 'undefined');

@@ -66,38 +66,70 @@ describe('what the class server refuses', () => {
     const before = fs.readFileSync(path.join(scratch, 'kvtfio.dat'));
 
     const cases = [
-      ['a wrong code', () => request('POST', '/api/code', {body: Buffer.from('AAAAA-AAAAA')}),
-       403, /Такого кода нет/],
-      ['a result under a wrong code', () => result('KKKKK-KKKKK', record('X')), 403,
-       /Такого кода нет/],
-      ['a spent code', () => request('POST', '/api/code', {body: Buffer.from(toSpend)}), 409,
-       /уже использован/],
-      ['another result under a spent code', () => result(toSpend, record('Other')), 409,
-       /уже использован/],
-      ['a body that is no record', () => result(live, Buffer.from('hello')), 400,
-       /не запись результата/],
-      ['a record with a score past the highest', () => result(live, record('Y', [9, 4, 4, 4, 4])),
-       400, /не запись результата/],
-      ['a body said to be large, refused unread',
-       () => raw(`POST /api/result HTTP/1.1\r\nHost: x\r\nX-Vectorium-Code: ${live}\r\n` +
-                 'Content-Length: 100000\r\nConnection: close\r\n\r\n'),
-       413, /слишком большой/],
-      ['a large body sent in chunks',
-       () => raw(`POST /api/result HTTP/1.1\r\nHost: x\r\nX-Vectorium-Code: ${live}\r\n` +
-                 'Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n' +
-                 '400\r\n' + 'x'.repeat(1024) + '\r\n0\r\n\r\n'),
-       413, /слишком большой/],
+      [
+        'a wrong code', () => request('POST', '/api/code', {body: Buffer.from('AAAAA-AAAAA')}), 403,
+        /Такого кода нет/
+      ],
+      [
+        'a result under a wrong code', () => result('KKKKK-KKKKK', record('X')), 403,
+        /Такого кода нет/
+      ],
+      [
+        'a spent code', () => request('POST', '/api/code', {body: Buffer.from(toSpend)}), 409,
+        /уже использован/
+      ],
+      [
+        'another result under a spent code', () => result(toSpend, record('Other')), 409,
+        /уже использован/
+      ],
+      [
+        'a body that is no record', () => result(live, Buffer.from('hello')), 400,
+        /не запись результата/
+      ],
+      [
+        'a record with a score past the highest', () => result(live, record('Y', [9, 4, 4, 4, 4])),
+        400, /не запись результата/
+      ],
+      [
+        'a body said to be large, refused unread',
+        () =>
+            raw(`POST /api/result HTTP/1.1\r\nHost: x\r\nX-Vectorium-Code: ${live}\r\n` +
+                'Content-Length: 100000\r\nConnection: close\r\n\r\n'),
+        413, /слишком большой/
+      ],
+      [
+        'a large body sent in chunks',
+        () =>
+            raw(`POST /api/result HTTP/1.1\r\nHost: x\r\nX-Vectorium-Code: ${live}\r\n` +
+                'Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n' +
+                '400\r\n' +
+                'x'.repeat(1024) + '\r\n0\r\n\r\n'),
+        413, /слишком большой/
+      ],
       ['/../', () => request('GET', '/../kvtfio.dat'), 400, /Неверный адрес/],
       ['/%2e%2e/', () => request('GET', '/%2e%2e/kvtfio.dat'), 400, /Неверный адрес/],
-      ['%2F inside a name', () => request('GET', '/..%2Fkvtfio.dat'), 400, /Неверный адрес/],
-      ['an encoded NUL', () => request('GET', '/page.js%00.html'), 400, /Неверный адрес/],
+      [
+        '%2F inside a name', () => request('GET', '/..%2Fkvtfio.dat'), 400,
+        /Неверный адрес/
+      ],
+      [
+        'an encoded NUL', () => request('GET', '/page.js%00.html'), 400,
+        /Неверный адрес/
+      ],
       ['a file beside the page', () => request('GET', '/kvtfio.dat'), 404, /нет/],
       ['the folder listed', () => request('GET', '/web/'), 404, /нет/],
-      ['the counsellor\'s page without its secret', () => request('GET', '/counsellor/'), 403,
-       /Неверный адрес страницы консультанта/],
-      ['the counsellor\'s page with a wrong secret',
-       () => request('GET', '/counsellor/' + 'f'.repeat(32) + '/state'), 403,
-       /Неверный адрес страницы консультанта/],
+      [
+        'the counsellor\'s page without its secret', () => request('GET', '/counsellor/'), 403,
+        /Неверный адрес страницы консультанта/
+      ],
+      [
+        'the counsellor\'s page with a wrong secret',
+        () => request(
+            'GET',
+            '/counsellor/' +
+                'f'.repeat(32) + '/state'),
+        403, /Неверный адрес страницы консультанта/
+      ],
     ];
     for (const [what, send, status, said] of cases) {
       const answer = await send();
@@ -117,31 +149,33 @@ describe('what the class server refuses', () => {
     assert.match(state.body, /"name":"Spent"/);
   });
 
-  test('the counsellor\'s page: its table, the class report, the results file, the end',
-       async () => {
-         const base = `/counsellor/${secret()}/`;
-         const page = await request('GET', base);
-         assert.equal(page.status, 200);
-         assert.match(page.body, /Отчёт по классу/);
-         const report = await request('GET', base + 'report.pdf');
-         assert.equal(report.status, 200, report.body);
-         assert.equal(report.headers['content-type'], 'application/pdf');
-         const pdf = path.join(scratch, 'report.pdf');
-         const answer = await fetch(server.url.replace(/\/$/, '') + base + 'report.pdf');
-         fs.writeFileSync(pdf, Buffer.from(await answer.arrayBuffer()));
-         assert.match(execFileSync('pdftotext', [pdf, '-'], {encoding: 'utf8'}), /Spent/);
-         const file = await fetch(server.url.replace(/\/$/, '') + base + 'results');
-         assert.deepEqual(Buffer.from(await file.arrayBuffer()),
-                          fs.readFileSync(path.join(scratch, 'kvtfio.dat')));
+  test(
+      'the counsellor\'s page: its table, the class report, the results file, the end',
+      async () => {
+        const base = `/counsellor/${secret()}/`;
+        const page = await request('GET', base);
+        assert.equal(page.status, 200);
+        assert.match(page.body, /Отчёт по классу/);
+        const report = await request('GET', base + 'report.pdf');
+        assert.equal(report.status, 200, report.body);
+        assert.equal(report.headers['content-type'], 'application/pdf');
+        const pdf = path.join(scratch, 'report.pdf');
+        const answer = await fetch(server.url.replace(/\/$/, '') + base + 'report.pdf');
+        fs.writeFileSync(pdf, Buffer.from(await answer.arrayBuffer()));
+        assert.match(execFileSync('pdftotext', [pdf, '-'], {encoding: 'utf8'}), /Spent/);
+        const file = await fetch(server.url.replace(/\/$/, '') + base + 'results');
+        assert.deepEqual(
+            Buffer.from(await file.arrayBuffer()),
+            fs.readFileSync(path.join(scratch, 'kvtfio.dat')));
 
-         const ended = await request('POST', base + 'end');
-         assert.equal(ended.status, 200, ended.body);
-         const state = JSON.parse((await request('GET', base + 'state')).body);
-         assert.equal(state.ended, true);
-         const late = await request('POST', '/api/code', {body: Buffer.from(server.codes[0])});
-         assert.equal(late.status, 410, late.body);
-         assert.match(late.body, /закончено/);
-       });
+        const ended = await request('POST', base + 'end');
+        assert.equal(ended.status, 200, ended.body);
+        const state = JSON.parse((await request('GET', base + 'state')).body);
+        assert.equal(state.ended, true);
+        const late = await request('POST', '/api/code', {body: Buffer.from(server.codes[0])});
+        assert.equal(late.status, 410, late.body);
+        assert.match(late.body, /закончено/);
+      });
 
   test('the codes as a sheet of slips: the title, the address and each code', async () => {
     const folder = b.tempDir('vectorium-class-');
@@ -166,7 +200,7 @@ describe('what the class server refuses', () => {
   test('wrong codes from one address are slowed down; a live code then waits too', async () => {
     const wrong = () => request('POST', '/api/code', {body: Buffer.from('CCCCC-CCCCC')});
     let answer;
-    for (let i = 0; i < 20 && (answer = await wrong()).status === 403; ++i) {
+    for (let i = 0; i < 40 && (answer = await wrong()).status === 403; ++i) {
     }
     assert.equal(answer.status, 429, answer.body);
     assert.match(answer.body, /Попробуйте снова через \d+ с/);

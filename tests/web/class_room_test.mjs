@@ -22,8 +22,8 @@ describe('a class of thirty', () => {
     const scratch = b.tempDir('vectorium-class-');
     const server = await c.startClass(scratch, {pupils: PUPILS});
     try {
-      const natives = Promise.all(
-          Array.from({length: PUPILS}, (_, n) => c.nativeRecord(scratch, n)));
+      const natives =
+          Promise.all(Array.from({length: PUPILS}, (_, n) => c.nativeRecord(scratch, n)));
       const pages = await Promise.all(server.codes.map(async (code, n) => {
         const page = await c.enterCode(chromium.browser, server.url, code);
         await c.takeTest(page, n);
@@ -33,6 +33,13 @@ describe('a class of thirty', () => {
       }));
       const expected = (await natives).sort();
       assert.deepEqual(c.resultsIn(scratch).sort(), expected);
+      // Чтение lists what this browser saved under this code, no one else's.
+      for (const n of [0, 1]) {
+        await b.press(pages[n], 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'Enter');
+        const list = (await b.waitForText(pages[n], c.nameOf(n))).join('\n');
+        assert.doesNotMatch(list, new RegExp(c.nameOf(1 - n)));
+        assert.doesNotMatch(list, /Ученик (0[3-9]|[12]\d|30)/);
+      }
       for (const page of pages) {
         assert.deepEqual(page.errors.filter((e) => !e.startsWith('console:')), []);
         await page.close();

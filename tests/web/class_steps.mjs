@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import * as b from './browser.mjs';
-import {typeRussian} from './page_steps.mjs';
 import {NativeRun} from './native_run.mjs';
+import {typeRussian} from './page_steps.mjs';
 
 const CLASS = process.env.VECTORIUM_CLASS;
 const PROGRAM = process.env.VECTORIUM_PROGRAM;
@@ -23,8 +23,10 @@ export async function startClass(
     folder, {pupils = 3, port = 0, extra = [], codes = path.join(folder, 'codes.txt')} = {}) {
   const child = spawn(
       CLASS,
-      ['--file', path.join(folder, 'kvtfio.dat'), '--listen', `127.0.0.1:${port}`, '--pupils',
-       String(pupils), '--codes', codes, ...extra],
+      [
+        '--file', path.join(folder, 'kvtfio.dat'), '--listen', `127.0.0.1:${port}`, '--pupils',
+        String(pupils), '--codes', codes, ...extra
+      ],
       {cwd: folder, stdio: ['ignore', 'pipe', 'pipe']});
   let said = '';
   child.stdout.on('data', (d) => said += d);
@@ -98,13 +100,15 @@ export async function save(page) {
 
 // Until the page has nothing left to send and says the counsellor has it.
 export async function waitUntilSent(page, timeout = 60000) {
-  await b.waitFor(
-      page,
-      () => {
-        const line = document.getElementById('class-status');
-        return line && !ClassMode.unsent() && /у консультанта/.test(line.textContent);
-      },
-      undefined, timeout)
+  await b
+      .waitFor(
+          page,
+          () => {
+            const line = document.getElementById('class-status');
+            return line && !ClassMode.unsent() &&
+                /у консультанта/.test(line.textContent);
+          },
+          undefined, timeout)
       .catch(async (e) => {
         throw new Error(
             e.message + '; the page says: ' +
@@ -135,8 +139,9 @@ export async function nativeRecord(scratch, n) {
     const deadline = Date.now() + 20000;
     while (!fs.existsSync(file)) {
       if (Date.now() > deadline)
-        throw new Error(`the native program saved nothing for pupil ${n}; its screen:\n` +
-                        native.tmux('capture-pane', '-p', '-t', '0'));
+        throw new Error(
+            `the native program saved nothing for pupil ${n}; its screen:\n` +
+            native.tmux('capture-pane', '-p', '-t', '0'));
       await sleep(50);
     }
     const records = recordsOf(fs.readFileSync(file));

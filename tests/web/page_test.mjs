@@ -200,72 +200,76 @@ describe('the page itself', () => {
     }
   });
 
-  test('takes a results file from disk after a question: its records added, or in place of ' +
-           'its own',
-       async () => {
-         const own = await b.launch();
-         const scratch = b.tempDir('vectorium-web-');
-         const page = await b.open(own.browser, shared.server.url);
-         const stored = async () =>
-             Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/data/kvtfio.dat'))));
-         const open = async (name, bytes) => {
-           const file = path.join(scratch, name);
-           fs.writeFileSync(file, bytes);
-           await (await page.$('#file-input')).uploadFile(file);
-         };
-         // The question's button of that name pressed, once the question is up.
-         const answer = async (text, closes = true) => {
-           await b.waitFor(page, () => !document.getElementById('question').hidden);
-           await page.evaluate((text) => [...document.querySelectorAll('#question button')]
-                                             .find((b) => !b.hidden && b.textContent === text)
-                                             .click(),
-                               text);
-           if (closes) await b.waitFor(page, () => document.getElementById('question').hidden);
-         };
-         try {
-           const anna = {name: 'Петрова Анна', sex: 2, date: [1, 9, 24], scores: [2, 3, 8, 1, 6]};
-           const petr = {name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]};
-           const first = resultsFile([anna]), second = resultsFile([petr]);
-           await open('first.dat', first);  // nothing to lose: taken at once
-           await b.waitFor(page, () => {
-             try {
-               return FS.readFile('/data/kvtfio.dat').length > 0;
-             } catch (e) {
-               return false;
-             }
-           });
-           assert.deepEqual(await stored(), first);
+  test(
+      'takes a results file from disk after a question: its records added, or in place of ' +
+          'its own',
+      async () => {
+        const own = await b.launch();
+        const scratch = b.tempDir('vectorium-web-');
+        const page = await b.open(own.browser, shared.server.url);
+        const stored = async () =>
+            Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/data/kvtfio.dat'))));
+        const open = async (name, bytes) => {
+          const file = path.join(scratch, name);
+          fs.writeFileSync(file, bytes);
+          await (await page.$('#file-input')).uploadFile(file);
+        };
+        // The question's button of that name pressed, once the question is up.
+        const answer = async (text, closes = true) => {
+          await b.waitFor(page, () => !document.getElementById('question').hidden);
+          await page.evaluate(
+              (text) => [...document.querySelectorAll('#question button')]
+                            .find((b) => !b.hidden && b.textContent === text)
+                            .click(),
+              text);
+          if (closes) await b.waitFor(page, () => document.getElementById('question').hidden);
+        };
+        try {
+          const anna = {name: 'Петрова Анна', sex: 2, date: [1, 9, 24], scores: [2, 3, 8, 1, 6]};
+          const petr = {name: 'Сидоров Петр', sex: 1, date: [2, 9, 24], scores: [5, 5, 4, 2, 4]};
+          const first = resultsFile([anna]), second = resultsFile([petr]);
+          await open('first.dat', first);  // nothing to lose: taken at once
+          await b.waitFor(page, () => {
+            try {
+              return FS.readFile('/data/kvtfio.dat').length > 0;
+            } catch (e) {
+              return false;
+            }
+          });
+          assert.deepEqual(await stored(), first);
 
-           await open('second.dat', second);
-           await b.waitFor(page, () => !document.getElementById('question').hidden);
-           assert.match(await page.$eval('#question-text', (e) => e.textContent), /second\.dat/);
-           await answer('Отмена');
-           assert.deepEqual(await stored(), first);
+          await open('second.dat', second);
+          await b.waitFor(page, () => !document.getElementById('question').hidden);
+          assert.match(await page.$eval('#question-text', (e) => e.textContent), /second\.dat/);
+          await answer('Отмена');
+          assert.deepEqual(await stored(), first);
 
-           // Added, and added again: the second time there is nothing new.
-           for (const [addedNow, already] of [[1, 0], [0, 1]]) {
-             await open('second.dat', second);
-             await answer('Добавить записи');
-             await b.waitFor(page, (n) => document.getElementById('error').textContent.includes(
-                                            'добавлено записей: ' + n[0] + '; уже были в браузере: ' + n[1]),
-                             [addedNow, already]);
-             assert.deepEqual(await stored(), resultsFile([anna, petr]));
-           }
+          // Added, and added again: the second time there is nothing new.
+          for (const [addedNow, already] of [[1, 0], [0, 1]]) {
+            await open('second.dat', second);
+            await answer('Добавить записи');
+            await b.waitFor(
+                page,
+                (n) => document.getElementById('error').textContent.includes(
+                    'добавлено записей: ' + n[0] + '; уже были в браузере: ' + n[1]),
+                [addedNow, already]);
+            assert.deepEqual(await stored(), resultsFile([anna, petr]));
+          }
 
-           await open('second.dat', second);
-           await answer('Заменить', false);  // and then asked whether to lose the records
-           await b.waitFor(page, () => !document.getElementById('question-yes').hidden);
-           await page.click('#question-yes');
-           await b.waitFor(page, () => document.getElementById('question').hidden);
-           assert.deepEqual(await stored(), second);
-           // The program reads it: Чтение lists the person.
-           await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
-           await b.waitForText(page, 'Сидоров Петр');
-         } finally {
-           await page.close();
-           await own.browser.close();
-         }
-       });
+          await open('second.dat', second);
+          await answer('Заменить', false);  // and then asked whether to lose the records
+          await b.waitFor(page, () => !document.getElementById('question-yes').hidden);
+          await page.click('#question-yes');
+          await b.waitFor(page, () => document.getElementById('question').hidden);
+          assert.deepEqual(await stored(), second);
+          // The program reads it: Чтение lists the person.
+          await b.press(page, 'ArrowRight', 'ArrowRight', 'Enter');
+          await b.waitForText(page, 'Сидоров Петр');
+        } finally {
+          await page.close();
+          await own.browser.close();
+        }
+      });
 
   test(
       'says when the browser\'s storage fails a save and tries it again at the next key',

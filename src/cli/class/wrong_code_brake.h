@@ -1,15 +1,16 @@
 #pragma once
-// Wrong codes slowed down per address: a few mistakes come free, then one
-// more try every kWrongCodeRefillSeconds. With 30 live codes among 18^10, a
-// guesser at that pace needs tens of thousands of years for one code.
+// Wrong codes slowed down per address: a class's typos come free (a room
+// behind one address too), then one more try every kWrongCodeRefillSeconds.
+// With 30 live codes among 18^10, a guesser at that pace needs some ten
+// thousand years for one code.
 
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
 
-inline constexpr double kFreeWrongCodes = 5;
-inline constexpr double kWrongCodeRefillSeconds = 12;
+inline constexpr double kFreeWrongCodes = 20;
+inline constexpr double kWrongCodeRefillSeconds = 3;
 
 class WrongCodeBrake {
  public:

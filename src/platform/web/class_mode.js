@@ -6,7 +6,7 @@
 
 const ClassMode = {
   active: true,
-  code: '',       // the code the server took, in its printed form
+  code: '',  // the code the server took, in its printed form
   sending: false,
   retryMs: 1000,
   OUTBOX: 'vectorium-class-outbox:',
@@ -35,7 +35,7 @@ const ClassMode = {
         'Сохраняются имя, дата, пол и баллы теста — на компьютере консультанта, и копия в этом ' +
         'браузере до отправки. Видит их только консультант: другие ученики их не видят.');
     Hooks.saved.push(() => this.noticeSaves());
-    this.send();  // what an earlier visit left unsent
+    this.send();                     // what an earlier visit left unsent
     FS.mkdir(ResultsFolder.folder);  // a folder in memory until the code opens the pupil's own
     Vectorium.running = true;
     Picture.ready = true;
@@ -148,8 +148,10 @@ const ClassMode = {
           });
           answer = await response.json();
         } catch (e) {
-          this.status('Нет связи с компьютером консультанта: результат сохранён здесь и ' +
-                      'будет отправлен, как только связь вернётся.', true);
+          this.status(
+              'Нет связи с компьютером консультанта: результат сохранён здесь и ' +
+                  'будет отправлен, как только связь вернётся.',
+              true);
           await new Promise((r) => setTimeout(r, this.retryMs));
           this.retryMs = Math.min(10000, this.retryMs * 2);
           continue;

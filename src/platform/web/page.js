@@ -441,17 +441,18 @@ async function addResultsFile(had, bytes, name) {
   const out = merged ? HEAPU8.slice(merged, merged + size) : null;
   for (const p of [file, add, counts, merged]) Module._free(p);
   if (!out) {
-    showError('Записи «' + name + '» не добавлены: вместе с файлом в браузере их больше 65535. ' +
-              'Копия в браузере не изменена.');
+    showError(
+        'Записи «' + name + '» не добавлены: вместе с файлом в браузере их больше 65535. ' +
+        'Копия в браузере не изменена.');
     return false;
   }
   const temp = ResultsFolder.path('.' + RESULTS + '.opening');
   FS.writeFile(temp, out);
   FS.rename(temp, ResultsFolder.path(RESULTS));
   await ResultsFolder.keep();
-  showError('Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' +
-                already + '.',
-            true);
+  showError(
+      'Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' + already + '.',
+      true);
   return true;
 }
 
