@@ -119,7 +119,74 @@ TEST_F(SurveyTest, TheChartIsASixelWhereTheTerminalSaysItShowsSixel) {
              out.find("Петрова Анна", out.find("\x1b[c")) != std::string::npos;
     })) << terminal.output();
     EXPECT_EQ(!lastRaster(terminal.output()).empty(), c.sixel);
+    if (!c.sixel) continue;
+
+    // The chart drawn again is not asked about again.
+    const size_t firstEnd = terminal.output().rfind("\x1b\\");
+    terminal.type("x");
+    ASSERT_TRUE(terminal.readUntil([firstEnd](const std::string& out) {
+      return out.find("Тестирование", firstEnd) != std::string::npos;
+    })) << "the chart did not close";
+    terminal.type("\r");  // График again
+    ASSERT_TRUE(terminal.readUntil([firstEnd](const std::string& out) {
+      return out.find("\x1bP", firstEnd) != std::string::npos &&
+             out.rfind("\x1b\\") > out.find("\x1bP", firstEnd);
+    })) << "no second sixel image";
+    const std::string& out = terminal.output();
+    EXPECT_EQ(out.find("\x1b[c", out.find("\x1b[c") + 1), std::string::npos)
+        << "asked at the second chart";
   }
+}
+
+// A resize may come with a new font: the cell size is asked again at the
+// chart after it, and only then.
+TEST_F(SurveyTest, TheCellSizeIsAskedAgainAtTheFirstChartAfterAResize) {
+  writeResultsFile({{"Петрова Анна", 2, "01.09.24", {2, 3, 8, 1, 6}}});
+  PtyTerminal terminal({programPath(), "--graphics", "sixel"},
+                       {"LANG=C.UTF-8", "TERM=xterm-256color"}, folder_.string(), 120, 40);
+  ASSERT_TRUE(terminal.started());
+  auto askedSince = [&terminal](size_t from) {
+    return terminal.output().find("\x1b[16t", from) != std::string::npos;
+  };
+  // The chart drawn after the answer: the end of its image.
+  auto chartAfter = [&terminal](const std::string& answer) {
+    const size_t from = terminal.output().size();
+    terminal.type(answer);
+    return terminal.readUntil([from](const std::string& out) {
+      const size_t start = out.find("\x1bP", from);
+      return start != std::string::npos && out.find("\x1b\\", start) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Тестирование") != std::string::npos; }));
+  terminal.type("\x1b[C\x1b[C\r");  // Чтение
+  ASSERT_TRUE(terminal.readUntil(
+      [](const std::string& out) { return out.find("Петрова Анна") != std::string::npos; }));
+  terminal.type("\r\x1b[C\r");  // the record, then График
+  ASSERT_TRUE(terminal.readUntil([&](const std::string&) { return askedSince(0); }))
+      << terminal.output();
+  ASSERT_TRUE(chartAfter("\x1b[6;20;10t")) << "no chart after the answer";
+
+  // Drawn again at the same size: not asked.
+  size_t mark = terminal.output().size();
+  terminal.type("x");
+  ASSERT_TRUE(terminal.readUntil([mark](const std::string& out) {
+    return out.find("Тестирование", mark) != std::string::npos;
+  })) << "the chart did not close";
+  ASSERT_TRUE(chartAfter("\r")) << "no second chart";
+  EXPECT_FALSE(askedSince(mark)) << "asked again at the same size";
+
+  // Resized: asked at the next chart.
+  mark = terminal.output().size();
+  terminal.type("x");
+  ASSERT_TRUE(terminal.readUntil([mark](const std::string& out) {
+    return out.find("Тестирование", mark) != std::string::npos;
+  })) << "the chart did not close";
+  terminal.resize(100, 30);
+  mark = terminal.output().size();
+  terminal.type("\r");
+  EXPECT_TRUE(terminal.readUntil([&](const std::string&) { return askedSince(mark); }))
+      << "not asked after the resize: " << terminal.output().substr(mark);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,11 @@ PtyTerminal::~PtyTerminal() {
     }
   }
   if (master_ >= 0) close(master_);
+}
+
+void PtyTerminal::resize(int cols, int rows) {
+  winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  ioctl(master_, TIOCSWINSZ, &ws);  // the kernel signals the terminal's foreground
 }
 
 void PtyTerminal::type(const std::string& bytes) {

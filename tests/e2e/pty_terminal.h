@@ -22,6 +22,9 @@ class PtyTerminal {
 
   bool started() const { return pid_ > 0; }
   void type(const std::string& bytes);
+  // A new size, in cells, as a terminal window resized; the program hears
+  // of it by SIGWINCH.
+  void resize(int cols, int rows);
 
   // Reads until done(all read so far) holds, or ten seconds pass; false then.
   bool readUntil(const std::function<bool(const std::string&)>& done);

@@ -13,6 +13,7 @@ namespace {
 TEST(NameFoldTest, EveryCapitalOfTheAlphabetMeetsItsSmallLetter) {
   const std::string capitals = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
   EXPECT_EQ(cp866ToUtf8(foldName(utf8ToCp866Lossy(capitals))), "абвгдеежзийклмнопрстуфхцчшщъыьэюя");
+  EXPECT_EQ(cp866ToUtf8(foldName(utf8ToCp866Lossy("ЄЇЎ"))), "єїў") << "the code page's others";
 }
 
 TEST(NameFoldTest, TypedBeginningMeetsTheNamesThatStartWithIt) {
@@ -27,7 +28,8 @@ TEST(NameFoldTest, TypedBeginningMeetsTheNamesThatStartWithIt) {
       {"Sid\u043Er\u043Ev", "Sido", true},  // stored with look-alikes made Cyrillic
       {"Сорокин", "COP", true},             // typed in Latin look-alikes
       {"Петров", "Петрова", false},
-      {"Андреев", "ндр", false},  // inside the name, not at its start
+      {"Павлов", "павлов", true},  // the whole name typed
+      {"Андреев", "ндр", false},   // inside the name, not at its start
       {"Павлов", "", true},
   };
   for (const Case& c : cases)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,10 +20,12 @@
 #include <vector>
 
 #include "model/test_record.h"
+#include "platform/graphics/graphics.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/keys.h"
 #include "platform/page_printer/pdf_folder_sink.h"
 #include "platform/printer/printer.h"
+#include "platform/screen/console.h"
 #include "platform/text/cp866.h"
 #include "platform/time/delay.h"
 #include "print/failed_job_notice.h"
@@ -354,6 +357,56 @@ TEST_F(FailedJobsTest, ACommandThatFailsAfterItsJobIsSaidAtALaterKeyWait) {
   EXPECT_NE(text(13).find("Не напечатано: |sleep 0.3; exit 3 - команда завершилась с кодом 3"),
             string::npos)
       << text(13);
+}
+
+// Said at a later key wait, the notice leaves everything as it found it: the
+// screen, the window, the colour and the cursor of what waits. While the
+// chart is on the screen it waits: the chart's key is the chart's.
+TEST_F(FailedJobsTest, ALateNoticeLeavesTheScreenAndTheWaitAsTheyWere) {
+  const std::string said = "Не напечатано: |sleep 0.2; exit 3 - команда завершилась с кодом 3";
+  installPrinterSink(openPrinterSink("|sleep 0.2; exit 3"));
+  restart({keys::Down, keys::Enter, keys::Enter});
+  printResults();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the command has ended
+  // A key wait with an Enter to press, set up after the PC is reset; what
+  // row 13 shows when the Enter is asked for.
+  string shown;
+  auto keyWait = [&](const std::function<void()>& setUp) {
+    restart({});
+    host.then([&] { shown = text(13); }).press(keys::Enter);
+    setUp();
+    try {
+      return getch();
+    } catch (const KeysExhausted&) {
+      return -1;
+    }
+  };
+
+  EXPECT_EQ(keyWait([] {
+              int driver = VGA, mode = VGAHI;
+              initgraph(&driver, &mode, "");
+            }),
+            '\r')
+      << "the chart's key went to the notice";
+
+  std::vector<uint8_t> before(80 * 25 * 2), after(80 * 25 * 2);
+  EXPECT_EQ(keyWait([&] {
+              window(5, 5, 60, 20);
+              textattr(0x2B);
+              gotoxy(7, 3);
+              gettext(1, 1, 80, 25, before.data());
+            }),
+            -1)
+      << "the notice took the Enter";
+  EXPECT_NE(shown.find(said), string::npos) << shown;
+  gettext(1, 1, 80, 25, after.data());
+  EXPECT_EQ(after, before) << "the screen under the notice";
+  TextInfo info;
+  gettextinfo(&info);
+  EXPECT_EQ(info.attribute, 0x2B);
+  EXPECT_EQ(std::vector<int>({info.winLeft, info.winTop, info.winRight, info.winBottom}),
+            std::vector<int>({5, 5, 60, 20}));
+  EXPECT_EQ(std::vector<int>({wherex(), wherey()}), std::vector<int>({7, 3}));
 }
 
 }  // namespace

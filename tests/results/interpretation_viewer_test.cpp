@@ -189,8 +189,7 @@ TEST_F(InterpretationViewerTest, WithNoLinesANoticeSaysWhichFileAndWhy) {
     const char* sayLines;  // the notice's lines after its first
   };
   const Case cases[] = {
-      {"no file", nullptr, false,
-       "нет файла толкований kvttolk.dat ни в текущей папке, ни в "},
+      {"no file", nullptr, false, "нет файла толкований kvttolk.dat ни в текущей папке, ни в "},
       {"a folder of that name", "/", false,
        "файл толкований kvttolk.dat не читается: это не обычный файл"},
       {"LF-only lines", "~a\nb\n", false, "в файле толкований kvttolk.dat нет ни одной строки"},
@@ -216,6 +215,7 @@ TEST_F(InterpretationViewerTest, WithNoLinesANoticeSaysWhichFileAndWhy) {
     for (int row = 13; row <= 16; ++row) said += text(row) + "\n";
     EXPECT_NE(said.find("Толкование не показано !"), std::string::npos) << said;
     EXPECT_NE(said.find(c.sayLines), std::string::npos) << said;
+    EXPECT_EQ(said.find("/kvttolk.dat"), std::string::npos) << "a place is named by its folder";
     EXPECT_EQ(text(4, 5, 5), " ") << "no frame of the viewer";
 
     restart({Esc});

@@ -145,10 +145,12 @@ TEST_F(SavedResultsListTest, TypedLettersMoveTheBarToTheNameThatBeginsWithThem) 
   std::vector<Entry> entries;
   for (int i = 1; i <= 300; ++i) entries.push_back({"Name" + std::to_string(i), {1, 1, 1, 1, 1}});
   entries[9].name = "Иванов Иван"_cp866;
+  entries[13].name = "Юдин Олег"_cp866;                       // the first below the first page
   entries[149].name = utf8ToCp866Lossy("Sid\u043Er\u043Ev");  // as the program stores "Sidorov"
   entries[249].name = "Семёнов Пётр"_cp866;
   entries[259].name = "Семенова Анна"_cp866;
   entries[279].name = "иванова мария"_cp866;
+  entries[294].name = "Яковлев Ян"_cp866;  // on the last page
   writeFile(kResultsFileName, fileOf(entries));
 
   struct Case {
@@ -165,6 +167,9 @@ TEST_F(SavedResultsListTest, TypedLettersMoveTheBarToTheNameThatBeginsWithThem) 
       {"Latin look-alikes", [](ScriptedHost& h) { h.type("sido"); }, "Sid\u043Er\u043Ev"},
       {"within a second the letters add up, and no name begins with ивив",
        [](ScriptedHost& h) { h.type("ив"_cp866).then([] { moveClockOn(900); }).type("ив"_cp866); },
+       "Иванов Иван"},
+      {"exactly a second apart the letters still add up",
+       [](ScriptedHost& h) { h.type("ив"_cp866).then([] { moveClockOn(1000); }).type("ив"_cp866); },
        "Иванов Иван"},
       {"a second later a new beginning, from the next name",
        [](ScriptedHost& h) { h.type("ив"_cp866).then([] { moveClockOn(1001); }).type("ив"_cp866); },
@@ -202,6 +207,27 @@ TEST_F(SavedResultsListTest, TypedLettersMoveTheBarToTheNameThatBeginsWithThem) 
   EXPECT_EQ(text(8, 12, 18), "Name251");
   EXPECT_EQ(attr(12, 8), 0x70);
   EXPECT_EQ(text(23, 5, 59), "ESC - для выхода   Enter - для ввода   ↑ ↓ - для выбора");
+
+  // A name just below the page starts the next page; one on the last page
+  // shows the last page whole, the bar on its row.
+  struct Page {
+    const char* typed;  // CP866
+    const char* firstRow;
+    const char* lastRow;
+    int barRow;
+  } pages[] = {
+      {"ю"_cp866, "Юдин Олег", "Name26 ", 7},
+      {"я"_cp866, "Name288", "Name300", 14},
+  };
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.firstRow);
+    restart({});
+    host.type(p.typed);
+    runToWait(loadSavedResult);
+    EXPECT_EQ(text(7, 12, 11 + static_cast<int>(utf8ToCp866Lossy(p.firstRow).size())), p.firstRow);
+    EXPECT_EQ(text(19, 12, 18), p.lastRow);
+    EXPECT_EQ(attr(12, p.barRow), 0x30);
+  }
 }
 
 TEST_F(SavedResultsListTest, AnUnsavedResultIsGuardedFirst) {

@@ -237,6 +237,13 @@ TEST_F(RunSurveyTest, EscAfterAnAnswerAsksBeforeTheAnswersAreLost) {
     EXPECT_EQ(CurrentTest.answers[3], 0);
   }
 
+  // After the first answer the box comes already.
+  resetCurrentTest();
+  start({Down, Enter, Esc});
+  runToWait(runSurvey);
+  EXPECT_EQ(text(12, 25, 47), "        Прервать опрос?");
+  EXPECT_EQ(text(6, 6, 8), " 2.");
+
   // Before the first answer: no box, the survey is left.
   resetCurrentTest();
   start({Down, Esc});

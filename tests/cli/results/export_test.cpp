@@ -115,8 +115,9 @@ TEST(ExportTest, XlsxReadBackGivesTheSameRowsWithDatesAndNumbersAndASummary) {
                                          {}})));
 }
 
-// The records print landscape, one page wide with the header on each page;
-// the summary on one landscape page, its chart whole and below the note.
+// The records print landscape, one page wide with the header on each page,
+// dates day first; the summary on one landscape page, means to two places,
+// its chart whole and below the note.
 TEST(ExportTest, TheXlsxSheetsPrintAsTheyShould) {
   TempDir dir;
   writeFile("kvtfio.dat", kFile);
@@ -126,11 +127,14 @@ TEST(ExportTest, TheXlsxSheetsPrintAsTheyShould) {
   ASSERT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(read.out,
             "# Результаты landscape True 1 0 None $1:$1\n"
+            "formats B2=dd.mm.yyyy\n"
             // The note over A8:F11, the chart from A13 (row 12, column 0), both
-            // inside the print area A1:F29.
+            // inside the print area A1:F29; the chart of the leaders of all
+            // five scales.
             "# Сводка landscape True 1 1 ['$A$1:$F$29'] None\n"
+            "formats B2=0.00\n"
             "merged A8:F11\n"
-            "chart 12 0\n");
+            "chart 12 0 'Сводка'!$A$2:$A$6 'Сводка'!$C$2:$C$6\n");
 }
 
 TEST(ExportTest, AnExistingFileIsKeptUnlessForcedAndNoTemporaryFileStays) {

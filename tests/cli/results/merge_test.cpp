@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,8 +153,17 @@ TEST_P(MergeTest, AddsWhatTheFileLacksAndNeverChangesItsInputs) {
     else
       writeFile(name, bytes);
   }
+  struct stat before {};
+  const bool targetWasThere = stat("kvtfio.dat", &before) == 0;
   ToolRun run = runTool(dir.path(), c.args);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  // Where nothing is added the file is not even written anew.
+  struct stat after {};
+  if (targetWasThere && (c.out.empty() || c.out.find(": 0 записей.\nУже") != std::string::npos))
+    EXPECT_TRUE(stat("kvtfio.dat", &after) == 0 && after.st_ino == before.st_ino &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec)
+        << "kvtfio.dat written again";
   EXPECT_EQ(run.out, c.out);
   if (c.err.empty())
     EXPECT_EQ(run.err, "");

@@ -137,15 +137,21 @@ string rosterLine(int number, const Person& p) {
   for (uint8_t score : p.scores) line += " " + std::to_string(score);
   const uint8_t top = *std::max_element(p.scores.begin(), p.scores.end());
   string leading;
+  int tied = 0;
   for (int s = 0; s < 5; ++s)
-    if (p.scores[s] == top) leading += (leading.empty() ? "" : ", ") + string(kScales[s]);
-  return line + " " + leading;
+    if (p.scores[s] == top) {
+      leading += (leading.empty() ? "" : ", ") + string(kScales[s]);
+      ++tied;
+    }
+  return line + " " + (tied == 5 ? "все пять поровну" : leading);
 }
 
 TEST_F(ReportCommand, TheRosterHasALineAPersonInFileOrderOrByName) {
   std::vector<Person> people = aClass();
   people.push_back({"Аксёнова Яна", 2, 30, {3, 3, 8, 3, 3}});  // the 31st: a second page
   people.push_back({"Аксенов Ян", 1, 29, {6, 6, 2, 3, 3}});
+  people.push_back({"Ровнова Ия", 2, 28, {4, 4, 4, 4, 4}});  // leads on all five
+  people.push_back({"ёжикова Ия", 2, 27, {6, 2, 6, 3, 3}});  // typed small, with ё
   writeFile("kvtfio.dat", fileOf(people));
   for (bool byName : {false, true}) {
     std::vector<string> args = {"report", "class.pdf", "--force"};
@@ -154,10 +160,13 @@ TEST_F(ReportCommand, TheRosterHasALineAPersonInFileOrderOrByName) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<const Person*> order;
     for (const Person& p : people) order.push_back(&p);
-    // By name: Аксенов, Аксёнова, then Ученик 1, 10, 11, ..., 2, 20, ...
-    if (byName)
+    // By name: Аксенов, Аксёнова, ёжикова (letter case and ё aside), Ровнова,
+    // then Ученик 1, 10, 11, ..., 2, 20, ...
+    if (byName) {
       std::stable_sort(order.begin(), order.end(),
                        [](const Person* a, const Person* b) { return a->name < b->name; });
+      std::rotate(order.begin() + 2, order.end() - 1, order.end());  // ёжикова, last by bytes
+    }
     const int first = pageHolding("class.pdf", "Список группы");
     ASSERT_GT(first, 0);
     EXPECT_EQ(pdfPageCount("class.pdf"), first + 1) << "thirty lines a page";

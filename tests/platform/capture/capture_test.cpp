@@ -132,9 +132,15 @@ TEST_F(CaptureFiles, AFolderOfOtherFilesIsRefusedAndEarlierCapturesAreFollowedOn
   EXPECT_EQ(read(root / "0008.txt"), captureText(sampleScreen()));
   EXPECT_EQ(read(root / "0001.txt"), "x");
 
-  std::ofstream(root / "notes.odt") << "mine";
-  EXPECT_FALSE(ScreenCapture::open(root.string(), error));
-  EXPECT_NE(error.find("в ней есть другие файлы (notes.odt)"), std::string::npos) << error;
+  // Only four to six digits and a kind of capture are an earlier screen.
+  for (const char* other : {"notes.odt", "123.txt", "1234567.txt", "0001.doc", "0001a.txt"}) {
+    SCOPED_TRACE(other);
+    std::ofstream(root / other) << "mine";
+    EXPECT_FALSE(ScreenCapture::open(root.string(), error));
+    EXPECT_NE(error.find("в ней есть другие файлы (" + std::string(other) + ")"), std::string::npos)
+        << error;
+    std::filesystem::remove(root / other);
+  }
 }
 
 // Whatever takes the next name once the capture runs, a link to another

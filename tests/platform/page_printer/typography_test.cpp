@@ -29,6 +29,7 @@ TEST(Typography, SetsDashesQuotesAndNonBreakingSpaces) {
       {"работа в поле и в лесу",
        "работа в" + kNoBreak + "поле и" + kNoBreak + "в" + kNoBreak + "лесу"},
       {"из них", "из них"},
+      {"(в поле) «в лесу»", "(в" + kNoBreak + "поле) «в" + kNoBreak + "лесу»"},
   };
   for (const Case& c : cases) EXPECT_EQ(typographic(c.text), c.set) << c.text;
 }
@@ -45,7 +46,25 @@ TEST(Typography, DividesLongRussianWordsWhereThePatternsAllow) {
   EXPECT_FALSE(divided.starts_with("п" + kSoftHyphen)) << divided;
   EXPECT_EQ(divided.find("я" + kSoftHyphen), string::npos) << divided;
   EXPECT_EQ(hyphenated("Дом и кот, Vectorium 2026"), "Дом и кот, Vectorium 2026");
+  EXPECT_EQ(hyphenated("поле река окно"), "поле река окно") << "words under five letters whole";
   EXPECT_NE(hyphenated("ПРОФЕССИЯ").find(kSoftHyphen), string::npos) << "capitals too";
+}
+
+// Two letters at least at either end of every part, and ё read as a letter
+// of the word: words the patterns would divide after
+// one letter, and a word with ё.
+TEST(Typography, EveryPartOfADividedWordHasTwoLettersAtLeast) {
+  if (!std::filesystem::exists("/usr/share/hyphen/hyph_ru_RU.dic"))
+    GTEST_SKIP() << "hyphen-ru is not installed (make deps)";
+  const struct {
+    const char* word;
+    const char* divided;
+  } cases[] = {
+      {"авиация", "авиация"},
+      {"оазис", "оа\u00ADзис"},
+      {"твёрдость", "твёр\u00ADдость"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hyphenated(c.word), c.divided) << c.word;
 }
 
 }  // namespace

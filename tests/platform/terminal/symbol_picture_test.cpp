@@ -255,8 +255,12 @@ TEST_F(SymbolPicture, OverTheTextScreenOnlyTheCellsThatDifferAreWritten) {
   TextScreen text{};
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
-      text.charAt(col, row) = static_cast<uint8_t>(col == 1 || col == 80 ? 0xBA : 'a' + row % 26);
-      text.attrAt(col, row) = row == 25 ? 0x07 : 0x1E;
+      // Runs of spaces in colour and blinking ones among the letters: a
+      // blank cell of the chart shows only where the terminal shows a plain one.
+      text.charAt(col, row) = static_cast<uint8_t>(col == 1 || col == 80 ? 0xBA
+                                                   : col % 9 < 5         ? ' '
+                                                                         : 'a' + row % 26);
+      text.attrAt(col, row) = row == 25 ? 0x07 : row % 4 == 0 ? 0x8E : 0x1E;
     }
   for (const GraphicsArea& area : areas)
     for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Ansi16})
