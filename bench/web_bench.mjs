@@ -3,11 +3,12 @@
 // first full frame, and the time from a key to its screen, for the page in
 // headless chromium and for the native program in tmux, both moving along
 // the main menu and both waited on the same way (until the screen shows the
-// move); and the CPU the page takes while the program waits on the main menu
-// and on a blinking notice (all of chromium's processes), beside the
-// window's on the same screens (window_bench's BM_IdleProgram, run from
-// here). With VECTORIUM_WEB_BEFORE naming another build of the page, its
-// bundle and idle CPU too, to compare. Run by make bench after make web.
+// move); and the CPU the page takes while the program waits on the main menu,
+// on a blinking notice and on a field with its cursor (all of chromium's
+// processes), beside a bare canvas blinking as often and the window's on the
+// same screens (window_bench's BM_IdleProgram, run from here). With
+// VECTORIUM_WEB_BEFORE naming another build of the page, its bundle and idle
+// CPU too, to compare. Run by make bench after make web.
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -93,9 +94,28 @@ function treeCpuMs(root) {
   return ns / 1e6;
 }
 
-// The page's CPU per second of waiting, in ms: on the main menu, and on
-// График's notice with no result, whose text blinks; and first the same
-// browser's with one blank tab, what chromium takes by itself.
+// What chromium takes at the least for a blink at the PC's rates: one blank
+// tab with a canvas of the page's size, desynchronized as the page's, that
+// shows a rectangle the size of the notice's text (or of a cursor) in turn
+// with another every 16 (or 8) frames of 70 Hz, the cheapest way found to
+// change a few pixels periodically (a compositor animation of an overlay's
+// opacity ticks at the display's rate and costs three times as much).
+const BARE_BLINK = (period, w, h) => `<canvas id="c" width="1024" height="768"></canvas><script>
+const x = document.getElementById('c').getContext('2d', {alpha: false, desynchronized: true});
+x.fillStyle = '#0000aa'; x.fillRect(0, 0, 1024, 768);
+const on = x.getImageData(0, 0, ${w}, ${h}), off = x.createImageData(${w}, ${h});
+let n = 0;
+const tick = () => {
+  x.putImageData(++n % 2 ? off : on, 250, 400);
+  setTimeout(tick, ${period} * 1000 / 70);
+};
+tick();
+</script>`;
+
+// The page's CPU per second of waiting, in ms: on the main menu, on
+// График's notice with no result, whose text blinks, and on Тестирование's
+// name field with its cursor; and first the same browser's with one blank
+// tab, what chromium takes by itself, and with the bare blinks above.
 async function pageIdle(dir) {
   const server = await b.serve(dir);
   const {browser} = await b.launch();
@@ -107,16 +127,28 @@ async function pageIdle(dir) {
     return (treeCpuMs(pid) - before) / (IDLE_MS / 1000);
   };
   const blankTab = await browser.newPage();
+  await blankTab.setViewport({width: 1024, height: 900});
   const blank = await idle();
+  await blankTab.setContent(BARE_BLINK(16, 330, 20));
+  const bareNotice = await idle();
+  await blankTab.setContent(BARE_BLINK(8, 13, 3));
+  const bareCursor = await idle();
   await blankTab.close();
   const page = await b.open(browser, server.url);
   const mainMenu = await idle();
   await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
   await b.waitForText(page, 'Информация не введена !');
   const notice = await idle();
+  await b.press(page, 'Enter', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'Enter');
+  await b.press(page, 'ArrowDown', 'Enter', 'Enter');  // Тестирование, Бланк, the date
+  await b.waitFor(page, () => {
+    const s = Vectorium.textScreen();
+    return s && s[4002] <= s[4003];
+  });
+  const cursor = await idle();
   await browser.close();
   await server.close();
-  return {blank, mainMenu, notice};
+  return {blank, bareNotice, bareCursor, mainMenu, notice, cursor};
 }
 
 // The window's and its X server's, from window_bench on a private Xvfb.
@@ -124,11 +156,11 @@ function windowIdle() {
   const bench = process.env.VECTORIUM_WINDOW_BENCH;
   if (!bench) return null;
   const out = execFileSync(
-      bench, ['--benchmark_filter=BM_IdleProgram/screen:[01]/', '--benchmark_format=json'],
+      bench, ['--benchmark_filter=BM_IdleProgram/screen:[013]/', '--benchmark_format=json'],
       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
   const figures = {};
   for (const row of JSON.parse(out).benchmarks)
-    figures[row.name.includes('screen:0') ? 'mainMenu' : 'notice'] = {
+    figures[{0: 'mainMenu', 1: 'notice', 3: 'cursor'}[row.name.match(/screen:(\d)/)[1]]] = {
       program: row.cpu_ms_per_s,
       server: row.x_server_cpu_ms_per_s
     };
@@ -173,8 +205,14 @@ console.log(
 console.log(
     `web_bench: CPU per second of chromium with a blank tab: ${ms(idle.blank)}` +
     (before ? `, in the run before ${ms(idleBefore.blank)}` : ''));
-for (const [screen, name] of [['mainMenu', 'main menu'], ['notice', 'blinking notice']]) {
+const bare = {
+  notice: idle.bareNotice,
+  cursor: idle.bareCursor
+};
+for (const [screen, name] of [
+         ['mainMenu', 'main menu'], ['notice', 'blinking notice'], ['cursor', 'name\'s cursor']]) {
   let line = `web_bench: CPU per second waiting on the ${name}: page ${ms(idle[screen])}`;
+  if (bare[screen]) line += `, a bare canvas blinking as often ${ms(bare[screen])}`;
   if (windowCpu)
     line += `, window ${ms(windowCpu[screen].program)} and its X server ${
         ms(windowCpu[screen].server)}`;

@@ -12,6 +12,8 @@
 //   BlinkingNoticeGl    the same with the window's pixels sent through a GL
 //                       texture, as the window was drawn before (on Xvfb,
 //                       Mesa's software rasteriser): the figure to compare with
+//   Cursor              the name being typed: the cursor alone blinks, twice
+//                       as often as the notice
 // Counters: cpu_ms_per_s (user + system CPU per second of waiting),
 // wakeups_per_s (voluntary context switches per second, all threads) and
 // x_server_cpu_ms_per_s (the X server's CPU meanwhile: drawing what the
@@ -119,7 +121,7 @@ void usage(pid_t pid, double& cpuMs, long& switches) {
   cpuMs = ns / 1e6;
 }
 
-enum Screen { kMainMenu, kBlinkingNotice, kBlinkingNoticeGl };
+enum Screen { kMainMenu, kBlinkingNotice, kBlinkingNoticeGl, kCursor };
 
 void BM_IdleProgram(benchmark::State& state) {
   std::string error;
@@ -145,7 +147,12 @@ void BM_IdleProgram(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   window.focus();
   if (screen != kMainMenu) {
+    // График with no result, then from its notice to Тестирование's name field.
     std::string keys = "DISPLAY=" + disp + " xdotool key --delay 30 Right Right Right Return";
+    if (screen == kCursor)
+      keys += " && sleep 0.3 && DISPLAY=" + disp +
+              " xdotool key --delay 60 Return Left Left Left Return Down "
+              "Return Return";
     if (std::system(keys.c_str()) != 0) state.SkipWithError("xdotool failed");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the screen settles
@@ -171,6 +178,7 @@ BENCHMARK(BM_IdleProgram)
     ->Arg(kMainMenu)
     ->Arg(kBlinkingNotice)
     ->Arg(kBlinkingNoticeGl)
+    ->Arg(kCursor)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -261,8 +261,11 @@ describe('the picture at the canvas\'s device pixels', () => {
 });
 
 // What the page puts on its canvas over ms milliseconds of waiting, as
-// [x, y, width, height] in device pixels.
+// [x, y, width, height] in device pixels; and `painted`, how many times
+// chromium painted the page's document again meanwhile (a canvas's puts
+// reach the screen without that, a blinking caret or an animation does not).
 async function drawnWhileWaiting(page, ms) {
+  await new Promise((r) => setTimeout(r, 300));  // the page's own lines for a new screen
   await page.evaluate(() => {
     window.drawn = [];
     const context = Picture.context;
@@ -274,8 +277,12 @@ async function drawnWhileWaiting(page, ms) {
     };
     context.counted = true;
   });
+  await page.tracing.start({categories: ['devtools.timeline']});
   await new Promise((r) => setTimeout(r, ms));
-  return page.evaluate(() => window.drawn);
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
+  const drawn = await page.evaluate(() => window.drawn);
+  const painted = trace.traceEvents.filter((e) => e.name === 'PrePaint').length;
+  return Object.defineProperty(drawn, 'painted', {value: painted});  // not compared as an item
 }
 
 // The device pixels of cells first to last of a row, with the pixel either
@@ -299,13 +306,16 @@ function outside(rects, area) {
 describe('the picture while the program waits', () => {
   test(
       'draws nothing where nothing blinks, and else only the blinking notice\'s cells or the ' +
-          'cursor\'s, at the PC\'s rates, and nothing while the tab is hidden',
+          'cursor\'s, at the PC\'s rates, with nothing else of the page painted again, and ' +
+          'nothing while the tab is hidden',
       async () => {
         const own = await b.launch();  // no result of the other tests offered back
         const page = await b.open(own.browser, server.url);
         try {
           await b.waitForText(page, 'Тестирование');
-          assert.deepEqual(await drawnWhileWaiting(page, 1000), [], 'the main menu drawn again');
+          let drawn = await drawnWhileWaiting(page, 1000);
+          assert.deepEqual(drawn, [], 'the main menu drawn again');
+          assert.equal(drawn.painted, 0, 'the page painted again on the main menu');
           assert.equal(
               await page.evaluate(() => Module._vectorium_ms_until_blink(Picture.now())), -1,
               'a blink awaited on the main menu');
@@ -313,9 +323,10 @@ describe('the picture while the program waits', () => {
           // График with no result: a notice whose text blinks, every 229 ms.
           await b.press(page, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter');
           await b.waitForText(page, 'Информация не введена !');
-          let drawn = await drawnWhileWaiting(page, 1200);
+          drawn = await drawnWhileWaiting(page, 1200);
           assert.deepEqual(outside(drawn, await cellsArea(page, 13, 27, 49)), []);
           assert.ok(drawn.length >= 4 && drawn.length <= 6, `${drawn.length} blinks in 1.2 s`);
+          assert.equal(drawn.painted, 0, 'the page painted again for the notice\'s blinks');
           // Behind another tab, nothing; in front again, the blinks go on.
           const other = await own.browser.newPage();
           await other.bringToFront();
@@ -334,6 +345,8 @@ describe('the picture while the program waits', () => {
           drawn = await drawnWhileWaiting(page, 1200);
           assert.deepEqual(outside(drawn, await cellsArea(page, row, col, col)), []);
           assert.ok(drawn.length >= 9 && drawn.length <= 11, `${drawn.length} blinks in 1.2 s`);
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'typed');
+          assert.equal(drawn.painted, 0, 'the page painted again while the name is typed');
         } finally {
           await page.close();
           await own.browser.close();
