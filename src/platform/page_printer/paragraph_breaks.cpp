@@ -13,9 +13,10 @@ constexpr const char* kWordJoiner = "\u2060";  // keeps the hyphen of a double w
 // A line may come this close to the width: what is measured on one line and
 // what Pango sets on many may differ by a rounding.
 constexpr double kSafetyPt = 0.5;
-// What a divided word costs, beside a line's stretch; two in a row cost more.
-constexpr double kDivisionCost = 1000;
-constexpr double kDivisionsInARowCost = 5000;
+// What a divided word costs, beside a line's stretch: as much as a line
+// stretched by four fifths of a space; two in a row cost more.
+constexpr double kDivisionCost = 2500;
+constexpr double kDivisionsInARowCost = 10000;
 // A paragraph's last line of a word or two, or of the end of a divided word,
 // stands out: what such an end costs.
 constexpr double kShortLastLinePt = 60;
