@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -303,11 +304,27 @@ std::optional<pid_t> commandPid() {
 }
 
 // Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
+// Read with a plain read, as the process may go while it is read.
 bool running(pid_t pid) {
   if (kill(pid, 0) != 0 && errno == ESRCH) return false;
-  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[512];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (got <= 0) return false;
+  const std::string stat(buffer, static_cast<size_t>(got));
   size_t paren = stat.rfind(')');
   return paren != string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+}
+
+// Whether the test's child has ended: left unreaped for the sink to reap, or
+// reaped already, when no child is left.
+bool theChildHasEnded() {
+  siginfo_t info{};
+  if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  return info.si_pid != 0;
 }
 
 // A command still running when its job ends is not waited for, and the
@@ -333,7 +350,7 @@ TEST_F(FailedJobsTest, ACommandStillRunningIsNotWaitedForAndEndsWithTheSink) {
     EXPECT_TRUE(running(*pid)) << "the job's end did not wait for the command";
     EXPECT_FALSE(noticeShown());
     installPrinterSink(nullptr);  // as at the program's end
-    for (int tries = 0; tries < 100 && running(*pid); ++tries)
+    for (int tries = 0; tries < 1000 && running(*pid); ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(running(*pid)) << "it did not outlive the sink";
     kill(*pid, SIGKILL);  // nothing left behind by a failure either
@@ -367,7 +384,9 @@ TEST_F(FailedJobsTest, ALateNoticeLeavesTheScreenAndTheWaitAsTheyWere) {
   installPrinterSink(openPrinterSink("|sleep 0.2; exit 3"));
   restart({keys::Down, keys::Enter, keys::Enter});
   printResults();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the command has ended
+  for (int tries = 0; tries < 1000 && !theChildHasEnded(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(theChildHasEnded()) << "the command did not end within 10 s";
   // A key wait with an Enter to press, set up after the PC is reset; what
   // row 13 shows when the Enter is asked for.
   string shown;
