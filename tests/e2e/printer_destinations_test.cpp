@@ -19,6 +19,7 @@
 #include "print_screens.h"
 #include "support/main_menu_screens.h"
 #include "support/pdf_probe.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 #include "survey_screens.h"
 #include "survey_test.h"
@@ -76,13 +77,6 @@ class PrinterDestinations : public SurveyTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
-  }
-  // Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
-  static bool running(pid_t pid) {
-    if (kill(pid, 0) != 0 && errno == ESRCH) return false;
-    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    size_t paren = stat.rfind(')');
-    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
   }
   ::testing::AssertionResult waitForNotice(const std::string& line) {
     return waitUntil([&](const TermScreen& seen) -> std::string {

@@ -17,6 +17,7 @@
 #include "model/recovery_file.h"
 #include "run_command.h"
 #include "support/main_menu_screens.h"
+#include "support/process_state.h"
 #include "survey_screens.h"
 #include "survey_test.h"
 
@@ -41,10 +42,7 @@ class RecoveryTest : public SurveyTest {
   // waits for tmux to reap it.
   Result waitForProcessGone(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      if (!std::getline(stat, line) || line.find(") Z ") != std::string::npos)
-        return ::testing::AssertionSuccess();
+      if (!running(pid)) return ::testing::AssertionSuccess();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return ::testing::AssertionFailure() << "process " << pid << " still runs";

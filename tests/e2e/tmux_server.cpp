@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "run_command.h"
+#include "support/process_state.h"
 
 #ifndef TMUX_PROGRAM
 #define TMUX_PROGRAM ""
@@ -20,15 +21,6 @@
 namespace {
 
 constexpr const char* kTarget = "e2e";
-
-// Still running: a server that has exited may linger as a zombie where
-// nobody reaps it.
-bool running(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
 
 bool executable(const std::string& path) {
   return !path.empty() && access(path.c_str(), X_OK) == 0;

@@ -35,6 +35,7 @@
 #include "print/program_files_not_printed.h"
 #include "store/tmpfs_mount.h"
 #include "support/pc_test.h"
+#include "support/process_state.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -301,22 +302,6 @@ std::optional<pid_t> commandPid() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
-}
-
-// Neither gone nor a zombie: an orphan's end may wait for whoever reaps it.
-// Read with a plain read, as the process may go while it is read.
-bool running(pid_t pid) {
-  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[512];
-  const ssize_t got = ::read(fd, buffer, sizeof buffer);
-  ::close(fd);
-  if (got <= 0) return false;
-  const std::string stat(buffer, static_cast<size_t>(got));
-  size_t paren = stat.rfind(')');
-  return paren != string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
 }
 
 // Whether the test's child has ended: left unreaped for the sink to reap, or

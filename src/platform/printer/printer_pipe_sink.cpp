@@ -13,10 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "platform/files/posix_file.h"
 #include "platform/files/system_error_text.h"
 #include "platform/printer/print_command_groups.h"
 #include "platform/time/delay.h"
@@ -58,8 +57,17 @@ bool groupRuns(pid_t group) {
   bool runs = false;
   while (dirent* entry = readdir(proc)) {
     if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
-    std::ifstream statFile(std::string("/proc/") + entry->d_name + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+    // Read by plain calls: a process may go while its file is read, and a
+    // stream would take that for an error to throw.
+    Fd statFile(
+        ::open((std::string("/proc/") + entry->d_name + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+    if (!statFile.ok()) continue;
+    char bytes[1024];  // one read holds the line: its name is 16 bytes at most
+    ssize_t got;
+    do got = ::read(statFile.get(), bytes, sizeof bytes - 1);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) continue;
+    const std::string stat(bytes, static_cast<size_t>(got));
     // pid (comm) state ppid pgrp ...: the name may hold anything but its last ')'.
     const size_t paren = stat.rfind(')');
     if (paren == std::string::npos) continue;
