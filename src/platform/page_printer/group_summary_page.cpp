@@ -45,14 +45,16 @@ void tableRow(PageCursor& page, const std::vector<std::string>& cells, Face face
 
 void cell(PageCursor& page, const std::string& markup, double x, double width,
           PangoAlignment align = PANGO_ALIGN_LEFT) {
-  TextLayout text = layoutText(
+  // Shared: the column heads come again on every roster page, the scores,
+  // sexes and dates on line after line.
+  TextLayout text = sharedLayout(
       page.cr(), markup, {.face = Face::Sans, .size = kRosterSize, .align = align}, width, true);
   showLayout(page.cr(), text.get(), page.left() + x, page.y());
 }
 
-// The scales a roster line leads on, by name; all five said so.
-std::string leadingOf(const RosterLine& person, const GroupSummary& summary) {
-  const int top = *std::max_element(person.scores.begin(), person.scores.end());
+// The scales a roster line leads on (its scores equal to top), by name; all
+// five said so.
+std::string leadingOf(const RosterLine& person, int top, const GroupSummary& summary) {
   std::string names;
   int count = 0;
   for (size_t s = 0; s < person.scores.size() && s < summary.scales.size(); ++s)
@@ -65,15 +67,15 @@ std::string leadingOf(const RosterLine& person, const GroupSummary& summary) {
 
 void rosterHead(PageCursor& page, const GroupSummary& summary, int from) {
   TextLayout heading =
-      layoutText(page.cr(), "Список группы" + std::string(from > 0 ? " (продолжение)" : ""),
-                 {.face = Face::SansBold, .size = 13}, page.width());
+      sharedLayout(page.cr(), "Список группы" + std::string(from > 0 ? " (продолжение)" : ""),
+                   {.face = Face::SansBold, .size = 13}, page.width());
   page.place(heading.get(), page.left(), 4);
   std::string legend;
   for (size_t s = 0; s < summary.scales.size() && s < std::size(kScaleLetters); ++s)
     legend += (legend.empty() ? "" : ", ") + std::string(kScaleLetters[s]) + "\u00A0— " +
               summary.scales[s].name;
-  TextLayout legendText = layoutText(page.cr(), "Баллы по шкалам: " + legend + ".",
-                                     {.face = Face::Sans, .size = kRosterSize}, page.width());
+  TextLayout legendText = sharedLayout(page.cr(), "Баллы по шкалам: " + legend + ".",
+                                       {.face = Face::Sans, .size = kRosterSize}, page.width());
   page.place(legendText.get(), page.left(), 10);
   cairo_set_source_rgb(page.cr(), kGrey, kGrey, kGrey);
   cell(page, "№", 0, kRosterNumberEnd, PANGO_ALIGN_RIGHT);
@@ -104,7 +106,7 @@ void rosterLine(PageCursor& page, const GroupSummary& summary, int index) {
     cell(page, person.scores[s] == top ? "<b>" + score + "</b>" : score,
          kRosterScores + s * kRosterScorePitch, kRosterScorePitch, PANGO_ALIGN_CENTER);
   }
-  cell(page, escapedMarkup(leadingOf(person, summary)), kRosterLeading,
+  cell(page, escapedMarkup(leadingOf(person, top, summary)), kRosterLeading,
        page.width() - kRosterLeading);
   page.advance(kRosterPitchPt);
 }
