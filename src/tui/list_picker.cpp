@@ -86,15 +86,15 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   // The bar to item k: on the page it stands, or on a page that starts with
   // it (or ends the list).
   auto moveTo = [&](int k) {
-    drawCurrent(options.normalAttr);
+    drawCurrent(normalAttr);
     pageTop = cur - row + 1;
     if (k < pageTop || k >= pageTop + rows) {
       pageTop = std::min(k, count - rows + 1);
-      redrawListPage(items, rows, pageTop, width, options.normalAttr, 0);
+      redrawListPage(items, rows, pageTop, width, normalAttr, 0);
     }
     cur = k;
     row = k - pageTop + 1;
-    drawCurrent(options.selectedAttr);
+    drawCurrent(selectedAttr);
   };
 
   TypedFind find;

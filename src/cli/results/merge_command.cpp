@@ -56,11 +56,11 @@ bool readInput(const std::string& path, MergeInput& input) {
   return true;
 }
 
-// Record i of a checked file as its bytes: the name, its NUL, the fixed part.
+// Record i of a checked file as a key of the records held.
 std::string_view recordBytes(const std::vector<uint8_t>& file, const ResultsFileLayout& layout,
                              unsigned i) {
-  return {reinterpret_cast<const char*>(file.data()) + layout.nameOffsets[i],
-          nameLength(file, layout, i) + 1 + kRecordFixedBytes};
+  const std::span<const uint8_t> bytes = recordBytesAt(file, layout, i);
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 struct MergeOutcome {

@@ -112,7 +112,7 @@ std::string titleProblem(const std::string& title) {
   if (!isValidUtf8(title)) return "текст --title не в UTF-8";
   for (unsigned char c : title)
     if (c < 0x20 || c == 0x7F) return "в тексте --title управляющий символ";
-  if (utf8ToU32(title).size() > kLongestTitle)
+  if (utf8Length(title) > kLongestTitle)
     return "текст --title длиннее " + std::to_string(kLongestTitle) + " знаков";
   return "";
 }
