@@ -84,17 +84,18 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   drawCurrent(selectedAttr);
 
   // The bar to item k: on the page it stands, or on a page that starts with
-  // it (or ends the list).
+  // it (or ends the list). The colours through options: the web build's
+  // compiler captures no structured binding.
   auto moveTo = [&](int k) {
-    drawCurrent(normalAttr);
+    drawCurrent(options.normalAttr);
     pageTop = cur - row + 1;
     if (k < pageTop || k >= pageTop + rows) {
       pageTop = std::min(k, count - rows + 1);
-      redrawListPage(items, rows, pageTop, width, normalAttr, 0);
+      redrawListPage(items, rows, pageTop, width, options.normalAttr, 0);
     }
     cur = k;
     row = k - pageTop + 1;
-    drawCurrent(selectedAttr);
+    drawCurrent(options.selectedAttr);
   };
 
   TypedFind find;
