@@ -99,7 +99,13 @@ std::string codeAddress(const std::string& address, const std::string& code) {
 }
 
 bool writeCodes(const std::string& path, const std::vector<std::string>& codes,
-                const std::string& title, const std::string& address, std::string& why) {
+                const std::string& title, const std::string& address,
+                std::span<const FileIdentity> keep, std::string& why) {
+  mode_t mode = 0600;  // readable by its owner only: whoever reads the codes can use them
+  if (std::optional<std::string> refusal = outputRefusal(path, keep, true, mode)) {
+    why = *refusal;
+    return false;
+  }
   std::string bytes;
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0) {
     bool ok;
@@ -113,7 +119,6 @@ bool writeCodes(const std::string& path, const std::vector<std::string>& codes,
   }
   const FilePlace place = placeOf(path);
   Fd dir(::open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // Readable by its owner only: whoever reads the codes can use them.
   if (!dir.ok() ||
       replaceFile(dir.get(), place.name.c_str(),
                   std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),

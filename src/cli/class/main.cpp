@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 
 #include "cli/class/access_codes.h"
 #include "cli/class/class_options.h"
@@ -88,6 +90,23 @@ int openSession(const ClassOptions& options, ClassRoom& room) {
   return 0;
 }
 
+// What the codes must never be written over: the results file, the files
+// named after it (the session, the unsaved results), the session's lock and
+// the interpretation file beside it.
+std::vector<FileIdentity> filesBesideResults(const std::string& resultsPath) {
+  const FilePlace place = placeOf(resultsPath);
+  std::vector<FileIdentity> keep;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(place.folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(place.name) && name != "." + place.name + ".class.lock" &&
+        name != "kvttolk.dat")
+      continue;
+    if (std::optional<FileIdentity> id = identityOf(entry.path().string())) keep.push_back(*id);
+  }
+  return keep;
+}
+
 std::vector<std::string> codesOf(const ClassSession& session) {
   std::vector<std::string> codes;
   for (const PupilCode& code : session.codes) codes.push_back(code.code);
@@ -149,7 +168,7 @@ int main(int argc, char** argv) {
       local.c_str(), room.session.secret.c_str());
   if (!options.codesPath.empty()) {
     if (!writeCodes(options.codesPath, codesOf(room.session), room.session.title, addresses.front(),
-                    why)) {
+                    filesBesideResults(options.resultsPath), why)) {
       stopClassServer(server);
       return failed(why);
     }

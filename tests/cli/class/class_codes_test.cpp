@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "cli/class/access_codes.h"
+#include "cli/class/code_sheet.h"
+#include "support/temp_dir.h"
 
 TEST(AccessCodes, TypedFormsReadAsTheCodeAndOthersAsNone) {
   const struct {
@@ -48,4 +53,25 @@ TEST(AccessCodes, SecretsCompareWhole) {
   std::string last = secret;
   last.back() = last.back() == '0' ? '1' : '0';
   EXPECT_FALSE(sameSecret(secret, last));
+}
+
+// The codes go only where a regular file or a free name is, and never over
+// the results file or a file beside it, by name or through a link: the
+// file stays as it was.
+TEST(CodeList, IsNeverWrittenOverTheFilesItMustKeep) {
+  TempDir dir;
+  writeFile("kvtfio.dat", "results");
+  std::filesystem::create_symlink("kvtfio.dat", "codes.txt");
+  std::filesystem::create_directory("folder");
+  const std::vector<FileIdentity> keep = {*identityOf("kvtfio.dat")};
+  for (const char* path : {"kvtfio.dat", "codes.txt", "folder"}) {
+    std::string why;
+    EXPECT_FALSE(writeCodes(path, {"K7M2X-P9PTA"}, "", "http://x/", keep, why)) << path;
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+  }
+  EXPECT_EQ(readFile("kvtfio.dat"), "results");
+  EXPECT_TRUE(std::filesystem::is_directory("folder"));
+  std::string why;
+  ASSERT_TRUE(writeCodes("new.txt", {"K7M2X-P9PTA"}, "", "http://x/", keep, why)) << why;
+  EXPECT_EQ(readFile("new.txt"), "K7M2X-P9PTA\n");
 }
