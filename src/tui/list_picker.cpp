@@ -84,7 +84,8 @@ int listPicker(ListItems items, int count, const ListPickerOptions& options) {
   drawCurrent(selectedAttr);
 
   // The bar to item k: on the page it stands, or on a page that starts with
-  // it (or ends the list).
+  // it (or ends the list). The colours through options: the web build's
+  // compiler captures no structured binding.
   auto moveTo = [&](int k) {
     drawCurrent(options.normalAttr);
     pageTop = cur - row + 1;

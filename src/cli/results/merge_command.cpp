@@ -56,11 +56,11 @@ bool readInput(const std::string& path, MergeInput& input) {
   return true;
 }
 
-// Record i of a checked file as its bytes: the name, its NUL, the fixed part.
+// Record i of a checked file as a key of the records held.
 std::string_view recordBytes(const std::vector<uint8_t>& file, const ResultsFileLayout& layout,
                              unsigned i) {
-  return {reinterpret_cast<const char*>(file.data()) + layout.nameOffsets[i],
-          nameLength(file, layout, i) + 1 + kRecordFixedBytes};
+  const std::span<const uint8_t> bytes = recordBytesAt(file, layout, i);
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 struct MergeOutcome {
@@ -73,13 +73,13 @@ struct MergeOutcome {
 // The target's records and after them each input record it does not hold.
 // A record is held as often as the target or any one input holds it, so
 // copies of one file add it once while a person saved twice stays twice.
-void mergeRecords(const std::vector<uint8_t>* old, const std::vector<MergeInput>& inputs,
-                  MergeOutcome& outcome) {
+// old, when there is one, is checked already and laid out as oldLayout.
+void mergeRecords(const std::vector<uint8_t>* old, const ResultsFileLayout& oldLayout,
+                  const std::vector<MergeInput>& inputs, MergeOutcome& outcome) {
   std::unordered_map<std::string_view, unsigned> heldTimes;
-  ResultsFileLayout layout;
-  if (old && checkResultsFile(*old, layout)) {
-    outcome.held = layout.count;
-    for (unsigned i = 0; i < layout.count; ++i) ++heldTimes[recordBytes(*old, layout, i)];
+  if (old) {
+    outcome.held = oldLayout.count;
+    for (unsigned i = 0; i < oldLayout.count; ++i) ++heldTimes[recordBytes(*old, oldLayout, i)];
     outcome.file.assign(old->begin(), old->end() - kResultsCountSize);
   } else {
     outcome.file = resultsFileHeader();
@@ -150,13 +150,14 @@ int runMerge(const ToolContext& tool, int argc, char** argv) {
   const ResultsFileRead read = readResultsFile(*folder, fileName.c_str(), old, mode);
   if (read == ResultsFileRead::Failed)
     return failure(unreadableText(target, errno) + kNothingAdded);
-  if (read == ResultsFileRead::Read && !checkResultsFile(old))
+  ResultsFileLayout oldLayout;
+  if (read == ResultsFileRead::Read && !checkResultsFile(old, oldLayout))
     return failure(target + " повреждён: " + diagnosisText(diagnoseResultsFile(old)) +
                    kNothingAdded + "\nПроверка: " + kToolName + " --file " + target +
                    " check; исправление: " + kToolName + " --file " + target + " repair OUT");
 
   MergeOutcome outcome;
-  mergeRecords(read == ResultsFileRead::Read ? &old : nullptr, inputs, outcome);
+  mergeRecords(read == ResultsFileRead::Read ? &old : nullptr, oldLayout, inputs, outcome);
   const unsigned count = outcome.held + outcome.added;
   if (count > kMaxRecordCount)
     return failure("в " + target + " " + recordsCount(outcome.held) + ", а новых " +

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/files/file_place.h"
 #include "cli/results/held_signals.h"
 #include "cli/results/tool_messages.h"
+#include "platform/files/file_place.h"
 #include "platform/files/posix_file.h"
 #include "platform/files/unnamed_file.h"
 
@@ -66,12 +66,9 @@ class TempGuard {
   void done() { pendingTemp[0] = 0; }
 };
 
-}  // namespace
-
-namespace {
-
-// Whether the temporary file's folder has files with no name: then a kill,
-// even SIGKILL, at any moment leaves nothing behind.
+// Whether error says the folder's file system makes no files without a name,
+// so a named temporary file stands in. A file with no name is preferred: a
+// kill, even SIGKILL, at any moment leaves nothing of it behind.
 bool noUnnamedFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }

@@ -11,7 +11,6 @@
 
 #include "cli/results/command_options.h"
 #include "cli/results/commands.h"
-#include "platform/files/file_place.h"
 #include "cli/results/group_summary.h"
 #include "cli/results/name_match.h"
 #include "cli/results/output_file.h"
@@ -26,6 +25,7 @@
 #include "model/questionnaire.h"
 #include "model/results_file_format.h"
 #include "platform/desktop/desktop_start.h"
+#include "platform/files/file_place.h"
 #include "platform/files/posix_file.h"
 #include "platform/text/utf8.h"
 #include "print/result_report.h"
@@ -112,7 +112,7 @@ std::string titleProblem(const std::string& title) {
   if (!isValidUtf8(title)) return "текст --title не в UTF-8";
   for (unsigned char c : title)
     if (c < 0x20 || c == 0x7F) return "в тексте --title управляющий символ";
-  if (utf8ToU32(title).size() > kLongestTitle)
+  if (utf8Length(title) > kLongestTitle)
     return "текст --title длиннее " + std::to_string(kLongestTitle) + " знаков";
   return "";
 }
@@ -154,8 +154,9 @@ int runReport(const ToolContext& tool, int argc, char** argv) {
       if (std::string e = titleProblem(title); !e.empty() && wrong.empty()) wrong = e;
     }
     if (code == 'o') {
-      if (std::string_view(value) == "name" || std::string_view(value) == "file")
-        byName = std::string_view(value) == "name";
+      const std::string_view order = value;
+      if (order == "name" || order == "file")
+        byName = order == "name";
       else if (wrong.empty())
         wrong = std::string("--sort: нужно file или name, а не ") + value;
     }

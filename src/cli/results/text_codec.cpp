@@ -24,9 +24,3 @@ bool isValidUtf8(std::string_view text) {
   }
   return true;
 }
-
-size_t utf8Length(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
-}

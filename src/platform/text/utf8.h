@@ -79,6 +79,13 @@ inline void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// How many characters a UTF-8 text shows as (one per code point).
+constexpr std::size_t utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // The characters of s, decoded leniently.
 inline std::u32string utf8ToU32(std::string_view s) {
   std::u32string out;

@@ -138,6 +138,20 @@ const MergeCase kCases[] = {
      "",
      "нужен хотя бы один файл",
      fileOf({ian})},
+    {"an empty input name",
+     {{"kvtfio.dat", fileOf({ian})}},
+     {"merge", ""},
+     2,
+     "",
+     "vectorium-results: пустое имя файла\n",
+     fileOf({ian})},
+    {"an empty target name",
+     {{"kvtfio.dat", fileOf({ian})}, {"other.dat", fileOf({ian})}},
+     {"merge", "--into", "", "other.dat"},
+     2,
+     "",
+     "пустое имя файла в --into",
+     fileOf({ian})},
 };
 
 class MergeTest : public ::testing::TestWithParam<MergeCase> {

@@ -12,6 +12,7 @@
 
 #include "cli/results/xlsx_book.h"
 #include "platform/files/system_error_text.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ struct Formats {
   lxw_format* mean;
   lxw_format* note;
 };
-
-// Characters, not bytes: the width a column needs.
-size_t utf8Length(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 
 // Widths in characters: the longest text of each column and a little room.
 void fitColumns(lxw_worksheet* sheet, const std::vector<size_t>& longest) {
