@@ -64,6 +64,7 @@ describe('what the class server refuses', () => {
     const saved = await result(toSpend, record('Spent'));
     assert.equal(saved.status, 200, saved.body);
     const before = fs.readFileSync(path.join(scratch, 'kvtfio.dat'));
+    const sessionBefore = fs.readFileSync(path.join(scratch, 'kvtfio.dat.class'));
 
     const cases = [
       [
@@ -116,6 +117,16 @@ describe('what the class server refuses', () => {
         'an encoded NUL', () => request('GET', '/page.js%00.html'), 400,
         /Неверный адрес/
       ],
+      ['a code by GET', () => request('GET', '/api/code'), 405, /только как POST/],
+      ['a page file by PUT', () => request('PUT', '/'), 405, /не принимается/],
+      [
+        'the end of testing by GET', () => request('GET', `/counsellor/${secret()}/end`), 405,
+        /только как POST/
+      ],
+      [
+        'the counsellor\'s table by POST', () => request('POST', `/counsellor/${secret()}/state`),
+        405, /только как GET/
+      ],
       ['a file beside the page', () => request('GET', '/kvtfio.dat'), 404, /нет/],
       ['the folder listed', () => request('GET', '/web/'), 404, /нет/],
       [
@@ -140,6 +151,7 @@ describe('what the class server refuses', () => {
       assert.match(answer.headers['content-security-policy'], /default-src 'self'/, what);
     }
     assert.deepEqual(fs.readFileSync(path.join(scratch, 'kvtfio.dat')), before);
+    assert.deepEqual(fs.readFileSync(path.join(scratch, 'kvtfio.dat.class')), sessionBefore);
     assert.doesNotMatch(server.said(), /Spent|Other/, 'a name in the log');
 
     // What the refusals stand beside: the page and the counsellor's own.

@@ -5,10 +5,12 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "cli/class/access_codes.h"
@@ -35,6 +37,21 @@ Reply message(unsigned status, const std::string& text, const std::string& statu
           "{\"status\":" + jsonString(status_word) + ",\"message\":" + jsonString(text) + "}\n"};
 }
 
+// Too many wrong tries (of what) from one address: when to try again.
+Reply braked(const char* what, int wait) {
+  Reply r =
+      message(429,
+              std::string("Слишком много неверных ") + what +
+                  " с этого компьютера. Попробуйте снова через " + std::to_string(wait) + " с.",
+              "wait");
+  r.headers.emplace_back("Retry-After", std::to_string(wait));
+  return r;
+}
+
+Reply wrongMethod(const char* only) {
+  return message(405, std::string("Этот запрос принимается только как ") + only + ".", "method");
+}
+
 Reply outcomeReply(const Outcome& o, bool result) {
   switch (o.answer) {
     case Answer::Accepted:
@@ -52,15 +69,8 @@ Reply outcomeReply(const Outcome& o, bool result) {
                      "spent");
     case Answer::Ended:
       return message(410, "Тестирование класса закончено: коды больше не действуют.", "ended");
-    case Answer::Braked: {
-      Reply r = message(429,
-                        "Слишком много неверных кодов с этого компьютера. Попробуйте снова "
-                        "через " +
-                            std::to_string(o.waitSeconds) + " с.",
-                        "wait");
-      r.headers.emplace_back("Retry-After", std::to_string(o.waitSeconds));
-      return r;
-    }
+    case Answer::Braked:
+      return braked("кодов", o.waitSeconds);
     case Answer::NotRecord:
       return message(400, "Это не запись результата (" + o.why + "). Ничего не записано.",
                      "norecord");
@@ -119,21 +129,19 @@ std::span<const uint8_t> bytesOf(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-Reply counsellorReply(ClassServer& server, MHD_Connection* connection, const std::string& url,
-                      const std::string& method, const std::string& peer) {
+Reply endReply(ClassRoom& room) {
+  if (!endSession(room)) return message(500, "Файл сеанса не записан.", "failed");
+  return message(200, "Тестирование закончено: неиспользованные коды больше не действуют.",
+                 "ended");
+}
+
+Reply counsellorReply(ClassServer& server, const std::string& url, const std::string& method,
+                      const std::string& peer) {
   ClassRoom& room = *server.room;
   std::string rest = url.substr(std::strlen(kCounsellorPrefix));
   size_t slash = rest.find('/');
   std::string secret = rest.substr(0, slash);
-  if (int wait = room.brake.waitFor(peer)) {
-    Reply r = message(429,
-                      "Слишком много неверных адресов с этого компьютера. Попробуйте снова "
-                      "через " +
-                          std::to_string(wait) + " с.",
-                      "wait");
-    r.headers.emplace_back("Retry-After", std::to_string(wait));
-    return r;
-  }
+  if (int wait = room.brake.waitFor(peer)) return braked("адресов", wait);
   if (!sameSecret(secret, room.session.secret)) {
     room.brake.wrong(peer);
     return message(403,
@@ -144,35 +152,34 @@ Reply counsellorReply(ClassServer& server, MHD_Connection* connection, const std
   if (slash == std::string::npos)
     return {301, "", "text/plain; charset=utf-8", {{"Location", url + "/"}}};
   const std::string part = rest.substr(slash + 1);
-  (void)connection;
-  if (method == "GET") {
-    if (part.empty()) return {200, counsellorHtml(), "text/html; charset=utf-8"};
-    if (part == "counsellor.js") return {200, counsellorScript(), "text/javascript; charset=utf-8"};
-    if (part == "counsellor.css") return {200, counsellorStyle(), "text/css; charset=utf-8"};
-    if (part == "state") return {200, sessionTableJson(room)};
-    if (part == "results") {
-      std::vector<uint8_t> bytes;
-      Fd file = openRegularFile(AT_FDCWD, room.resultsPath.c_str());
-      if (!file.ok() || !readWhole(file.get(), bytes))
-        return message(404, "Файла результатов ещё нет: он появится с первым результатом.",
-                       "notfound");
-      return {200,
-              std::string(bytes.begin(), bytes.end()),
-              "application/octet-stream",
-              {{"Content-Disposition", "attachment; filename=\"" + server.resultsName + "\""}}};
-    }
-    if (part == "report.pdf") {
-      std::string pdf, why;
-      if (!classReport(room, pdf, why)) return message(500, why, "failed");
-      return {200,
-              pdf,
-              "application/pdf",
-              {{"Content-Disposition", "attachment; filename=\"class-report.pdf\""}}};
-    }
-  } else if (method == "POST" && part == "end") {
-    if (!endSession(room)) return message(500, "Файл сеанса не записан.", "failed");
-    return message(200, "Тестирование закончено: неиспользованные коды больше не действуют.",
-                   "ended");
+  if (part == "end") return method == "POST" ? endReply(room) : wrongMethod("POST");
+  if (method != "GET") {
+    static constexpr std::string_view kParts[] = {"",      "counsellor.js", "counsellor.css",
+                                                  "state", "results",       "report.pdf"};
+    return std::ranges::find(kParts, part) != std::end(kParts) ? wrongMethod("GET") : notFound();
+  }
+  if (part.empty()) return {200, counsellorHtml(), "text/html; charset=utf-8"};
+  if (part == "counsellor.js") return {200, counsellorScript(), "text/javascript; charset=utf-8"};
+  if (part == "counsellor.css") return {200, counsellorStyle(), "text/css; charset=utf-8"};
+  if (part == "state") return {200, sessionTableJson(room)};
+  if (part == "results") {
+    std::vector<uint8_t> bytes;
+    Fd file = openRegularFile(AT_FDCWD, room.resultsPath.c_str());
+    if (!file.ok() || !readWhole(file.get(), bytes))
+      return message(404, "Файла результатов ещё нет: он появится с первым результатом.",
+                     "notfound");
+    return {200,
+            std::string(bytes.begin(), bytes.end()),
+            "application/octet-stream",
+            {{"Content-Disposition", "attachment; filename=\"" + server.resultsName + "\""}}};
+  }
+  if (part == "report.pdf") {
+    std::string pdf, why;
+    if (!classReport(room, pdf, why)) return message(500, why, "failed");
+    return {200,
+            pdf,
+            "application/pdf",
+            {{"Content-Disposition", "attachment; filename=\"class-report.pdf\""}}};
   }
   return notFound();
 }
@@ -183,10 +190,9 @@ Reply replyTo(ClassServer& server, MHD_Connection* connection, const std::string
     return message(400, "Неверный адрес: в нём «..», «%» или другие недопустимые знаки.",
                    "badpath");
   const std::string peer = peerOf(connection);
-  if (url.starts_with(kCounsellorPrefix))
-    return counsellorReply(server, connection, url, method, peer);
+  if (url.starts_with(kCounsellorPrefix)) return counsellorReply(server, url, method, peer);
   if (url == "/api/code" || url == "/api/result") {
-    if (method != "POST") return message(405, "Этот запрос принимается только как POST.", "method");
+    if (method != "POST") return wrongMethod("POST");
     if (url == "/api/code") {
       Reply r = outcomeReply(checkCode(*server.room, peer, request.body), false);
       // The code as the page names the pupil's folder after it.

@@ -97,12 +97,19 @@ const Picture = {
     if (wait >= 0) this.blinkTimer = setTimeout(() => this.draw(), Math.max(1, wait));
   },
 
+  // x, y, width and height of the PC's picture on the canvas, in device
+  // pixels; null before the first picture.
+  box() {
+    if (!this.ready || !this.width) return null;
+    return new Int32Array(HEAPU8.buffer, Module._vectorium_frame_box(), 4);
+  },
+
   // The screen's cell (col and row from 1) under a point of the page, or
   // null off the picture.
   cellAt(clientX, clientY) {
-    if (!this.ready || !this.width) return null;
+    const box = this.box();
+    if (!box) return null;
     const r = this.canvas.getBoundingClientRect();
-    const box = new Int32Array(HEAPU8.buffer, Module._vectorium_frame_box(), 4);
     const x = (clientX - r.left) * this.width / r.width - box[0];
     const y = (clientY - r.top) * this.height / r.height - box[1];
     if (x < 0 || y < 0 || x >= box[2] || y >= box[3]) return null;
@@ -249,6 +256,13 @@ const ResultsFolder = {
     }
   },
 
+  // The results file replaced whole, never left half written.
+  replaceResults(bytes) {
+    const temp = this.path('.' + RESULTS + '.opening');
+    FS.writeFile(temp, bytes);
+    FS.rename(temp, this.path(RESULTS));
+  },
+
   // What the folder holds now: names, sizes and times of change.
   state() {
     const parts = [];
@@ -390,9 +404,7 @@ async function takeResultsFile(bytes, name, offerMerge = false) {
         'Заменить');
     if (!replace) return false;
   }
-  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
-  FS.writeFile(temp, bytes);
-  FS.rename(temp, ResultsFolder.path(RESULTS));
+  ResultsFolder.replaceResults(bytes);
   ResultsFolder.opening = true;  // a file taken in, not a result saved
   try {
     await ResultsFolder.keep();
@@ -446,9 +458,7 @@ async function addResultsFile(had, bytes, name) {
         'Копия в браузере не изменена.');
     return false;
   }
-  const temp = ResultsFolder.path('.' + RESULTS + '.opening');
-  FS.writeFile(temp, out);
-  FS.rename(temp, ResultsFolder.path(RESULTS));
+  ResultsFolder.replaceResults(out);
   await ResultsFolder.keep();
   showError(
       'Из «' + name + '» добавлено записей: ' + added + '; уже были в браузере: ' + already + '.',
@@ -735,15 +745,16 @@ const Vectorium = {
   presented: null,  // the text screen the page's other files were last told of
   present() {
     Picture.draw();
-    const screen = this.textScreen();
     // Told only of a screen that changed: a program that polls for keys
-    // presents the same screen many times.
-    const same = (a, b) => a === b || (a && b && a.every((v, i) => v === b[i]));
-    if (same(screen, this.presented)) return;
-    this.presented = screen;
-    const cells = screen && screen.slice(0, 4000);
-    const cursor =
-        screen && {col: screen[4000], row: screen[4001], shown: screen[4002] <= screen[4003]};
+    // presents the same screen many times, so the unchanged one costs a
+    // compare of the program's bytes and no copy.
+    const at = Picture.ready && Module._vectorium_text_screen();
+    const now = at ? HEAPU8.subarray(at, at + 4004) : null;
+    const was = this.presented;
+    if (now === was || (now && was && now.every((v, i) => v === was[i]))) return;
+    this.presented = now && now.slice();
+    const cells = now && Array.from(now.subarray(0, 4000));
+    const cursor = now && {col: now[4000], row: now[4001], shown: now[4002] <= now[4003]};
     for (const f of Hooks.screen) f(cells, cursor);
   },
   printReport: (job) => Report.show(job),

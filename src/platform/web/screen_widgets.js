@@ -156,10 +156,10 @@ const ScreenCells = {
   // Where cell (col, row), from 0, of the program's picture lies on the
   // page, in CSS pixels; null before the first picture.
   clientRect(col, row) {
-    const canvas = Picture.canvas;
-    if (!Picture.ready || !Picture.width) return null;
-    const r = canvas.getBoundingClientRect();
-    const [x, y, w, h] = new Int32Array(HEAPU8.buffer, Module._vectorium_frame_box(), 4);
+    const box = Picture.box();
+    if (!box) return null;
+    const r = Picture.canvas.getBoundingClientRect();
+    const [x, y, w, h] = box;
     const sx = r.width / Picture.width, sy = r.height / Picture.height;
     return {
       left: r.left + (x + col * w / 80) * sx,
